@@ -1,0 +1,8 @@
+#pragma once
+
+namespace content {
+
+// Registers every scene and template of the game with the engine.
+void RegisterScenes();
+
+}  // namespace content
