@@ -1,0 +1,89 @@
+#include "presentation/CCamera.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+namespace presentation {
+using namespace engine;
+
+void CCamera::Awake() { OnCreate(); }
+
+void CCamera::OnCreate() {
+    cam = GetComponent<Camera>();
+    if (!cam) {
+        Log::Error("CCamera: no camera on " + gameObject()->name());
+        return;
+    }
+    cam->fitDesignArea = false;  // this component decides the size
+    matchWidth = minWidth == maxWidth;
+    if (landscape) {
+        minAspect = minWidth / std::min(minHeight, maxHeight);
+        maxAspect = maxWidth / std::max(minHeight, maxHeight);
+    } else {
+        minAspect = minHeight / std::max(minWidth, maxWidth);
+        maxAspect = maxHeight / std::min(minWidth, maxWidth);
+    }
+    if (!(minAspect <= maxAspect)) {
+        Log::Warning("CCamera: the design size range is inverted; using the design size as is");
+        maxAspect = minAspect;
+    }
+    UpdateCamera();
+}
+
+void CCamera::Update() {
+    if (cam && (Screen::width() != screenWidth || Screen::height() != screenHeight)) UpdateCamera();
+}
+
+void CCamera::UpdateCamera() {
+    if (!cam) return;
+    screenWidth = Screen::width();
+    screenHeight = Screen::height();
+    if (landscape) {
+        aspect = float(screenWidth) / float(screenHeight);
+        SetUpForLandscape();
+    } else {
+        aspect = float(screenHeight) / float(screenWidth);
+        SetUpForPortrait();
+    }
+    virtualHeight = cam->orthographicSize * 200;
+    virtualWidth = landscape ? virtualHeight * aspect : virtualHeight / aspect;
+    onScreenSizeChanged.Raise();
+}
+
+void CCamera::SetUpForLandscape() {
+    const float c = std::clamp(aspect, minAspect, maxAspect);
+    if (matchWidth) {
+        width = minWidth / 200;
+        height = width / c;
+    } else {
+        height = minHeight / 200;
+        width = c * height;
+    }
+    cam->orthographicSize = aspect < minAspect ? width / aspect : height;
+}
+
+void CCamera::SetUpForPortrait() {
+    const float c = std::clamp(aspect, minAspect, maxAspect);
+    if (matchWidth) {
+        width = minWidth / 200;
+        height = c * width;
+    } else {
+        height = minHeight / 200;
+        width = height / c;
+    }
+    cam->orthographicSize = aspect < maxAspect ? height : aspect * width;
+}
+
+void UICamera::OnCreate() {
+    instance = this;
+    CCamera::OnCreate();
+}
+
+void UICamera::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace presentation

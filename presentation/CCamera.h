@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace presentation {
+
+// Picks the orthographic size so the design area (a range of sizes in design pixels) stays whole
+// and unstretched on any screen ratio; the rest of the screen shows extra space.
+class CCamera : public engine::Component {
+public:
+    bool landscape = false;
+    float minWidth = 720, maxWidth = 720;
+    float minHeight = 1280, maxHeight = 1560;
+
+    float virtualWidth = 0, virtualHeight = 0;
+    int screenWidth = 0, screenHeight = 0;
+    float aspect = 1;
+    bool matchWidth = true;
+    float width = 0, height = 0;
+    float minAspect = 1, maxAspect = 1;
+    engine::Event<> onScreenSizeChanged;
+
+    float GetWidth() const { return width; }
+    float GetHeight() const { return height; }
+
+    void Awake() override;
+    void Update() override;
+    void UpdateCamera();
+
+protected:
+    virtual void OnCreate();
+    void SetUpForLandscape();
+    void SetUpForPortrait();
+    engine::Camera* cam = nullptr;
+};
+
+// The camera of the user interface; publishes itself.
+class UICamera : public CCamera {
+public:
+    static inline UICamera* instance = nullptr;
+    void OnDestroy() override;
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace presentation

@@ -1,0 +1,16 @@
+#include "presentation/CRotate.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace presentation {
+using namespace engine;
+
+void CRotate::Update() { transform()->Rotate(speed * Time::deltaTime()); }
+
+void PingPong::Update() {
+    const float s = minSize + Mathf::PingPong(static_cast<float>(Time::unscaledTime()) * speed, maxSize - minSize);
+    transform()->SetLocalScale(s);
+}
+
+}  // namespace presentation

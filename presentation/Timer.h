@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace presentation {
+
+// One-shot delayed tasks bound to the life of a component: when the component is destroyed or its
+// object deactivated before the delay ends, the task never runs.
+class Timer {
+public:
+    using Task = std::function<void()>;
+    // The component used by the last Schedule call.
+    static inline engine::Ref<engine::Component> behaviour;
+    // Waits `delay` seconds of game time on a routine of `owner`, then runs `task` once. A delay of 0
+    // runs it on the next frame. A null or inactive owner logs an error and drops the task.
+    static void Schedule(engine::Component* owner, float delay, Task task);
+
+private:
+    static engine::Routine Run(float delay, Task task);
+};
+
+}  // namespace presentation
