@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent key-value store of the platform: 32-bit integers, 32-bit floats and texts.
+//
+// Values live in memory; Save() commits every change since the last flush to SQLite (WAL) in one
+// transaction, so a crash leaves exactly the last completed flush on disk. Reads always see the
+// latest Set, flushed or not. Each key holds one kind: reading it as another kind gives the default,
+// and setting it with another kind replaces it. Without Open() (tests) the store is memory-only.
+// Calls are serialised by an internal lock; the game calls them from the main thread.
+class PlayerPrefs {
+  public:
+    // Opens (creating it if needed) the store at dbPath and loads it, replacing the in-memory
+    // values; an already open store is flushed and closed first. A store that cannot be read or is
+    // corrupt is moved aside as "<dbPath>.corrupt-<timestamp>" (logged) and a fresh one is started.
+    // Returns false, and keeps working in memory, only when no store can be opened at all (or the
+    // file is locked by another process; it is then left untouched).
+    static bool Open(const std::string& dbPath);
+    // Flushes and closes the store. The values stay readable; later changes live in memory only.
+    static void Close();
+    static bool IsOpen();
+    // Path of the open store, empty when memory-only.
+    static std::string Path();
+
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    // True when the key holds a value of any kind.
+    static bool HasKey(std::string_view key);
+    // Deleting an absent key does nothing.
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Flushes the changes since the last flush in one transaction; nothing changed costs nothing.
+    // On failure the changes stay pending (a later Save retries) and false is returned; a store
+    // found corrupt here is moved aside and rebuilt from the values in memory.
+    static bool Save();
+};
+
+}  // namespace engine

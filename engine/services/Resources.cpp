@@ -1,0 +1,144 @@
+#include "engine/services/Resources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/services/Printable.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+std::mutex gMutex;
+std::vector<fs::path> gPaths;
+bool gPathsSet = false;
+
+bool IsRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// In one root: the exact file, else (name without extension) the first file with that stem.
+std::optional<fs::path> FindIn(const fs::path& root, std::string_view name) {
+    const fs::path candidate = root / fs::path(name);
+    if (IsRegularFile(candidate)) return candidate;
+    if (candidate.has_extension()) return std::nullopt;
+    std::error_code ec;
+    fs::directory_iterator it(candidate.parent_path(), ec), end;
+    std::optional<fs::path> best;
+    const std::string stem = candidate.filename().string();
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.stem().string() != stem || !p.has_extension() || !IsRegularFile(p)) continue;
+        if (!best || p.filename() < best->filename()) best = p;
+    }
+    return best;
+}
+
+template <class Container>
+std::optional<Container> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+}  // namespace
+
+fs::path Resources::ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+    // Other platforms: SDL knows (it needs no initialisation for this).
+    fs::path dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = fs::path(base).parent_path();
+        SDL_free(base);
+    }
+    return dir;
+}
+
+std::vector<fs::path> Resources::DefaultSearchPaths() {
+    std::vector<fs::path> paths;
+    const fs::path exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        paths.push_back(exeDir / "resources");
+        paths.push_back((exeDir / ".." / "resources").lexically_normal());
+        paths.push_back((exeDir / ".." / "share" / "zentrix-crumbix").lexically_normal());
+    }
+#ifdef ZC_INSTALL_PREFIX
+    paths.push_back(fs::path(ZC_INSTALL_PREFIX) / "share" / "zentrix-crumbix");
+#endif
+#ifdef ZC_SOURCE_ASSETS_DIR
+    paths.push_back(ZC_SOURCE_ASSETS_DIR);
+#endif
+    return paths;
+}
+
+void Resources::SetSearchPaths(std::vector<fs::path> paths) {
+    std::lock_guard lock(gMutex);
+    gPathsSet = !paths.empty();
+    gPaths = std::move(paths);
+}
+
+std::vector<fs::path> Resources::SearchPaths() {
+    {
+        std::lock_guard lock(gMutex);
+        if (gPathsSet) return gPaths;
+    }
+    return DefaultSearchPaths();
+}
+
+bool Resources::IsValidName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::ResolvePath(std::string_view name) {
+    if (!IsValidName(name)) {
+        Log::Error(Cat("Resources: refused the name '", Printable(name),
+                       "' (must be relative, without '.' or '..')"));
+        return std::nullopt;
+    }
+    const auto roots = SearchPaths();
+    for (const auto& root : roots) {
+        if (auto found = FindIn(root, name)) return found;
+    }
+    std::string searched;
+    for (const auto& root : roots) searched += (searched.empty() ? "" : ", ") + root.string();
+    Log::Warning(Cat("Resources: '", Printable(name), "' not found in ",
+                     searched.empty() ? "(no search paths)" : searched));
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) {
+    const auto path = ResolvePath(name);
+    if (!path) return std::nullopt;
+    auto data = ReadFile<std::vector<std::uint8_t>>(*path);
+    if (!data) Log::Error(Cat("Resources: cannot read ", path->string()));
+    return data;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    const auto path = ResolvePath(name);
+    if (!path) return std::nullopt;
+    auto data = ReadFile<std::string>(*path);
+    if (!data) Log::Error(Cat("Resources: cannot read ", path->string()));
+    return data;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/Log.h"
+#include "engine/services/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKeys = 40;
+constexpr int kKills = 300;
+constexpr auto kTimeBudget = std::chrono::seconds(45);
+
+// The child: from the stored flush number on, rewrites every key with the next number and flushes,
+// reporting each completed flush through the pipe, until it is killed.
+[[noreturn]] void FlushForever(const std::string& db, int reportFd) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!PlayerPrefs::Open(db)) _exit(3);
+    for (int n = PlayerPrefs::GetInt("flush") + 1;; ++n) {
+        for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetInt("k" + std::to_string(k), n);
+        PlayerPrefs::SetString("text", "flush " + std::to_string(n));
+        PlayerPrefs::SetFloat("float", static_cast<float>(n));
+        if (n % 5 == 0) PlayerPrefs::DeleteKey("sometimes");
+        if (n % 5 == 1) PlayerPrefs::SetInt("sometimes", n);
+        PlayerPrefs::SetInt("flush", n);
+        if (!PlayerPrefs::Save()) _exit(4);
+        if (write(reportFd, &n, sizeof n) != sizeof n) _exit(5);
+    }
+}
+
+std::string IntegrityCheck(const fs::path& db) {
+    sqlite3* conn = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(conn);
+    return result;
+}
+
+TEST(PlayerPrefsCrashTest, KilledDuringFlushesEveryReopenHoldsTheLastCompletedFlush) {
+    TempDir dir;
+    const fs::path db = dir / "settings.db";
+    const unsigned seed = std::random_device{}();
+    std::printf("seed %u\n", seed);
+    std::mt19937 random(seed);
+    // Some lives end while the child is still opening the store, most in the middle of its flushes.
+    std::uniform_int_distribution<int> shortLife(0, 3000), longLife(3000, 25000);
+
+    int kills = 0;
+    int lastReported = 0;
+    int deepestFlush = 0;
+    int killsWhileFlushing = 0;  // lives that completed at least one flush before the kill
+    const auto start = std::chrono::steady_clock::now();
+    while (kills < kKills && std::chrono::steady_clock::now() - start < kTimeBudget) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            FlushForever(db.string(), fds[1]);
+        }
+        close(fds[1]);
+        const int lifeUs = random() % 5 == 0 ? shortLife(random) : longLife(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(lifeUs));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+        ++kills;
+        const int before = lastReported;
+        for (int n; read(fds[0], &n, sizeof n) == sizeof n;) lastReported = n;
+        if (lastReported > before) ++killsWhileFlushing;
+        close(fds[0]);
+
+        ASSERT_EQ(IntegrityCheck(db), "ok") << "after kill " << kills;
+        const int errors = Log::Count(LogLevel::Error);
+        ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+        ASSERT_EQ(Log::Count(LogLevel::Error), errors) << "reopen reported an error after kill " << kills;
+        const int flush = PlayerPrefs::GetInt("flush");
+        // The flush under way when the kill came may or may not have committed.
+        ASSERT_GE(flush, lastReported);
+        ASSERT_LE(flush, lastReported + 1);
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(k)), flush);
+        if (flush > 0) {
+            ASSERT_EQ(PlayerPrefs::GetString("text"), "flush " + std::to_string(flush));
+            ASSERT_EQ(PlayerPrefs::GetFloat("float"), static_cast<float>(flush));
+            ASSERT_EQ(PlayerPrefs::HasKey("sometimes"), flush % 5 != 0 && flush > 0);
+        }
+        lastReported = flush;
+        deepestFlush = std::max(deepestFlush, flush);
+        PlayerPrefs::Close();
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+    std::printf("%d kills (%d after the child's first flush), %d flushes completed\n", kills,
+                killsWhileFlushing, deepestFlush);
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(deepestFlush, kills / 4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "TempDir.h"
+#include "engine/Log.h"
+#include "engine/services/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads the file with its own connection: what a crash right now would leave.
+std::optional<std::string> StoredText(const fs::path& db, const std::string& key) {
+    sqlite3* conn = nullptr;
+    std::optional<std::string> result;
+    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(conn, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(st, 0);
+                result = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(conn);
+    return result;
+}
+
+std::string Pragma(const fs::path& db, const char* sql) {
+    sqlite3* conn = nullptr;
+    std::string result;
+    sqlite3_open(db.c_str(), &conn);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return result;
+}
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("settings.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
+    }
+    void TearDown() override { PlayerPrefs::Close(); }
+
+    TempDir dir_;
+    fs::path db_ = dir_ / "settings.db";
+};
+
+TEST_F(PlayerPrefsTest, KindsAreKeptApartAndDefaultsApply) {
+    PlayerPrefs::SetInt("i", 7);
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetString("s", "text");
+
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "dflt"), "dflt");
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("s"), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "text");
+    EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("absent"), "");
+
+    // Another kind replaces the key.
+    PlayerPrefs::SetString("i", "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("i", -9), -9);
+    EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
+
+    EXPECT_TRUE(PlayerPrefs::HasKey("f"));
+    PlayerPrefs::DeleteKey("f");
+    PlayerPrefs::DeleteKey("never there");
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("i"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+}
+
+TEST_F(PlayerPrefsTest, ChangesReachTheFileOnlyAtFlushAndSurviveReopen) {
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(Pragma(db_, "PRAGMA journal_mode"), "wal");
+
+    PlayerPrefs::SetInt("coins", 120);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120);
+    EXPECT_EQ(StoredText(db_, "coins"), std::nullopt);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(StoredText(db_, "coins"), "120");
+
+    PlayerPrefs::SetInt("coins", 130);
+    EXPECT_EQ(StoredText(db_, "coins"), "120");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(StoredText(db_, "coins"), "130");
+
+    PlayerPrefs::DeleteKey("coins");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(StoredText(db_, "coins"), std::nullopt);
+}
+
+TEST_F(PlayerPrefsTest, EveryValueRoundTripsThroughTheFile) {
+    const std::string injection = "x'); DROP TABLE prefs; --";
+    const std::string withNul("a\0b", 3);
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    PlayerPrefs::SetInt("min", std::numeric_limits<int>::min());
+    PlayerPrefs::SetInt("max", std::numeric_limits<int>::max());
+    PlayerPrefs::SetFloat("tenth", 0.1f);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetString("unicode", "Grüße — 日本 ✓");
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetString(injection, injection);
+    PlayerPrefs::SetString(withNul, withNul);
+    PlayerPrefs::SetInt("gone", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::Close();  // flushes the delete
+
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerPrefs::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(PlayerPrefs::GetFloat("tenth"), 0.1f);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefs::GetString("unicode"), "Grüße — 日本 ✓");
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+    EXPECT_EQ(PlayerPrefs::GetString(injection), injection);
+    EXPECT_EQ(PlayerPrefs::GetString(withNul), withNul);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllThenSetKeepsOnlyTheLaterKeys) {
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("c", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path& db);
+};
+
+void WriteGarbage(const fs::path& db) {
+    std::ofstream(db, std::ios::binary) << "this is not a database at all, just text";
+}
+
+void DamagePages(const fs::path& db) {
+    // A real store whose pages past the header are overwritten.
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4096 + 100);
+    const std::string junk(20000, '\x5a');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+void MakeDirectory(const fs::path& db) {
+    fs::create_directory(db);
+}
+
+class PlayerPrefsDamageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PlayerPrefsDamageTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
+    GetParam().apply(db_);
+    const bool wasFile = fs::is_regular_file(db_);
+    const auto before = wasFile ? fs::file_size(db_) : 0;
+    const int errors = Log::Count(LogLevel::Error);
+
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_GT(Log::Count(LogLevel::Error), errors);
+    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+    const auto copies = CorruptCopies(dir_.path());
+    ASSERT_EQ(copies.size(), 1u);
+    if (wasFile) {
+        EXPECT_EQ(fs::file_size(copies[0]), before);
+    }
+
+    PlayerPrefs::SetInt("fresh", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    EXPECT_EQ(CorruptCopies(dir_.path()).size(), 1u);
+    EXPECT_EQ(Pragma(db_, "PRAGMA integrity_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PlayerPrefsDamageTest,
+                         ::testing::Values(Damage{"Garbage", &WriteGarbage}, Damage{"Pages", &DamagePages},
+                                           Damage{"Directory", &MakeDirectory}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, UnreadableRowsAreSkippedNotFatal) {
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    PlayerPrefs::SetInt("good", 4);
+    PlayerPrefs::Close();
+    sqlite3* conn = nullptr;
+    sqlite3_open(db_.c_str(), &conn);
+    sqlite3_exec(conn,
+                 "INSERT INTO prefs VALUES('bad kind', 9, 1), ('int as text', 0, 'x'),"
+                 "('too big', 0, 9999999999), ('float overflow', 1, 1e300)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(conn);
+
+    const int warnings = Log::Count(LogLevel::Warning);
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_GT(Log::Count(LogLevel::Warning), warnings);
+    EXPECT_EQ(PlayerPrefs::GetInt("good"), 4);
+    EXPECT_FALSE(PlayerPrefs::HasKey("bad kind"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("too big"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("float overflow"));
+    EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
+}
+
+}  // namespace
+}  // namespace engine
