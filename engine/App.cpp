@@ -15,14 +15,13 @@
 #include "engine/SceneManager.h"
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
+#include "engine/services/Audio.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Device.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/services/WebClient.h"
 
 namespace engine {
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zentrix-crumbix";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zentrix-crumbix";
-    return "./zentrix-crumbix-data";
-}
 
 App& App::Get() {
     static App app;
@@ -109,13 +108,14 @@ bool App::Init(const AppOptions& options) {
     quit_ = false;
     exitCode_ = 0;
     frame_ = 0;
-    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    dataDir_ = options_.dataDir.empty() ? DataDir::Default().string() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) {
         Log::Error("App: cannot create the data folder " + dataDir_ + ": " + ec.message());
         return false;
     }
+    DataDir::Set(dataDir_);
     Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
     Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
 
@@ -148,6 +148,18 @@ bool App::Init(const AppOptions& options) {
             w = h * 9 / 16;
         }
         if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync)) return false;
+    }
+    Device::SetHeadless(options_.headless);
+    if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
+        Log::Error("App: no stored settings can be opened; this run remembers nothing");
+    Audio::Init(options_.headless);
+    if (!servicesHooked_) {
+        servicesHooked_ = true;
+        // Web replies arrive before the game's Update; a quit asked by the game ends the loop.
+        World::Get().OnPreUpdate().Add([this] {
+            WebClient::Main().Poll();
+            if (Device::QuitRequested()) Quit(exitCode_);
+        });
     }
     const int imgFlags = IMG_INIT_PNG;
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) Log::Warning(std::string("App: PNG support: ") + IMG_GetError());
@@ -191,11 +203,11 @@ void App::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: Quit(0); break;
-            case SDL_APP_WILLENTERBACKGROUND: World::Get().SendApplicationPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: World::Get().SendApplicationPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::Get().SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::Get().SendApplicationPause(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g.RefreshSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -268,6 +280,15 @@ int App::Run() {
     return exitCode_;
 }
 
+void App::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Audio::SetPaused(paused);
+    World::Get().SendApplicationPause(paused);
+    // The game flushes on pause too; flushing here as well costs little and covers every screen.
+    PlayerPrefs::Save();
+}
+
 void App::Quit(int exitCode) {
     if (!quit_ || exitCode != 0) exitCode_ = exitCode;
     quit_ = true;
@@ -277,6 +298,8 @@ void App::Shutdown() {
     if (initialised_) quitting_.Raise();
     World::Get().Clear();
     script_.reset();
+    PlayerPrefs::Close();
+    Audio::Shutdown();
     Graphics::Get().Shutdown();
     if (sdlStarted_) {
         IMG_Quit();

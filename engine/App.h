@@ -44,6 +44,8 @@ public:
     void Shutdown();
 
     void Quit(int exitCode = 0);
+    // Focus loss / restore: pauses audio, tells components (OnApplicationPause), flushes settings.
+    void SetPaused(bool paused);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
     const std::string& dataDir() const { return dataDir_; }
@@ -69,6 +71,8 @@ private:
     bool initialised_ = false;
     bool sdlStarted_ = false;
     bool quit_ = false;
+    bool paused_ = false;
+    bool servicesHooked_ = false;
     bool showHelp_ = false;
     bool showVersion_ = false;
     int exitCode_ = 0;
@@ -76,8 +80,5 @@ private:
     Event<> started_;
     Event<> quitting_;
 };
-
-// The data folder: $XDG_DATA_HOME/zentrix-crumbix, else ~/.local/share/zentrix-crumbix.
-std::string DefaultDataDir();
 
 }  // namespace engine

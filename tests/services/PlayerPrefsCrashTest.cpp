@@ -92,7 +92,12 @@ TEST(PlayerPrefsCrashTest, KilledDuringFlushesEveryReopenHoldsTheLastCompletedFl
         if (lastReported > before) ++killsWhileFlushing;
         close(fds[0]);
 
-        ASSERT_EQ(IntegrityCheck(db), "ok") << "after kill " << kills;
+        // A child killed before it created the store leaves no file, which is fine until a flush is reported.
+        if (fs::exists(db)) {
+            ASSERT_EQ(IntegrityCheck(db), "ok") << "after kill " << kills;
+        } else {
+            ASSERT_EQ(lastReported, 0) << "the store vanished after kill " << kills;
+        }
         const int errors = Log::Count(LogLevel::Error);
         ASSERT_TRUE(PlayerPrefs::Open(db.string()));
         ASSERT_EQ(Log::Count(LogLevel::Error), errors) << "reopen reported an error after kill " << kills;
