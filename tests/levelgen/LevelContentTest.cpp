@@ -1,0 +1,104 @@
+// The committed catalogue keeps the invariants the game and the player rely on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/levelgen/LevelChecks.h"
+
+namespace levelgen {
+namespace {
+
+class LevelContentTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        cat_ = new Catalogue(LoadCatalogue(ZC_LEVELS_JSON));
+        extra_ = new std::vector<std::string>(LoadExtraWords(ZC_EXTRA_JSON));
+    }
+    static void TearDownTestSuite() {
+        delete cat_;
+        delete extra_;
+        cat_ = nullptr;
+        extra_ = nullptr;
+    }
+
+    static std::string Report(const Problems& p) {
+        std::string s;
+        for (const auto& line : p) s += line + "\n";
+        return s;
+    }
+
+    static Catalogue* cat_;
+    static std::vector<std::string>* extra_;
+    const CheckRules rules_{};
+};
+
+Catalogue* LevelContentTest::cat_ = nullptr;
+std::vector<std::string>* LevelContentTest::extra_ = nullptr;
+
+TEST_F(LevelContentTest, HasAtLeastSixThousandLevels) {
+    EXPECT_GE(cat_->levels.size(), 6000u);
+    Problems p;
+    CheckHeader(*cat_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, IdsAreConsecutiveFromOne) {
+    Problems p;
+    CheckIds(*cat_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, SubChaptersHoldTenToTwentyLevelsAndCoverAll) {
+    Problems p;
+    CheckParts(*cat_, rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, AnswersAreSpelledFromTheLettersWithAFullLetterAnswer) {
+    Problems p;
+    CheckLevelWords(*cat_, rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, EveryBoardIsReadable) {
+    Problems p;
+    CheckBoardFit(*cat_, rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, NoLetterSetRepeatsWithinTwoHundredLevels) {
+    Problems p;
+    CheckLetterSetRepeats(*cat_, rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, EveryAnswerAndValidWordIsABonusWord) {
+    Problems p;
+    CheckExtra(*cat_, *extra_, rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, NoBlockedWordAnywhere) {
+    Problems p;
+    CheckBlocked(*cat_, *extra_, p);
+    CheckAnswerPolicy(*cat_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+TEST_F(LevelContentTest, WheelStartsAtThreeLettersAndReachesSeven) {
+    ASSERT_FALSE(cat_->levels.empty());
+    EXPECT_EQ(cat_->levels.front().letters.size(), 3u);
+    std::size_t most = 0;
+    for (const auto& l : cat_->levels) most = std::max(most, l.letters.size());
+    EXPECT_GE(most, 7u);
+    // The first sub-chapter asks for a handful of words, not a wall of them.
+    for (int i = 0; i < cat_->parts.front().numLevels; ++i) {
+        EXPECT_GE(cat_->levels[i].answers.size(), 2u);
+        EXPECT_LE(cat_->levels[i].answers.size(), 5u);
+    }
+}
+
+}  // namespace
+}  // namespace levelgen

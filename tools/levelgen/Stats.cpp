@@ -1,0 +1,107 @@
+#include "tools/levelgen/Stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+
+namespace levelgen {
+
+namespace {
+
+struct Tally {
+    int levels = 0;
+    int lettersMin = std::numeric_limits<int>::max();
+    int lettersMax = 0;
+    long long lettersSum = 0;
+    int answersMin = std::numeric_limits<int>::max();
+    int answersMax = 0;
+    long long answersSum = 0;
+    int longest = 0;
+    int twoColumns = 0;
+    double smallestCell = std::numeric_limits<double>::max();
+
+    void Add(const Level& l, BoardSize board) {
+        const int letters = static_cast<int>(l.letters.size());
+        const int answers = static_cast<int>(l.answers.size());
+        ++levels;
+        lettersMin = std::min(lettersMin, letters);
+        lettersMax = std::max(lettersMax, letters);
+        lettersSum += letters;
+        answersMin = std::min(answersMin, answers);
+        answersMax = std::max(answersMax, answers);
+        answersSum += answers;
+        for (const auto& a : l.answers) longest = std::max(longest, static_cast<int>(a.size()));
+        const BoardLayout layout = LayoutBoard(l.answers, board);
+        if (layout.numCol == 2) ++twoColumns;
+        smallestCell = std::min(smallestCell, layout.cellSize);
+    }
+};
+
+std::string Format(const char* fmt, auto... args) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+
+std::string Row(const std::string& label, int parts, const Tally& t) {
+    if (t.levels == 0) return Format("%-8s %5d %7d   (no levels)", label.c_str(), parts, 0);
+    return Format("%-8s %5d %7d   %2d %5.2f %2d   %3d %6.2f %3d   %7d   %6.1f%%  %6.1f", label.c_str(), parts,
+                  t.levels, t.lettersMin, static_cast<double>(t.lettersSum) / t.levels, t.lettersMax,
+                  t.answersMin, static_cast<double>(t.answersSum) / t.levels, t.answersMax, t.longest,
+                  100.0 * t.twoColumns / t.levels, t.smallestCell);
+}
+
+}  // namespace
+
+void PrintStats(const Catalogue& cat, std::ostream& out, BoardSize board) {
+    out << Format("board %dx%d design px; two-column share and smallest cell by the board layout rules\n", board.width,
+                  board.height);
+    out << "chapter  parts  levels   letters min/avg/max   answers min/avg/max   longest   2-col     min "
+           "cell\n";
+    Tally total;
+    std::size_t next = 0;
+    const std::size_t perChapter = kSubChaptersPerChapter;
+    for (std::size_t p = 0; p < cat.parts.size(); p += perChapter) {
+        Tally chapter;
+        const std::size_t partsHere = std::min(perChapter, cat.parts.size() - p);
+        for (std::size_t q = p; q < p + partsHere; ++q) {
+            for (int k = 0; k < cat.parts[q].numLevels && next < cat.levels.size(); ++k, ++next) {
+                chapter.Add(cat.levels[next], board);
+                total.Add(cat.levels[next], board);
+            }
+        }
+        out << Row(std::to_string(p / perChapter + 1), static_cast<int>(partsHere), chapter) << "\n";
+    }
+    for (; next < cat.levels.size(); ++next) total.Add(cat.levels[next], board);
+    out << Row("total", static_cast<int>(cat.parts.size()), total) << "\n";
+
+    std::map<std::string, std::size_t> last;
+    std::size_t closest = std::numeric_limits<std::size_t>::max();
+    int repeats = 0;
+    for (std::size_t i = 0; i < cat.levels.size(); ++i) {
+        const std::string key = LetterSetKey(cat.levels[i].letters);
+        const auto it = last.find(key);
+        if (it != last.end()) {
+            ++repeats;
+            closest = std::min(closest, i - it->second);
+        }
+        last[key] = i;
+    }
+    const std::size_t chapters = (cat.parts.size() + perChapter - 1) / perChapter;
+    out << "summary: " << total.levels << " levels, " << chapters << " chapters, " << cat.parts.size()
+        << " sub-chapters; letters " << total.lettersMin << "-" << total.lettersMax
+        << Format(" (avg %.2f)", total.levels ? static_cast<double>(total.lettersSum) / total.levels : 0.0)
+        << "; answers " << total.answersMin << "-" << total.answersMax
+        << Format(" (avg %.2f, %lld in all)",
+                  total.levels ? static_cast<double>(total.answersSum) / total.levels : 0.0, total.answersSum)
+        << "; longest answer " << total.longest
+        << Format("; two-column boards %.1f%%", total.levels ? 100.0 * total.twoColumns / total.levels : 0.0)
+        << Format("; smallest cell %.1f px", total.levels ? total.smallestCell : 0.0) << "; " << last.size()
+        << " distinct letter sets, " << repeats << " reused";
+    if (repeats > 0) out << " (closest " << closest << " levels apart)";
+    out << "\n";
+}
+
+}  // namespace levelgen

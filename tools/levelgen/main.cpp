@@ -1,0 +1,171 @@
+// levelgen: generates assets/data/levels.json and assets/data/extra.json from SCOWL, checks them and
+// prints their statistics. See README.md beside this file.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/levelgen/CatalogueWriter.h"
+#include "tools/levelgen/Dictionary.h"
+#include "tools/levelgen/Generator.h"
+#include "tools/levelgen/LevelChecks.h"
+#include "tools/levelgen/Stats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace levelgen;
+
+constexpr int kExitFailure = 1;  // bad input, failed check, write error
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage:\n"
+    "  levelgen --scowl-dir DIR --out-dir DIR [--levels N] [--seed S]\n"
+    "      generate DIR/levels.json and DIR/extra.json (defaults: 6000 levels, seed 20240611)\n"
+    "  levelgen --stats LEVELS_JSON\n"
+    "      per-chapter statistics of a catalogue\n"
+    "  levelgen --check LEVELS_JSON [--extra EXTRA_JSON]\n"
+    "      check the catalogue's invariants (extra defaults to extra.json beside it)\n";
+
+struct Args {
+    std::optional<std::string> scowlDir, outDir, stats, check, extra;
+    int levels = kDefaultLevels;
+    std::uint64_t seed = kDefaultSeed;
+};
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+std::uint64_t ParseNumber(const std::string& flag, const std::string& text, std::uint64_t max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19) {
+        throw UsageError(flag + " needs a whole number, not \"" + text + "\"");
+    }
+    const std::uint64_t v = std::stoull(text);
+    if (v > max) throw UsageError(flag + " " + text + " is too large");
+    return v;
+}
+
+Args ParseArgs(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError(flag + " needs a value");
+            return argv[++i];
+        };
+        if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            std::exit(EXIT_SUCCESS);
+        } else if (flag == "--scowl-dir") {
+            a.scowlDir = value();
+        } else if (flag == "--out-dir") {
+            a.outDir = value();
+        } else if (flag == "--levels") {
+            a.levels = static_cast<int>(ParseNumber(flag, value(), kMaxLevels));
+            if (a.levels < kMinLevels)
+                throw UsageError("--levels must be at least " + std::to_string(kMinLevels));
+        } else if (flag == "--seed") {
+            a.seed = ParseNumber(flag, value(), UINT64_MAX);
+        } else if (flag == "--stats") {
+            a.stats = value();
+        } else if (flag == "--check") {
+            a.check = value();
+        } else if (flag == "--extra") {
+            a.extra = value();
+        } else {
+            throw UsageError("unknown argument " + flag);
+        }
+    }
+    const int modes = (a.stats ? 1 : 0) + (a.check ? 1 : 0) + (a.scowlDir || a.outDir ? 1 : 0);
+    if (modes != 1) throw UsageError("choose one of generate (--scowl-dir/--out-dir), --stats or --check");
+    if (!a.stats && !a.check && (!a.scowlDir || !a.outDir)) {
+        throw UsageError("generating needs both --scowl-dir and --out-dir");
+    }
+    if (a.extra && !a.check) throw UsageError("--extra goes with --check");
+    return a;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    // Write beside the target and rename, so an interrupted run leaves the old file whole.
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, path);
+}
+
+void PrintProblems(const Problems& problems) {
+    for (const auto& p : problems) std::cerr << "  " << p << "\n";
+}
+
+int RunGenerate(const Args& a) {
+    const auto started = std::chrono::steady_clock::now();
+    const Dictionary dict = Dictionary::LoadScowl(*a.scowlDir);
+    const Generated gen = Generate(dict, GenOptions{a.levels, a.seed});
+    const Problems problems = CheckAll(gen.catalogue, gen.extra);
+    if (!problems.empty()) {
+        std::cerr << "levelgen: the generated catalogue breaks " << problems.size()
+                  << " rule(s); nothing written:\n";
+        PrintProblems(problems);
+        return kExitFailure;
+    }
+    const fs::path outDir = *a.outDir;
+    fs::create_directories(outDir);
+    WriteFile(outDir / "levels.json", CatalogueJsonText(gen.catalogue));
+    WriteFile(outDir / "extra.json", ExtraJsonText(gen.extra));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "levelgen: " << gen.catalogue.levels.size() << " levels (" << gen.catalogue.allWordsAmount
+              << " answers) -> " << (outDir / "levels.json").string() << "; " << gen.extra.size()
+              << " bonus words -> " << (outDir / "extra.json").string() << "; " << dict.Words().size()
+              << " dictionary words; " << static_cast<int>(seconds * 1000) << " ms\n";
+    return EXIT_SUCCESS;
+}
+
+int RunStats(const Args& a) {
+    PrintStats(LoadCatalogue(*a.stats), std::cout);
+    return EXIT_SUCCESS;
+}
+
+int RunCheck(const Args& a) {
+    const fs::path levels = *a.check;
+    const fs::path extra = a.extra ? fs::path(*a.extra) : levels.parent_path() / "extra.json";
+    const Catalogue cat = LoadCatalogue(levels.string());
+    const Problems problems = CheckAll(cat, LoadExtraWords(extra.string()));
+    if (!problems.empty()) {
+        std::cerr << "levelgen: " << problems.size() << " problem(s):\n";
+        PrintProblems(problems);
+        return kExitFailure;
+    }
+    std::cout << "levelgen: " << levels.string() << " and " << extra.string() << ": all checks pass ("
+              << cat.levels.size() << " levels)\n";
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Args a = ParseArgs(argc, argv);
+        if (a.stats) return RunStats(a);
+        if (a.check) return RunCheck(a);
+        return RunGenerate(a);
+    } catch (const UsageError& e) {
+        std::cerr << "levelgen: " << e.what() << "\n" << kUsage;
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "levelgen: " << e.what() << "\n";
+        return kExitFailure;
+    }
+}
