@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+}
+
+namespace presentation {
+
+// Button behaviour: at its first frame binds the Button on its own object to OnButtonClick, which
+// plays the default button sound. Subclasses extend both hooks.
+class ButtonHelper : public engine::Component {
+  public:
+    engine::Ref<engine::Button> button;
+
+    // The first-frame hook. An object without a Button logs a warning and stays unbound.
+    void Start() override;
+    void OnDestroy() override;
+    virtual void OnButtonClick();
+
+  private:
+    engine::Event<>::Handle clickHandle_ = 0;
+};
+
+}  // namespace presentation

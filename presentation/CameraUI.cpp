@@ -1,0 +1,38 @@
+#include "presentation/CameraUI.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+
+namespace presentation {
+using namespace engine;
+
+void CameraUI::OnEnable() {
+    sceneHandle_ = SceneManager::sceneLoaded().Add([this](int, const std::string&) { SetCamera(); });
+    if (started_) SetCamera();
+}
+
+void CameraUI::Start() {
+    started_ = true;
+    SetCamera();
+}
+
+void CameraUI::OnDisable() {
+    SceneManager::sceneLoaded().Remove(sceneHandle_);
+    sceneHandle_ = 0;
+}
+
+void CameraUI::SetCamera() {
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas) {
+        Log::Warning("CameraUI: no canvas on " + gameObject()->name());
+        return;
+    }
+    // A camera-space canvas is refitted to the main camera before every draw.
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    if (Camera* cam = Camera::main()) canvas->FitToCamera(*cam);
+}
+
+}  // namespace presentation

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace presentation {
+
+// Keeps the Canvas on its object drawn through the scene's main camera, fitted to the camera's
+// whole view. Re-applies at its first frame and after every scene load while enabled, because a
+// long-lived canvas outlives the cameras of the scenes.
+class CameraUI : public engine::Component {
+  public:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    // No canvas: a warning. No main camera yet: the canvas still switches to follow the camera,
+    // and is fitted once one draws.
+    void SetCamera();
+
+  private:
+    bool started_ = false;
+    engine::Event<int, const std::string&>::Handle sceneHandle_ = 0;
+};
+
+}  // namespace presentation

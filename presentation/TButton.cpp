@@ -1,0 +1,63 @@
+#include "presentation/TButton.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Image.h"
+#include "presentation/SoundManager.h"
+
+namespace presentation {
+using namespace engine;
+
+void TButton::SetIsOn(bool value) {
+    isOn = value;
+    UpdateButtons();
+}
+
+void TButton::UpdateButtons() {
+    if (auto* image = GetComponent<Image>()) image->sprite = isOn ? on : off;
+}
+
+void TButton::OnButtonClick() {
+    ButtonHelper::OnButtonClick();
+    SetIsOn(!isOn);
+}
+
+void Zentrix_SoundToggle::Start() {
+    TButton::Start();
+    if (SoundManager::instance) {
+        SetIsOn(SoundManager::instance->IsEnabled());
+    } else {
+        Log::Warning("Zentrix_SoundToggle: no sound manager; the switch shows its own state");
+        UpdateButtons();
+    }
+}
+
+void Zentrix_SoundToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    if (SoundManager::instance) {
+        SoundManager::instance->SetEnabled(IsOn());
+    } else {
+        Log::Warning("Zentrix_SoundToggle: no sound manager; the switch is not stored");
+    }
+}
+
+void Zentrix_MusicToggle::Start() {
+    TButton::Start();
+    if (MusicManager::instance) {
+        SetIsOn(MusicManager::instance->IsEnabled());
+    } else {
+        Log::Warning("Zentrix_MusicToggle: no music manager; the switch shows its own state");
+        UpdateButtons();
+    }
+}
+
+void Zentrix_MusicToggle::OnButtonClick() {
+    TButton::OnButtonClick();
+    if (MusicManager::instance) {
+        MusicManager::instance->SetEnabled(IsOn(), true);
+    } else {
+        Log::Warning("Zentrix_MusicToggle: no music manager; the switch is not stored");
+    }
+}
+
+}  // namespace presentation
