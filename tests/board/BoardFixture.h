@@ -1,0 +1,81 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/BoardTemplates.h"
+#include "core/GameSeams.h"
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/LevelData.h"
+#include "core/Prefs.h"
+#include "core/WordRegion.h"
+#include "core/Zentrix_LineWord.h"
+#include "core/Zentrix_MonoUtils.h"
+#include "economy/MoneyManager.h"
+#include "engine/GameObject.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/EngineFixture.h"
+
+// A canvas with the fly layer and a 660 x 520 board, the furthest unlocked level in play, an empty
+// wallet and no services behind the seams.
+class BoardTest : public EngineTest {
+protected:
+    engine::Transform* canvas = nullptr;
+    core::WordRegion* board = nullptr;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PlayerPrefs::DeleteAll();
+        core::GameState::currentWorld = 0;
+        core::GameState::currentSubWorld = 1;
+        core::GameState::currentLevel = 2;
+        SetUnlocked(0, 1, 2);
+        core::Global::ExtraWords.clear();
+        core::GameSeams::ResetBoardHooks();
+        economy::MoneyManager::onBalanceChanged.Clear();
+        economy::MoneyManager::onBallanceIncreased.Clear();
+        content::RegisterBoardTemplates();
+
+        engine::GameObject* c = engine::CreateObject<engine::RectTransform>("Canvas");
+        c->AddComponent<engine::Canvas>();
+        static_cast<engine::RectTransform*>(c->transform())->SetSizeDelta({720, 1280});
+        canvas = c->transform();
+        engine::GameObject* boardObject = content::BuildBoard(canvas, {660, 520});
+        auto* mono = c->AddComponent<core::Zentrix_MonoUtils>();
+        mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
+        board = boardObject->AddComponent<core::WordRegion>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        core::GameSeams::ResetBoardHooks();
+        core::Global::ExtraWords.clear();
+        engine::PlayerPrefs::DeleteAll();
+    }
+
+    static void SetUnlocked(int w, int s, int l) {
+        core::Prefs::SetUnlockedChapter(w);
+        core::Prefs::SetUnlockedSubChapter(s);
+        core::Prefs::SetUnlockedLevel(l);
+    }
+    static core::GameLevel Level(const std::string& answers) {
+        core::GameLevel level;
+        level.level = 7;
+        level.answers = answers;
+        return level;
+    }
+    void Load(const std::string& answers) { board->Load(Level(answers)); }
+    // Each line's shown mask, joined by "|" (the stored form).
+    std::string Masks() const {
+        std::string out;
+        for (const core::Zentrix_LineWord* line : board->Lines()) out += (out.empty() ? "" : "|") + line->ShownMask();
+        return out;
+    }
+    static std::string Stored() {
+        if (!engine::PlayerPrefs::HasKey(core::PrefKeys::kLevelProgress)) return "<none>";
+        return engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgress);
+    }
+};

@@ -1,0 +1,195 @@
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "core/Zentrix_Compliment.h"
+#include "engine/anim/Animator.h"
+#include "net/ConfigManager.h"
+
+using core::WordRegion;
+using Verdict = WordRegion::Verdict;
+using economy::MoneyManager;
+
+TEST_F(BoardTest, LoadLaysOutOneLinePerAnswer) {
+    Load("cat|HOG|ACT|");
+    ASSERT_EQ(board->Lines().size(), 3u);
+    EXPECT_EQ(board->Lines()[0]->answer, "CAT");  // upper case on the board
+    EXPECT_EQ(board->numCol, 1);
+    EXPECT_NEAR(board->cellSize, 520 / (3 + 0.16f + 0.8f), 1e-3f);
+    auto* rt = static_cast<engine::RectTransform*>(board->Lines()[1]->transform());
+    EXPECT_NEAR(rt->anchoredPosition().x, 330 - 3.16f * board->cellSize / 2, 1e-3f);
+    EXPECT_EQ(Masks(), "000|000|000");
+}
+
+TEST_F(BoardTest, DecisionTable) {
+    struct Case {
+        const char* word;
+        Verdict verdict;
+        const char* masksAfter;
+        int bonusCalls;
+    };
+    const std::vector<Case> cases = {
+        {"", Verdict::Empty, "000|111|000", 0},
+        {"CAT", Verdict::NewAnswer, "111|111|000", 0},
+        {"ACT", Verdict::AlreadyFound, "000|111|000", 0},
+        {"CAB", Verdict::Bonus, "000|111|000", 1},    // stored lower case, swiped upper case
+        {"TAB", Verdict::Bonus, "000|111|000", 1},    // stored upper case
+        {"XYZ", Verdict::Wrong, "000|111|000", 0},
+        {"cat", Verdict::Wrong, "000|111|000", 0},    // answers match exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "000|111|000");
+        core::Global::ExtraWords = {"cab", "TAB"};
+        int bonusCalls = 0;
+        core::GameSeams::processExtraWord = [&](const std::string& w) {
+            ++bonusCalls;
+            EXPECT_EQ(w, c.word);
+        };
+        Load("CAT|ACT|TAC|");
+        EXPECT_EQ(board->Judge(c.word).verdict, c.verdict);
+        board->CheckAnswer(c.word);
+        EXPECT_EQ(Masks(), c.masksAfter);
+        EXPECT_EQ(Stored(), c.masksAfter);
+        EXPECT_EQ(bonusCalls, c.bonusCalls);
+    }
+}
+
+TEST_F(BoardTest, RestoresTheFurthestLevelsBoard) {
+    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "10101|11111");
+    Load("HELLO|WORLD|");
+    EXPECT_EQ(Masks(), "10101|11111");
+    EXPECT_FALSE(board->Lines()[0]->isShown);
+    EXPECT_TRUE(board->Lines()[1]->isShown);  // all "1": found
+    EXPECT_EQ(board->Judge("WORLD").verdict, Verdict::AlreadyFound);
+}
+
+TEST_F(BoardTest, RejectsABoardOfTheWrongShape) {
+    for (const char* stored : {"11111", "1010|11111", "10101|11111|000", "10101|111111"}) {
+        SCOPED_TRACE(stored);
+        engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, stored);
+        Load("HELLO|WORLD|");
+        EXPECT_EQ(Masks(), "00000|00000");
+        EXPECT_EQ(Stored(), "<none>");
+    }
+}
+
+TEST_F(BoardTest, ReplayingAnEarlierLevelLeavesTheStoredBoardAlone) {
+    SetUnlocked(0, 3, 0);
+    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "1|0|1");
+    Load("CAT|ACT|");
+    EXPECT_EQ(Masks(), "000|000");
+    board->CheckAnswer("CAT");
+    board->CheckAnswer("ACT");
+    EXPECT_EQ(Stored(), "1|0|1");
+}
+
+TEST_F(BoardTest, CompletionSavesThenDeletesAndReportsOnce) {
+    int completions = 0;
+    board->onComplete.Add([&] {
+        ++completions;
+        EXPECT_EQ(Stored(), "<none>");  // deleted before the scene hears of it
+    });
+    Load("CAT|ACT|");
+    board->CheckAnswer("ACT");
+    EXPECT_EQ(Stored(), "000|111");
+    EXPECT_EQ(completions, 0);
+    board->CheckAnswer("CAT");
+    EXPECT_EQ(completions, 1);
+    board->CheckAnswer("CAT");
+    board->HintClick();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Stored(), "<none>");
+}
+
+TEST_F(BoardTest, PraiseOnTheLastLineAndOnABigBoardsCompletion) {
+    auto* praise = content::BuildCompliment(canvas)->GetComponent<core::Zentrix_Compliment>();
+    board->compliment = praise;
+    Frame();
+    Load("CAT|ACT|TAC|");
+    board->CheckAnswer("CAT");
+    EXPECT_TRUE(praise->anim->IsInState("Idle"));
+    board->CheckAnswer("TAC");  // the last line
+    EXPECT_TRUE(praise->anim->IsInState("show"));
+    Frames(150);
+    EXPECT_TRUE(praise->anim->IsInState("Idle"));
+
+    // More than five lines: completing through a middle line praises too.
+    Load("AB|BC|CD|DE|EF|FG|");
+    for (const char* w : {"AB", "BC", "CD", "DE", "FG"}) board->CheckAnswer(w);
+    Frames(150);
+    ASSERT_TRUE(praise->anim->IsInState("Idle"));
+    board->CheckAnswer("EF");
+    EXPECT_TRUE(praise->anim->IsInState("show"));
+}
+
+TEST_F(BoardTest, HintCoinPathAndVideoPath) {
+    struct Case {
+        int coins;
+        int coinsAfter;
+        const char* masks;
+        int videoAsks;
+        int hintsCounted;
+    };
+    for (const Case& c : {Case{100, 0, "100|000", 0, 1}, Case{99, 99, "000|000", 1, 0}, Case{250, 150, "100|000", 0, 1}}) {
+        SCOPED_TRACE(c.coins);
+        engine::PlayerPrefs::DeleteAll();
+        SetUnlocked(0, 1, 2);
+        MoneyManager::SetBalance(c.coins);
+        std::vector<std::string> events;
+        int videoAsks = 0;
+        core::GameSeams::logEvent = [&](std::string_view e) { events.emplace_back(e); };
+        core::GameSeams::showVideoReward = [&](core::VideoRewardAdPos pos, std::string_view id, int type, float delay) {
+            ++videoAsks;
+            EXPECT_EQ(pos, core::VideoRewardAdPos::FreeHint);
+            EXPECT_EQ(id, "0");
+            EXPECT_EQ(type, 0);
+            EXPECT_FLOAT_EQ(delay, 0.1f);
+        };
+        Load("CAT|ACT|");
+        board->HintClick();
+        EXPECT_EQ(MoneyManager::GetBalance(), c.coinsAfter);
+        EXPECT_EQ(Masks(), c.masks);
+        EXPECT_EQ(videoAsks, c.videoAsks);
+        EXPECT_EQ(events, c.videoAsks ? std::vector<std::string>{"Video_FreeHint"} : std::vector<std::string>{});
+        EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), c.hintsCounted);
+        if (c.hintsCounted) {
+            EXPECT_EQ(Stored(), c.masks);
+        }
+    }
+}
+
+TEST_F(BoardTest, VideoHintRevealsWithoutCoinsAndCanFinishTheLevel) {
+    int completions = 0;
+    board->onComplete.Add([&] { ++completions; });
+    Load("AB|");
+    board->HintHandler();
+    board->HintHandler();
+    EXPECT_EQ(Masks(), "11");
+    EXPECT_EQ(MoneyManager::GetBalance(), 0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), 2);
+    board->HintHandler();  // nothing left
+    EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), 2);
+}
+
+TEST_F(BoardTest, AllLinesShownChargesNothing) {
+    MoneyManager::SetBalance(500);
+    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "111");
+    Load("CAT|");
+    board->HintClick();
+    EXPECT_EQ(MoneyManager::GetBalance(), 500);
+}
+
+TEST_F(BoardTest, RightToLeftHintsRunFromTheEnd) {
+    auto* config = engine::CreateObject("Config")->AddComponent<net::ConfigManager>();
+    config->config.isWordRightToLeft = true;
+    MoneyManager::SetBalance(300);
+    Load("CAT|");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        board->HintClick();
+        seen.push_back(Masks());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"001", "011", "111"}));
+}
