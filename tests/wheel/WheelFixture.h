@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "content/WheelTemplates.h"
+#include "core/DrawLine.h"
+#include "core/GameSeams.h"
+#include "core/GameState.h"
+#include "core/LevelData.h"
+#include "core/PanObject.h"
+#include "core/Zentrix_TextPreview.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "net/ConfigManager.h"
+
+// The game scene's wheel, line and preview as the scene wrapper wires them, on a fresh store.
+class WheelTest : public EngineTest {
+protected:
+    core::PanObject* pan = nullptr;
+    core::DrawLine* line = nullptr;
+    core::Zentrix_TextPreview* preview = nullptr;
+    std::vector<std::string> judged;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PlayerPrefs::DeleteAll();
+        core::GameSeams::ResetWheelHooks();
+        core::GameState::currentWorld = 0;
+        core::GameState::currentSubWorld = 0;
+        core::GameState::currentLevel = 0;
+        BuildScene();
+    }
+    void TearDown() override {
+        core::GameSeams::ResetWheelHooks();
+        EngineTest::TearDown();
+        engine::PlayerPrefs::DeleteAll();
+    }
+
+    void BuildScene() {
+        using namespace engine;
+        CreateObject("Main Camera")->AddComponent<Camera>();
+        GameObject* canvas = CreateObject<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* wheel = content::BuildWheel(canvas->transform());
+        preview = content::BuildTextPreview(canvas->transform())->GetComponent<core::Zentrix_TextPreview>();
+        GameObject* drawer = content::BuildLineDrawer(nullptr);
+        line = drawer->AddComponent<core::DrawLine>();
+        line->textPreview = preview;
+        line->glowRenderer = drawer->transform()->Find("Glow")->gameObject()->GetComponent<LineRenderer>();
+        line->onWordReleased.Add([this](const std::string& w) { judged.push_back(w); });
+        pan = wheel->AddComponent<core::PanObject>();
+        pan->centerPoint = wheel->transform()->Find("CenterPoint");
+        pan->textPreview = preview;
+    }
+
+    // Loads a level of these letters at this level index and lets the letters reach their slots.
+    void Load(const std::string& letters, int levelIndex = 0) {
+        core::GameState::currentLevel = levelIndex;
+        core::GameLevel level;
+        level.word = letters;
+        pan->Load(level);
+        Frames(2);
+    }
+
+    engine::Vec2 ScreenOf(engine::Vec3 world) const { return engine::Camera::main()->WorldToScreenPoint(world); }
+    engine::Vec2 SlotScreen(int slot) const { return ScreenOf(pan->letterPositions.at(slot)); }
+
+    void Press(engine::Vec2 screen) {
+        engine::Input::InjectPointerDown(screen);
+        InputFrame();
+    }
+    void MoveTo(engine::Vec2 screen) {
+        engine::Input::InjectPointerMove(screen);
+        InputFrame();
+    }
+    void Release() {
+        engine::Input::InjectPointerUp(engine::Input::mousePosition());
+        InputFrame();
+    }
+    // A finger that lands on the first slot, moves straight onto each next one, and stays down.
+    void SwipeSlots(const std::vector<int>& slots) {
+        Press(SlotScreen(slots.at(0)));
+        for (size_t i = 1; i < slots.size(); ++i) MoveTo(SlotScreen(slots[i]));
+    }
+    std::string LettersOf(const std::vector<int>& slots) const {
+        std::string s;
+        for (int slot : slots) s += pan->LetterAtSlot(slot);
+        return s;
+    }
+    static void InputFrame() {
+        Frame();
+        engine::Input::EndFrame();
+    }
+};
