@@ -1,0 +1,317 @@
+#include "core/CatalogueReader.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace core {
+namespace {
+
+using json = nlohmann::json;
+
+// The record member the next value of an object belongs to.
+enum class Member {
+    Unknown,
+    // LevelData
+    Version,
+    TotalLevels,
+    AllWordsAmount,
+    Parts,
+    Levels,
+    // SubChapter
+    Name,
+    NumLevels,
+    // Level
+    Letters,
+    Answers,
+    ValidWords,
+    // SubChapter and Level
+    Id,
+};
+
+enum class Frame { Root, PartList, Part, LevelList, Level, WordList };
+
+bool IsObject(Frame f) {
+    return f == Frame::Root || f == Frame::Part || f == Frame::Level;
+}
+
+Member MemberOf(Frame frame, std::string_view name) {
+    switch (frame) {
+        case Frame::Root:
+            if (name == "version") return Member::Version;
+            if (name == "total_levels") return Member::TotalLevels;
+            if (name == "all_words_amount") return Member::AllWordsAmount;
+            if (name == "parts") return Member::Parts;
+            if (name == "levels") return Member::Levels;
+            break;
+        case Frame::Part:
+            if (name == "name") return Member::Name;
+            if (name == "id") return Member::Id;
+            if (name == "num_levels") return Member::NumLevels;
+            break;
+        case Frame::Level:
+            if (name == "letters") return Member::Letters;
+            if (name == "id") return Member::Id;
+            if (name == "answers") return Member::Answers;
+            if (name == "validWords") return Member::ValidWords;
+            break;
+        default:
+            break;
+    }
+    return Member::Unknown;
+}
+
+struct Scope {
+    Frame frame;
+    Member member = Member::Unknown;  // objects: the member whose value comes next
+    std::string key;                  // objects: its name, for messages
+    std::size_t count = 0;            // arrays: elements completed so far
+};
+
+// nlohmann's SAX interface, one call per token in document order (static dispatch).
+class Handler {
+  public:
+    explicit Handler(LevelData& out) : out_(out) {}
+
+    std::string error;
+
+    bool null() {
+        if (skip_ > 0) return true;
+        // In an object null means "missing": the member keeps its default.
+        if (!stack_.empty() && IsObject(stack_.back().frame)) return Done();
+        return Mismatch("null");
+    }
+    bool boolean(bool) { return Untyped("boolean"); }
+    bool number_float(json::number_float_t, const json::string_t&) { return Untyped("number"); }
+    bool binary(json::binary_t&) { return Untyped("binary"); }
+
+    bool number_integer(json::number_integer_t value) { return Integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) {
+        if (value > static_cast<json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
+            if (skip_ > 0 || UnknownMember()) return skip_ > 0 || Done();
+            if (!IntegerTarget()) return Mismatch("integer");
+            return OutOfRange(std::to_string(value));
+        }
+        return Integer(static_cast<std::int64_t>(value));
+    }
+
+    bool string(json::string_t& value) {
+        if (skip_ > 0) return true;
+        if (std::string* target = StringTarget()) {
+            *target = std::move(value);
+            return Done();
+        }
+        if (UnknownMember()) return Done();
+        return Mismatch("string");
+    }
+
+    bool start_object(std::size_t) {
+        if (skip_ > 0) return ++skip_, true;
+        if (stack_.empty()) return Push(Frame::Root);
+        switch (stack_.back().frame) {
+            case Frame::PartList:
+                out_.parts.emplace_back();
+                return Push(Frame::Part);
+            case Frame::LevelList:
+                out_.levels.emplace_back();
+                return Push(Frame::Level);
+            default:
+                break;
+        }
+        if (UnknownMember()) return skip_ = 1, true;
+        return Mismatch("object");
+    }
+
+    bool start_array(std::size_t) {
+        if (skip_ > 0) return ++skip_, true;
+        if (stack_.empty()) return Mismatch("array");
+        const Scope& top = stack_.back();
+        // A member given twice takes its last value, as in a value tree.
+        if (top.frame == Frame::Root && top.member == Member::Parts) {
+            out_.parts.clear();
+            return Push(Frame::PartList);
+        }
+        if (top.frame == Frame::Root && top.member == Member::Levels) {
+            out_.levels.clear();
+            return Push(Frame::LevelList);
+        }
+        if (top.frame == Frame::Level &&
+            (top.member == Member::Answers || top.member == Member::ValidWords)) {
+            Level& level = out_.levels.back();
+            words_ = top.member == Member::Answers ? &level.answers : &level.validWords;
+            words_->clear();
+            return Push(Frame::WordList);
+        }
+        if (UnknownMember()) return skip_ = 1, true;
+        return Mismatch("array");
+    }
+
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+
+    bool key(json::string_t& name) {
+        if (skip_ > 0) return true;
+        Scope& top = stack_.back();
+        top.member = MemberOf(top.frame, name);
+        top.key = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        if (error.empty()) error = e.what();
+        return false;
+    }
+
+  private:
+    bool Push(Frame frame) {
+        stack_.push_back({frame});
+        return true;
+    }
+
+    bool End() {
+        if (skip_ > 0) {
+            if (--skip_ == 0) return Done();
+            return true;
+        }
+        stack_.pop_back();
+        return Done();
+    }
+
+    // One value is complete: count it in its array, or clear its object's pending member.
+    bool Done() {
+        if (!stack_.empty()) {
+            Scope& top = stack_.back();
+            if (IsObject(top.frame))
+                top.member = Member::Unknown;
+            else
+                ++top.count;
+        }
+        return true;
+    }
+
+    // The value belongs to a member no record field takes: it is skipped.
+    bool UnknownMember() const {
+        return !stack_.empty() && IsObject(stack_.back().frame) && stack_.back().member == Member::Unknown;
+    }
+
+    bool Untyped(const char* type) {
+        if (skip_ > 0) return true;
+        if (UnknownMember()) return Done();
+        return Mismatch(type);
+    }
+
+    bool Integer(std::int64_t value) {
+        if (skip_ > 0) return true;
+        if (std::int32_t* target = IntegerTarget()) {
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max()) {
+                return OutOfRange(std::to_string(value));
+            }
+            *target = static_cast<std::int32_t>(value);
+            return Done();
+        }
+        if (UnknownMember()) return Done();
+        return Mismatch("integer");
+    }
+
+    std::string* StringTarget() {
+        if (stack_.empty()) return nullptr;
+        const Scope& top = stack_.back();
+        if (top.frame == Frame::WordList) return &words_->emplace_back();
+        if (top.frame == Frame::Root && top.member == Member::Version) return &out_.version;
+        if (top.frame == Frame::Part && top.member == Member::Name) return &out_.parts.back().name;
+        if (top.frame == Frame::Level && top.member == Member::Letters) return &out_.levels.back().letters;
+        return nullptr;
+    }
+
+    std::int32_t* IntegerTarget() {
+        if (stack_.empty()) return nullptr;
+        const Scope& top = stack_.back();
+        switch (top.frame) {
+            case Frame::Root:
+                if (top.member == Member::TotalLevels) return &out_.total_levels;
+                if (top.member == Member::AllWordsAmount) return &out_.all_words_amount;
+                break;
+            case Frame::Part:
+                if (top.member == Member::Id) return &out_.parts.back().id;
+                if (top.member == Member::NumLevels) return &out_.parts.back().num_levels;
+                break;
+            case Frame::Level:
+                if (top.member == Member::Id) return &out_.levels.back().id;
+                break;
+            default:
+                break;
+        }
+        return nullptr;
+    }
+
+    // What the place of the current value takes, for messages.
+    const char* Expected() const {
+        if (stack_.empty()) return "expected an object";
+        const Scope& top = stack_.back();
+        if (top.frame == Frame::PartList || top.frame == Frame::LevelList) return "expected an object";
+        if (top.frame == Frame::WordList) return "expected a string";
+        switch (top.member) {
+            case Member::Version:
+            case Member::Name:
+            case Member::Letters:
+                return "expected a string";
+            case Member::Parts:
+            case Member::Levels:
+            case Member::Answers:
+            case Member::ValidWords:
+                return "expected an array";
+            default:
+                return "expected an integer";
+        }
+    }
+
+    bool Mismatch(const char* got) { return Fail(engine::Cat(Expected(), ", got ", got)); }
+    bool OutOfRange(const std::string& number) {
+        return Fail(engine::Cat("number ", number, " is out of range"));
+    }
+
+    // The member path of the current value ("levels[3].answers[0]"), built only on failure.
+    bool Fail(const std::string& what) {
+        std::string path;
+        for (const Scope& s : stack_) {
+            if (IsObject(s.frame))
+                path += (path.empty() ? "" : ".") + s.key;
+            else
+                path += engine::Cat("[", s.count, "]");
+        }
+        error = path.empty() ? what : engine::Cat("member '", path, "': ", what);
+        return false;
+    }
+
+    LevelData& out_;
+    std::vector<Scope> stack_;
+    std::vector<std::string>* words_ = nullptr;
+    int skip_ = 0;  // nesting inside a value that no member takes
+};
+
+}  // namespace
+
+bool ReadLevelData(std::string_view text, LevelData& out, std::string* error) {
+    const engine::JsonLimits limits;
+    if (text.size() > limits.maxBytes) {
+        if (error)
+            *error =
+                engine::Cat("JSON text of ", text.size(), " bytes is over the limit of ", limits.maxBytes);
+        return false;
+    }
+    Handler handler(out);
+    bool ok = false;
+    try {
+        ok = json::sax_parse(text.data(), text.data() + text.size(), &handler);
+    } catch (const json::exception& e) {
+        handler.error = e.what();
+    }
+    if (!ok && error) *error = handler.error.empty() ? std::string("not a level catalogue") : handler.error;
+    return ok;
+}
+
+}  // namespace core

@@ -1,0 +1,197 @@
+#include "core/Global.h"
+
+#include <algorithm>
+#include <future>
+#include <system_error>
+
+#include "core/AESEncryptTool.h"
+#include "core/CatalogueReader.h"
+#include "core/Const.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "engine/Log.h"
+#include "engine/services/Resources.h"
+
+namespace core {
+namespace {
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+// Raw bytes of a packaged resource, deciphered into text.
+std::optional<std::string> LoadEnciphered(std::string_view name, std::string* error) {
+    const auto bytes = engine::Resources::LoadBytes(name);
+    if (!bytes) {
+        SetError(error, engine::Cat("resource '", name, "' is missing or unreadable"));
+        return std::nullopt;
+    }
+    std::string why;
+    auto text = Global::DecipherText(*bytes, &why);
+    if (!text) SetError(error, engine::Cat("resource '", name, "' does not decipher: ", why));
+    return text;
+}
+
+std::vector<Level> Slice(const std::vector<Level>& levels, std::size_t start, int32_t count) {
+    if (count <= 0 || start >= levels.size()) return {};
+    const std::size_t end = std::min(levels.size(), start + static_cast<std::size_t>(count));
+    return std::vector<Level>(levels.begin() + static_cast<std::ptrdiff_t>(start),
+                              levels.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+}  // namespace
+
+std::optional<std::string> Global::DecipherText(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto plain = AESEncrypt::AESEncryptTool::Instance().Decipher(bytes, error);
+    if (!plain) return std::nullopt;
+    return std::string(plain->begin(), plain->end());
+}
+
+std::optional<LevelData> Global::ParseLevelData(std::string_view json, std::string* error) {
+    LevelData data;
+    if (!ReadLevelData(json, data, error)) return std::nullopt;
+    return data;
+}
+
+std::optional<ExtraData> Global::ParseExtraData(std::string_view json, std::string* error) {
+    ExtraData data;
+    if (!engine::Json::FromJson(json, data, error)) return std::nullopt;
+    return data;
+}
+
+std::optional<LevelData> Global::LoadLevelData(std::string* error) {
+    const auto text = LoadEnciphered(kLevelsResource, error);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto data = ParseLevelData(*text, &why);
+    if (!data)
+        SetError(error, engine::Cat("resource '", kLevelsResource, "' is not a level catalogue: ", why));
+    return data;
+}
+
+std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
+    const auto text = LoadEnciphered(kExtraResource, error);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto data = ParseExtraData(*text, &why);
+    if (!data) SetError(error, engine::Cat("resource '", kExtraResource, "' is not a word list: ", why));
+    return data;
+}
+
+std::unordered_set<std::string> Global::BuildExtraWords(std::string_view data) {
+    std::unordered_set<std::string> words;
+    words.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '|')) + 1);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = data.find('|', start);
+        words.emplace(
+            data.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return words;
+}
+
+namespace {
+// The bonus set of the "extra" resource, or nothing with the reason logged.
+std::optional<std::unordered_set<std::string>> LoadExtraWords() {
+    std::string why;
+    const auto extra = Global::LoadExtraData(&why);
+    if (!extra) {
+        engine::Log::Warning(engine::Cat("Catalogue: no bonus words (", why, "); every level still plays"));
+        return std::nullopt;
+    }
+    return Global::BuildExtraWords(extra->data);
+}
+}  // namespace
+
+void Global::InitExtraData() {
+    ExtraWords = {};
+    if (auto words = LoadExtraWords()) ExtraWords = std::move(*words);
+}
+
+std::vector<Chapter> Global::Split(const LevelData& data) {
+    std::vector<Chapter> chapters;
+    chapters.reserve((data.parts.size() + Const::NUM_SUBWORLD - 1) / Const::NUM_SUBWORLD);
+    std::size_t start = 0;  // running sum of the earlier parts' num_levels
+    for (std::size_t i = 0; i < data.parts.size(); ++i) {
+        if (i % Const::NUM_SUBWORLD == 0) {
+            Chapter chapter;
+            chapter.id = static_cast<int32_t>(chapters.size() + 1);
+            chapter.name = engine::Cat("Chapter ", chapter.id);
+            chapters.push_back(std::move(chapter));
+        }
+        SubChapter part = data.parts[i];
+        part.levels = Slice(data.levels, start, part.num_levels);
+        start += static_cast<std::size_t>(std::max(part.num_levels, 0));
+        chapters.back().parts.push_back(std::move(part));
+    }
+    return chapters;
+}
+
+void Global::LevelDataSplit() {
+    Chapters = Split(Leveldata);
+}
+
+std::vector<Level> Global::GetLevels(int partIndex) {
+    if (partIndex < 0 || static_cast<std::size_t>(partIndex) >= Leveldata.parts.size()) return {};
+    std::size_t start = 0;
+    for (int i = 0; i < partIndex; ++i)
+        start += static_cast<std::size_t>(std::max(Leveldata.parts[i].num_levels, 0));
+    return Slice(Leveldata.levels, start, Leveldata.parts[partIndex].num_levels);
+}
+
+int Global::GetCurrentLevel() {
+    return Utils::Load(Prefs::UnlockedChapter(), Prefs::UnlockedSubChapter(), Prefs::UnlockedLevel()).level;
+}
+
+std::optional<std::string> Global::CheckLevelData(const LevelData& data) {
+    if (data.parts.empty()) return "it has no sub-chapters";
+    if (data.levels.empty()) return "it has no levels";
+    for (std::size_t i = 0; i < data.parts.size(); ++i) {
+        if (data.parts[i].num_levels < 0)
+            return engine::Cat("sub-chapter ", i, " has a negative num_levels (", data.parts[i].num_levels,
+                               ")");
+    }
+    return std::nullopt;
+}
+
+bool Global::LoadCatalogue(std::string* error) {
+    // The dictionary does not depend on the levels: read it beside them, it halves the wait.
+    std::future<std::optional<std::unordered_set<std::string>>> extra;
+    try {
+        extra = std::async(std::launch::async, LoadExtraWords);
+    } catch (const std::system_error&) {
+        // No thread to spare: read it afterwards.
+    }
+
+    std::string why;
+    auto data = LoadLevelData(&why);
+    if (data) {
+        if (auto problem = CheckLevelData(*data)) {
+            why = engine::Cat("resource '", kLevelsResource, "' cannot be played: ", *problem);
+            data.reset();
+        }
+    }
+    if (!data) {
+        if (extra.valid()) extra.wait();
+        engine::Log::Error(engine::Cat("Catalogue: cannot load the levels: ", why));
+        SetError(error, why);
+        return false;
+    }
+    std::int64_t listed = 0;
+    for (const auto& part : data->parts) listed += part.num_levels;
+    if (listed != static_cast<std::int64_t>(data->levels.size())) {
+        engine::Log::Warning(engine::Cat("Catalogue: the sub-chapters list ", listed,
+                                         " levels but the catalogue has ", data->levels.size()));
+    }
+    Leveldata = std::move(*data);
+    LevelDataSplit();
+    auto words = extra.valid() ? extra.get() : LoadExtraWords();
+    ExtraWords = words ? std::move(*words) : std::unordered_set<std::string>{};
+    engine::Log::Info(engine::Cat("Catalogue: ", Leveldata.levels.size(), " levels in ", Chapters.size(),
+                                  " chapters, ", ExtraWords.size(), " bonus words"));
+    return true;
+}
+
+}  // namespace core

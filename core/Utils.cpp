@@ -1,0 +1,118 @@
+#include "core/Utils.h"
+
+#include <limits>
+
+#include "core/Global.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "engine/services/Resources.h"
+
+namespace core {
+
+namespace utils_detail {
+std::string_view TrimSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::mt19937& Rng() {
+    static std::mt19937 rng{std::random_device{}()};
+    return rng;
+}
+}  // namespace utils_detail
+
+namespace {
+// The sub-chapter at (world, subWorld), or null.
+const SubChapter* FindPart(int world, int subWorld) {
+    if (world < 0 || subWorld < 0 || static_cast<std::size_t>(world) >= Global::Chapters.size())
+        return nullptr;
+    const auto& parts = Global::Chapters[static_cast<std::size_t>(world)].parts;
+    if (static_cast<std::size_t>(subWorld) >= parts.size()) return nullptr;
+    return &parts[static_cast<std::size_t>(subWorld)];
+}
+
+std::string JoinEachFollowed(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) {
+        out += word;
+        out += '|';
+    }
+    return out;
+}
+}  // namespace
+
+GameLevel Utils::Load(int world, int subWorld, int level) {
+    GameLevel result;
+    const SubChapter* part = FindPart(world, subWorld);
+    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return result;
+    const Level& source = part->levels[static_cast<std::size_t>(level)];
+    result.word = source.letters;
+    result.answers = JoinEachFollowed(source.answers);
+    result.validWords = JoinEachFollowed(source.validWords);
+    result.level = source.id;
+    return result;
+}
+
+int Utils::GetLevel() {
+    return Load(Global::CurrentWorld, Global::CurrentSubWorld, Global::CurrentLevel).level;
+}
+
+int Utils::GetNumLevels(int world, int subWorld) {
+    const SubChapter* part = FindPart(world, subWorld);
+    if (!part) {
+        engine::Log::Warning(engine::Cat("Utils: no sub-chapter ", subWorld, " in chapter ", world));
+        return 0;
+    }
+    return part->num_levels;
+}
+
+std::optional<std::string> Utils::ReadFileContent(std::string_view path) {
+    return engine::Resources::LoadText(path);
+}
+
+std::vector<std::string> Utils::SeparateLines(std::string_view lines) {
+    std::vector<std::string> out;
+    std::string current;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const char c = lines[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n') ++i;
+            out.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    out.push_back(std::move(current));
+    return out;
+}
+
+double Utils::GetCash() {
+    return Prefs::GetDouble(PrefKeys::kGameCash);
+}
+void Utils::SetCash(double value) {
+    Prefs::SetDouble(PrefKeys::kGameCash, value);
+}
+
+void Utils::SetNumofEnterScene(std::string_view sceneName, int value) {
+    Prefs::SetInt(engine::Cat(PrefKeys::kNumofEnterScenePrefix, sceneName), value);
+}
+
+int Utils::GetNumofEnterScene(std::string_view sceneName) {
+    return Prefs::GetInt(engine::Cat(PrefKeys::kNumofEnterScenePrefix, sceneName), 0);
+}
+
+int Utils::IncreaseNumofEnterScene(std::string_view sceneName) {
+    const int stored = GetNumofEnterScene(sceneName);
+    const int count = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+    SetNumofEnterScene(sceneName, count);
+    return count;
+}
+
+void Utils::SetBuyItem() {
+    Prefs::SetBool(PrefKeys::kBuyItem, true);
+}
+
+}  // namespace core

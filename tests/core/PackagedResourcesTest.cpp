@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "core/Global.h"
+#include "engine/Log.h"
+
+using core::Global;
+
+// What the build packages must decipher to exactly the JSON sources, and load as the catalogue.
+TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
+    const std::filesystem::path sources = ZC_TEST_JSON_DIR;
+    if (!std::filesystem::exists(sources / "levels.json") ||
+        !std::filesystem::exists(sources / "extra.json")) {
+        GTEST_SKIP() << "no JSON sources in " << sources;
+    }
+    ResetCoreState();
+    const std::filesystem::path packaged = ZC_TEST_RESOURCES_DIR;
+    for (const char* name : {"levels", "extra"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto text =
+            Global::DecipherText(Bytes(ReadFile(packaged / engine::Cat("data/", name, ".bytes"))), &error);
+        ASSERT_TRUE(text) << error;
+        EXPECT_TRUE(*text == ReadFile(sources / engine::Cat(name, ".json")));
+    }
+
+    // One full load through the resource search, as the game does it.
+    engine::Resources::SetSearchPaths({packaged});
+    std::string error;
+    ASSERT_TRUE(Global::LoadCatalogue(&error)) << error;
+    EXPECT_FALSE(Global::Leveldata.levels.empty());
+    EXPECT_FALSE(Global::ExtraWords.empty());
+    EXPECT_EQ(Global::Chapters.size(), (Global::Leveldata.parts.size() + 4) / 5);
+    ResetCoreState();
+}

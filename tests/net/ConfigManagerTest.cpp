@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "core/PrefKeys.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/services/PlayerPrefs.h"
+#include "net/ConfigManager.h"
+
+using net::ConfigManager;
+using net::GameConfig;
+
+namespace {
+
+class ConfigManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        engine::World::Get().Clear();
+        engine::PlayerPrefs::DeleteAll();
+    }
+    static ConfigManager* Create() {
+        return engine::World::Get().CreateObject("Zentrix_GameMaster")->AddComponent<ConfigManager>();
+    }
+};
+
+TEST_F(ConfigManagerTest, WithoutStoredConfigEveryReaderSeesTheDefaults) {
+    EXPECT_EQ(ConfigManager::Config(), GameConfig{});  // before the manager exists, too
+    ConfigManager* manager = Create();
+    EXPECT_EQ(ConfigManager::instance, manager);
+    const GameConfig& config = ConfigManager::Config();
+    EXPECT_FALSE(config.isWordRightToLeft);
+    EXPECT_EQ(config.fontSizeInDiskSelectLevel, 8);
+    EXPECT_EQ(config.fontSizeInDiskMainScene, 14);
+    EXPECT_FALSE(config.enableFacebookFeatures);
+    EXPECT_FALSE(config.admob);
+    EXPECT_EQ(ConfigManager::KeyPref(), "game_config");
+
+    engine::World::Get().Clear();
+    EXPECT_EQ(ConfigManager::instance, nullptr);
+}
+
+TEST_F(ConfigManagerTest, StoredMembersReplaceTheirDefaultsOnly) {
+    engine::PlayerPrefs::SetString(core::PrefKeys::kGameConfig,
+                                   R"({"isWordRightToLeft": true, "unknown": [1]})");
+    Create();
+    GameConfig expected;
+    expected.isWordRightToLeft = true;
+    EXPECT_EQ(ConfigManager::Config(), expected);
+
+    ConfigManager::instance->ApplyConfig(
+        R"({"fontSizeInDiskMainScene": 20, "admob": {"androidBanner": "b"}})");
+    expected = GameConfig{};  // absent members go back to their defaults, not to the previous values
+    expected.fontSizeInDiskMainScene = 20;
+    expected.admob = net::Zentrix_Admob{};
+    expected.admob->androidBanner = "b";
+    EXPECT_EQ(ConfigManager::Config(), expected);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("game_config"),
+              R"({"fontSizeInDiskMainScene": 20, "admob": {"androidBanner": "b"}})");
+}
+
+TEST_F(ConfigManagerTest, UnreadableStoredTextKeepsTheCurrentRecord) {
+    ConfigManager* manager = Create();
+    manager->ApplyConfig(R"({"fontSizeInDiskSelectLevel": 11})");
+    const GameConfig before = ConfigManager::Config();
+    for (const char* text :
+         {"not json", R"({"fontSizeInDiskSelectLevel": "big"})", "[1, 2]", "{\"adPeriod\": 1e99}", ""}) {
+        SCOPED_TRACE(text);
+        const int warnings = engine::Log::Count(engine::LogLevel::Warning);
+        manager->ApplyConfig(text);
+        EXPECT_EQ(ConfigManager::Config(), before);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), warnings + 1);
+    }
+    manager->ApplyConfig("null");
+    EXPECT_EQ(ConfigManager::Config(), GameConfig{});
+}
+
+}  // namespace
