@@ -53,6 +53,8 @@ void DrawLine::Update() {
 }
 
 void DrawLine::Press() {
+    // The scene may have moved (screen adaptation) since the wheel was laid out.
+    if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
     if (Zentrix_TextPreview* preview = Preview()) {
         preview->ClearText();
         preview->FadeIn();
@@ -99,7 +101,10 @@ void DrawLine::Judge(const std::string& text) {
 void DrawLine::SelectionChanged() {
     currentIndexes = selection_.selected();
     // A release leaves the preview's text for the verdict and its fade.
-    if (Zentrix_TextPreview* preview = Preview(); preview && isDragging) preview->SetIndexes(currentIndexes);
+    if (Zentrix_TextPreview* preview = Preview(); preview && isDragging) {
+        preview->SetIndexes(currentIndexes);
+        preview->SetActive(true);  // shows in the same frame as its first letter
+    }
     if (PanObject::instance) PanObject::instance->ShowSelection(currentIndexes);
 }
 
