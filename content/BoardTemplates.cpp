@@ -24,7 +24,9 @@ namespace {
 constexpr const char* kLetterFont = "fonts/Quicksand-Bold.ttf";
 constexpr Color kLetterInk = Color::Hex(0x3a286e);
 
-RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+RectTransform* Rect(GameObject* go) {
+    return static_cast<RectTransform*>(go->transform());
+}
 
 GameObject* MakeRect(const char* name, Transform* parent, Vec2 size) {
     GameObject* go = CreateObject<RectTransform>(name, parent);
@@ -85,7 +87,8 @@ std::shared_ptr<AnimatorController> PraiseController() {
                      {1.35f, 1.0f},
                      {1.7f, 1.12f, Ease::InQuad}})
             .Alpha({{0, 0.0f}, {0.15f, 1.0f}, {1.35f, 1.0f}, {1.7f, 0.0f, Ease::InQuad}})
-            .PositionOffset({{0, Vec3{0, -30, 0}}, {0.3f, Vec3{0, 0, 0}, Ease::OutBack}, {1.7f, Vec3{0, 24, 0}}});
+            .PositionOffset(
+                {{0, Vec3{0, -30, 0}}, {0.3f, Vec3{0, 0, 0}, Ease::OutBack}, {1.7f, Vec3{0, 24, 0}}});
         auto c = std::make_shared<AnimatorController>("Praise");
         c->AddTrigger("show").AddState("Idle", idle).AddState("show", show);
         c->AddTransition("Idle", "show").IfTrigger("show");
@@ -123,8 +126,8 @@ GameObject* BuildCompliment(Transform* parent) {
         Vec2 pos;
         float size;
     };
-    for (const SparkleAt s : {SparkleAt{{-250, 120}, 56}, SparkleAt{{262, 96}, 44}, SparkleAt{{-210, -118}, 36},
-                              SparkleAt{{236, -112}, 52}}) {
+    for (const SparkleAt s : {SparkleAt{{-250, 120}, 56}, SparkleAt{{262, 96}, 44},
+                              SparkleAt{{-210, -118}, 36}, SparkleAt{{236, -112}, 52}}) {
         GameObject* sparkle = MakeRect("Sparkle", root->transform(), {s.size, s.size});
         Rect(sparkle)->SetAnchoredPosition(s.pos);
         AddImage(sparkle, "game/sparkle.svg");

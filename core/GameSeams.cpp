@@ -17,8 +17,8 @@ void GameSeams::ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int t
         showVideoReward(pos, id, type, delay);
         return;
     }
-    engine::Log::Warning(engine::Cat("ShowVideoReward pos ", static_cast<int>(pos),
-                                     ": rewarded video not available yet"));
+    engine::Log::Warning(
+        engine::Cat("ShowVideoReward pos ", static_cast<int>(pos), ": rewarded video not available yet"));
 }
 
 void GameSeams::ProcessExtraWord(const std::string& word) {
@@ -27,6 +27,12 @@ void GameSeams::ProcessExtraWord(const std::string& word) {
         return;
     }
     engine::Log::Info(engine::Cat("Bonus word ", word, ": bonus-word handler not available yet"));
+}
+
+bool GameSeams::ShowDialog(std::string_view dialog) {
+    if (showDialog) return showDialog(dialog);
+    engine::Log::Info(engine::Cat("Dialog ", dialog, ": the dialog manager is not available yet"));
+    return false;
 }
 
 void GameSeams::ResetBoardHooks() {

@@ -15,7 +15,8 @@ struct GameSeams {
     // Analytics event without parameters (e.g. "Video_FreeHint").
     static inline std::function<void(std::string_view name)> logEvent;
     // PlatformManager.ShowVideoReward(pos, id, type, delay).
-    static inline std::function<void(VideoRewardAdPos pos, std::string_view id, int type, float delay)> showVideoReward;
+    static inline std::function<void(VideoRewardAdPos pos, std::string_view id, int type, float delay)>
+        showVideoReward;
     // ExtraWord.ProcessWorld(word): a swiped bonus word (upper case, as swiped).
     static inline std::function<void(const std::string& word)> processExtraWord;
 
@@ -23,10 +24,13 @@ struct GameSeams {
     // either is up. Unset reads as "not showing".
     static inline std::function<bool()> isDialogShowing;
     static inline std::function<bool()> isSocialShowing;
+    // PanelManager.ShowDialog by dialog name ("Win", "Pause", "HowtoPlay"); answers whether a dialog opened.
+    static inline std::function<bool(std::string_view dialog)> showDialog;
 
     static void LogEvent(std::string_view name);
     static void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay);
     static void ProcessExtraWord(const std::string& word);
+    static bool ShowDialog(std::string_view dialog);
     static bool IsDialogShowing() { return isDialogShowing && isDialogShowing(); }
     static bool IsSocialShowing() { return isSocialShowing && isSocialShowing(); }
     // Drops every hook (tests).
@@ -34,6 +38,7 @@ struct GameSeams {
     static void ResetWheelHooks() {
         isDialogShowing = nullptr;
         isSocialShowing = nullptr;
+        showDialog = nullptr;
     }
 };
 

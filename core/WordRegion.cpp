@@ -43,7 +43,8 @@ std::string AsciiLower(std::string s) {
 void WordRegion::Awake() {
     instance = this;
     rt = dynamic_cast<engine::RectTransform*>(transform());
-    if (!rt) engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
+    if (!rt)
+        engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
 }
 
 void WordRegion::OnDestroy() {
@@ -75,7 +76,8 @@ void WordRegion::Load(const GameLevel& level) {
     for (std::string& w : words) w = AsciiUpper(std::move(w));
     validWords = Utils::BuildListFromString<std::string>(level.validWords, '|');
     numWords = static_cast<int>(words.size());
-    if (numWords == 0) engine::Log::Warning(engine::Cat("WordRegion: level ", level.level, " has no answers"));
+    if (numWords == 0)
+        engine::Log::Warning(engine::Cat("WordRegion: level ", level.level, " has no answers"));
 
     const engine::Vec2 area = rt ? rt->size() : engine::Vec2{};
     const BoardLayout layout = BoardLayout::Compute(words, area.x, area.y);
@@ -85,7 +87,8 @@ void WordRegion::Load(const GameLevel& level) {
     startFirstColX = layout.startFirstColX;
     hasLongLine = layout.hasLongLine;
     if (numWords > 0 && !(cellSize > 0))
-        engine::Log::Error(engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
+        engine::Log::Error(
+            engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
     if (!progress.empty() && !CheckLevelProgress(progress, words)) {

@@ -21,7 +21,7 @@ class Zentrix_TextPreview;
 // hints, keeps the furthest level's board in the stored settings and reports completion.
 // Attach it to an object with a RectTransform of the board area's size.
 class WordRegion : public engine::Component {
-public:
+  public:
     static inline WordRegion* instance = nullptr;
 
     enum class Verdict { Empty, NewAnswer, AlreadyFound, Bonus, Wrong };
@@ -75,7 +75,7 @@ public:
     const std::vector<Zentrix_LineWord*>& Lines() const { return lines; }
     bool IsComplete() const;
 
-private:
+  private:
     Zentrix_TextPreview* Preview() const;
     Zentrix_LineWord* MakeLine();
     // Reveals one letter of the first line not shown; false when every line is shown.

@@ -11,7 +11,9 @@
 namespace core {
 using engine::Vec3;
 
-engine::RectTransform* Zentrix_Cell::Rect() const { return dynamic_cast<engine::RectTransform*>(transform()); }
+engine::RectTransform* Zentrix_Cell::Rect() const {
+    return dynamic_cast<engine::RectTransform*>(transform());
+}
 
 void Zentrix_Cell::OnDestroy() {
     // A letter still in the fly layer is not our child any more and would outlive the cell.
@@ -63,7 +65,9 @@ void Zentrix_Cell::Animate() {
     lt->SetPosition(p0);
     lt->SetLocalScale(startScale);
 
-    tween::MoveAlong(lt, {p0, p1, p2}, kFlightSeconds).SetLink(this).OnComplete([this] { OnMoveToComplete(); });
+    tween::MoveAlong(lt, {p0, p1, p2}, kFlightSeconds).SetLink(this).OnComplete([this] {
+        OnMoveToComplete();
+    });
     tween::ScaleTo(lt, originLetterScale, kFlightSeconds).SetLink(this);
 }
 

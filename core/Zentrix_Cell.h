@@ -15,7 +15,7 @@ namespace core {
 // One letter slot of an answer line. The letter's holder (`letterText`: the shown tile and its
 // text) stays hidden until the letter is shown; a found word flies it in from the word preview.
 class Zentrix_Cell : public engine::Component {
-public:
+  public:
     // The letter text element is laid out for a cell of this many design pixels.
     static constexpr float kTextReferenceSize = 130.0f;
     static constexpr float kFlightSeconds = 0.2f;
@@ -42,7 +42,7 @@ public:
     void OnMoveToComplete();
     void OnScaleUpComplete();
 
-private:
+  private:
     engine::RectTransform* Rect() const;
     bool textBaseTaken_ = false;
     float textBaseY_ = 0;

@@ -43,13 +43,16 @@ void Zentrix_Compliment::Show(int type) {
         const size_t i = static_cast<size_t>(type) % sprites.size();
         if (auto* img = sRenderer.Get()) {
             img->sprite = sprites[i];
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(img->transform())) rt->SetSizeDelta(sprites[i].size());
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(img->transform()))
+                rt->SetSizeDelta(sprites[i].size());
         }
         if (auto* t = wordText.Get(); t && i < wordOffsets.size()) {
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(t->transform())) rt->SetAnchoredPosition(wordOffsets[i]);
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(t->transform()))
+                rt->SetAnchoredPosition(wordOffsets[i]);
         }
     }
-    if (auto* t = wordText.Get(); t && !words.empty()) t->text = words[static_cast<size_t>(type) % words.size()];
+    if (auto* t = wordText.Get(); t && !words.empty())
+        t->text = words[static_cast<size_t>(type) % words.size()];
     anim->SetTrigger("show");
 }
 

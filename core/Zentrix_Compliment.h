@@ -19,14 +19,14 @@ namespace core {
 // The praise banner over the board: a backdrop picture with a praise word, popped in and faded out
 // by its animator ("Idle" at rest, trigger "show").
 class Zentrix_Compliment : public engine::Component {
-public:
+  public:
     // Set by the builder.
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Image> sRenderer;
     engine::Ref<engine::Text> wordText;
-    std::vector<engine::Sprite> sprites;      // the backdrops
-    std::vector<engine::Vec2> wordOffsets;    // per backdrop: the word's centre from the picture's centre
-    std::vector<std::string> words;           // the praise words
+    std::vector<engine::Sprite> sprites;    // the backdrops
+    std::vector<engine::Vec2> wordOffsets;  // per backdrop: the word's centre from the picture's centre
+    std::vector<std::string> words;         // the praise words
 
     // Pictures pair backdrop i % backdrops with word i % words.
     int PictureCount() const;

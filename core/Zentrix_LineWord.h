@@ -11,7 +11,7 @@ class Zentrix_Cell;
 
 // One answer on the board: a row of square cells, one per letter, hidden until found or hinted.
 class Zentrix_LineWord : public engine::Component {
-public:
+  public:
     static constexpr float kRevealStepSeconds = 0.1f;
 
     std::string answer;  // upper case
@@ -36,7 +36,7 @@ public:
     // "1" per shown cell, "0" per hidden one (the stored form).
     std::string ShownMask() const;
 
-private:
+  private:
     Zentrix_Cell* MakeCell();
 };
 

@@ -14,7 +14,9 @@ engine::Vec3 GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta) {
     return {mid.x - dy / len * delta, mid.y + dx / len * delta, mid.z};
 }
 
-void Zentrix_MonoUtils::Awake() { instance = this; }
+void Zentrix_MonoUtils::Awake() {
+    instance = this;
+}
 
 void Zentrix_MonoUtils::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -30,6 +32,8 @@ const std::string& Zentrix_MonoUtils::LineWordTemplate() {
     return instance ? instance->lineWord : fallback;
 }
 
-engine::Transform* Zentrix_MonoUtils::FlyLayer() { return instance ? instance->textFlyTransform.Get() : nullptr; }
+engine::Transform* Zentrix_MonoUtils::FlyLayer() {
+    return instance ? instance->textFlyTransform.Get() : nullptr;
+}
 
 }  // namespace core

@@ -19,7 +19,7 @@ engine::Vec3 GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta);
 // The scene's template holder: names of the item templates and the layer in which flying letters
 // travel above all scene content. One per scene.
 class Zentrix_MonoUtils : public engine::Component {
-public:
+  public:
     static constexpr const char* kCellTemplate = "Cell";
     static constexpr const char* kLineWordTemplate = "LineWord";
 

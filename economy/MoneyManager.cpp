@@ -14,15 +14,17 @@ int32_t Saturate(int64_t value, const char* what) {
     constexpr int64_t lo = std::numeric_limits<int32_t>::min();
     constexpr int64_t hi = std::numeric_limits<int32_t>::max();
     if (value > hi || value < lo) {
-        engine::Log::Warning(engine::Cat("MoneyManager: ", what, " gives ", value, " coins; held at ",
-                                         value > hi ? hi : lo));
+        engine::Log::Warning(
+            engine::Cat("MoneyManager: ", what, " gives ", value, " coins; held at ", value > hi ? hi : lo));
         return static_cast<int32_t>(value > hi ? hi : lo);
     }
     return static_cast<int32_t>(value);
 }
 }  // namespace
 
-int32_t MoneyManager::GetBalance() { return core::Prefs::GetInt(core::Const::CURRENCY, DEFAULT_CURRENCY); }
+int32_t MoneyManager::GetBalance() {
+    return core::Prefs::GetInt(core::Const::CURRENCY, DEFAULT_CURRENCY);
+}
 
 void MoneyManager::SetBalance(int32_t value) {
     core::Prefs::SetInt(core::Const::CURRENCY, value);

@@ -7,7 +7,7 @@ namespace economy {
 
 // The player's one coin balance, a stored setting flushed on every write. Main thread only.
 class MoneyManager {
-public:
+  public:
     MoneyManager() = delete;
 
     static constexpr int32_t DEFAULT_CURRENCY = 0;

@@ -23,7 +23,7 @@
 // A canvas with the fly layer and a 660 x 520 board, the furthest unlocked level in play, an empty
 // wallet and no services behind the seams.
 class BoardTest : public EngineTest {
-protected:
+  protected:
     engine::Transform* canvas = nullptr;
     core::WordRegion* board = nullptr;
 
@@ -71,7 +71,8 @@ protected:
     // Each line's shown mask, joined by "|" (the stored form).
     std::string Masks() const {
         std::string out;
-        for (const core::Zentrix_LineWord* line : board->Lines()) out += (out.empty() ? "" : "|") + line->ShownMask();
+        for (const core::Zentrix_LineWord* line : board->Lines())
+            out += (out.empty() ? "" : "|") + line->ShownMask();
         return out;
     }
     static std::string Stored() {

@@ -10,7 +10,7 @@ using core::Zentrix_LineWord;
 
 namespace {
 class LineWordTest : public BoardTest {
-protected:
+  protected:
     Zentrix_LineWord* MakeLine(const std::string& answer, float cellSize, bool rtl = false) {
         engine::GameObject* go = engine::Templates::Instantiate("LineWord", board->transform());
         auto* line = go->GetComponent<Zentrix_LineWord>();
@@ -20,7 +20,9 @@ protected:
         line->Build(rtl);
         return line;
     }
-    static bool LetterVisible(const Zentrix_Cell* c) { return c->letterText && c->letterText->gameObject()->activeSelf(); }
+    static bool LetterVisible(const Zentrix_Cell* c) {
+        return c->letterText && c->letterText->gameObject()->activeSelf();
+    }
 };
 }  // namespace
 

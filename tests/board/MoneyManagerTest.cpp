@@ -12,14 +12,15 @@ using economy::MoneyManager;
 
 namespace {
 class MoneyManagerTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> journal;
     void SetUp() override {
         engine::PlayerPrefs::DeleteAll();
         MoneyManager::onBalanceChanged.Clear();
         MoneyManager::onBallanceIncreased.Clear();
         MoneyManager::onBalanceChanged.Add([this] { journal.push_back("changed"); });
-        MoneyManager::onBallanceIncreased.Add([this](int32_t v) { journal.push_back("increased " + std::to_string(v)); });
+        MoneyManager::onBallanceIncreased.Add(
+            [this](int32_t v) { journal.push_back("increased " + std::to_string(v)); });
     }
     void TearDown() override {
         MoneyManager::onBalanceChanged.Clear();

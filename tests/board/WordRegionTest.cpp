@@ -32,10 +32,10 @@ TEST_F(BoardTest, DecisionTable) {
         {"", Verdict::Empty, "000|111|000", 0},
         {"CAT", Verdict::NewAnswer, "111|111|000", 0},
         {"ACT", Verdict::AlreadyFound, "000|111|000", 0},
-        {"CAB", Verdict::Bonus, "000|111|000", 1},    // stored lower case, swiped upper case
-        {"TAB", Verdict::Bonus, "000|111|000", 1},    // stored upper case
+        {"CAB", Verdict::Bonus, "000|111|000", 1},  // stored lower case, swiped upper case
+        {"TAB", Verdict::Bonus, "000|111|000", 1},  // stored upper case
         {"XYZ", Verdict::Wrong, "000|111|000", 0},
-        {"cat", Verdict::Wrong, "000|111|000", 0},    // answers match exactly
+        {"cat", Verdict::Wrong, "000|111|000", 0},  // answers match exactly
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -131,7 +131,8 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         int videoAsks;
         int hintsCounted;
     };
-    for (const Case& c : {Case{100, 0, "100|000", 0, 1}, Case{99, 99, "000|000", 1, 0}, Case{250, 150, "100|000", 0, 1}}) {
+    for (const Case& c :
+         {Case{100, 0, "100|000", 0, 1}, Case{99, 99, "000|000", 1, 0}, Case{250, 150, "100|000", 0, 1}}) {
         SCOPED_TRACE(c.coins);
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
@@ -139,7 +140,8 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         std::vector<std::string> events;
         int videoAsks = 0;
         core::GameSeams::logEvent = [&](std::string_view e) { events.emplace_back(e); };
-        core::GameSeams::showVideoReward = [&](core::VideoRewardAdPos pos, std::string_view id, int type, float delay) {
+        core::GameSeams::showVideoReward = [&](core::VideoRewardAdPos pos, std::string_view id, int type,
+                                               float delay) {
             ++videoAsks;
             EXPECT_EQ(pos, core::VideoRewardAdPos::FreeHint);
             EXPECT_EQ(id, "0");
@@ -151,7 +153,8 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         EXPECT_EQ(MoneyManager::GetBalance(), c.coinsAfter);
         EXPECT_EQ(Masks(), c.masks);
         EXPECT_EQ(videoAsks, c.videoAsks);
-        EXPECT_EQ(events, c.videoAsks ? std::vector<std::string>{"Video_FreeHint"} : std::vector<std::string>{});
+        EXPECT_EQ(events,
+                  c.videoAsks ? std::vector<std::string>{"Video_FreeHint"} : std::vector<std::string>{});
         EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), c.hintsCounted);
         if (c.hintsCounted) {
             EXPECT_EQ(Stored(), c.masks);
