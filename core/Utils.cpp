@@ -1,5 +1,6 @@
 #include "core/Utils.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/Global.h"
@@ -113,6 +114,14 @@ int Utils::IncreaseNumofEnterScene(std::string_view sceneName) {
 
 void Utils::SetBuyItem() {
     Prefs::SetBool(PrefKeys::kBuyItem, true);
+}
+
+engine::Vec3 Utils::GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta) {
+    const engine::Vec3 mid = (begin + end) * 0.5f;
+    const float dx = end.x - begin.x, dy = end.y - begin.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 1e-6f)) return mid;
+    return {mid.x - dy / len * delta, mid.y + dx / len * delta, mid.z};
 }
 
 }  // namespace core

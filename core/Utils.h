@@ -10,6 +10,7 @@
 
 #include "core/LevelData.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 
 namespace core {
 
@@ -104,6 +105,11 @@ class Utils {
         std::uniform_int_distribution<std::size_t> pick(0, arr.size() - 1);
         return arr[pick(utils_detail::Rng())];
     }
+
+    // The control point of the three-point arcs that letters, words and coins fly along: the
+    // midpoint of begin and end moved by `delta` along the left-hand normal (-dy, dx) of
+    // end - begin. Coincident points give the midpoint.
+    static engine::Vec3 GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta);
 
     // The text of a packaged text resource, or nothing.
     static std::optional<std::string> ReadFileContent(std::string_view path);

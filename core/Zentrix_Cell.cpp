@@ -1,5 +1,6 @@
 #include "core/Zentrix_Cell.h"
 
+#include "core/Utils.h"
 #include "core/Zentrix_MonoUtils.h"
 #include "core/Zentrix_TextPreview.h"
 #include "engine/GameObject.h"
@@ -56,7 +57,7 @@ void Zentrix_Cell::Animate() {
     const Vec3 p0 = preview ? preview->transform()->position() : p2;
     lt->SetLocalScale(1.0f);
     originLetterScale = lt->localScale();
-    const Vec3 p1 = GetMiddlePoint(p0, p2, -0.3f);
+    const Vec3 p1 = Utils::GetMiddlePoint(p0, p2, -0.3f);
     ShowText();
 
     Vec3 startScale{1, 1, 1};

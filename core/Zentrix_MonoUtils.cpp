@@ -1,18 +1,8 @@
 #include "core/Zentrix_MonoUtils.h"
 
-#include <cmath>
-
 #include "engine/Transform.h"
 
 namespace core {
-
-engine::Vec3 GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta) {
-    const engine::Vec3 mid = (begin + end) * 0.5f;
-    const float dx = end.x - begin.x, dy = end.y - begin.y;
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 1e-6f)) return mid;
-    return {mid.x - dy / len * delta, mid.y + dx / len * delta, mid.z};
-}
 
 void Zentrix_MonoUtils::Awake() {
     instance = this;

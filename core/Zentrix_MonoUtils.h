@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -10,11 +9,6 @@ class Transform;
 }
 
 namespace core {
-
-// The control point of the three-point arcs that letters, words and coins fly along: the midpoint
-// of begin and end moved by `delta` along the left-hand normal (-dy, dx) of end - begin.
-// Coincident points give the midpoint.
-engine::Vec3 GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta);
 
 // The scene's template holder: names of the item templates and the layer in which flying letters
 // travel above all scene content. One per scene.

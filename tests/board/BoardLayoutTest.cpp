@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BoardLayout.h"
-#include "core/Zentrix_MonoUtils.h"
+#include "core/Utils.h"
 
 using core::BoardLayout;
 
@@ -104,9 +104,9 @@ TEST(BoardLayout, LineWidthAndProgressShape) {
 }
 
 TEST(GetMiddlePoint, BowsToTheRightOfTravelForNegativeDelta) {
-    const engine::Vec3 p = core::GetMiddlePoint({0, 0, 0}, {2, 0, 0}, -0.3f);
+    const engine::Vec3 p = core::Utils::GetMiddlePoint({0, 0, 0}, {2, 0, 0}, -0.3f);
     EXPECT_NEAR(p.x, 1, 1e-6f);
     EXPECT_NEAR(p.y, -0.3f, 1e-6f);
-    const engine::Vec3 q = core::GetMiddlePoint({1, 1, 0}, {1, 1, 0}, 0.5f);
+    const engine::Vec3 q = core::Utils::GetMiddlePoint({1, 1, 0}, {1, 1, 0}, 0.5f);
     EXPECT_EQ(q, (engine::Vec3{1, 1, 0}));
 }
