@@ -1,7 +1,48 @@
+#include <string>
+
+#include "content/ErrorScene.h"
+#include "content/GameScene.h"
 #include "content/Scenes.h"
+#include "core/GameState.h"
+#include "core/Global.h"
 #include "engine/App.h"
+#include "engine/CommandLine.h"
+#include "engine/Log.h"
+
+namespace {
+using content::kGameSceneIndex;
+
+void AddGameOptions(engine::App& app) {
+    app.commandLine().Add("--level", 3, "W S L", "open the game scene on chapter W, sub-chapter S, level L (0-based)",
+                          [&app](const std::vector<std::string>& a) {
+                              int w = 0, s = 0, l = 0;
+                              if (!engine::ParseInt(a[0], &w) || !engine::ParseInt(a[1], &s) ||
+                                  !engine::ParseInt(a[2], &l) || w < 0 || s < 0 || l < 0)
+                                  return std::string("expects three whole numbers >= 0");
+                              core::GameState::currentWorld = w;
+                              core::GameState::currentSubWorld = s;
+                              core::GameState::currentLevel = l;
+                              app.options().scene = std::to_string(kGameSceneIndex);
+                              return std::string();
+                          });
+}
+
+// The level data is needed before any screen can show a puzzle; without it the player gets an
+// explanation instead of a broken board.
+void LoadContent(engine::App& app) {
+    std::string error;
+    if (core::Global::LoadCatalogue(&error)) return;
+    content::SetErrorMessage("Level data missing",
+                             "The game's level data (resource \"levels\") could not be loaded, so no puzzle can "
+                             "be shown. Reinstalling the game should fix this.\n\n" + error);
+    app.options().scene = std::to_string(content::kErrorSceneIndex);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     content::RegisterScenes();
-    return engine::App::Get().Main(argc, argv);
+    engine::App& app = engine::App::Get();
+    AddGameOptions(app);
+    app.onStarted().Add([&app] { LoadContent(app); });
+    return app.Main(argc, argv);
 }

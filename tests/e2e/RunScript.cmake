@@ -2,7 +2,14 @@
 # the line given in its first comment ("line N"); every other script must exit 0.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data --script ${SCRIPT}
+# A comment line "# args: ..." adds command-line arguments (such as --level W S L).
+file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
+set(extra "")
+if(args_line)
+  string(REGEX REPLACE "^# args: " "" extra "${args_line}")
+  separate_arguments(extra UNIX_COMMAND "${extra}")
+endif()
+execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data ${extra} --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 get_filename_component(name ${SCRIPT} NAME)
 if(name MATCHES "^failing_")

@@ -1,0 +1,273 @@
+#include "content/GameScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/BoardTemplates.h"
+#include "content/ErrorScene.h"
+#include "content/ScreenCover.h"
+#include "content/UiBuild.h"
+#include "content/WheelTemplates.h"
+#include "core/DrawLine.h"
+#include "core/GameManager.h"
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/PanObject.h"
+#include "core/Utils.h"
+#include "core/WordRegion.h"
+#include "core/Zentrix_Compliment.h"
+#include "core/Zentrix_MonoUtils.h"
+#include "core/Zentrix_TextPreview.h"
+#include "economy/MoneyManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/services/AudioClip.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "presentation/CCamera.h"
+#include "presentation/CRotate.h"
+#include "presentation/SoundManager.h"
+#include "tween/Tween.h"
+
+namespace content {
+using namespace engine;
+using namespace content::ui;
+
+namespace {
+constexpr Color kInk = Color::Hex(0x2b2160);
+constexpr Color kCream = Color::Hex(0xfff4dc);
+constexpr int kHintCost = 100;
+
+// Effects and music live on one long-lived object, shared by every scene.
+void EnsureAudio() {
+    if (presentation::SoundManager::instance) return;
+    GameObject* root = CreateObject("Audio");
+    root->DontDestroyOnLoad();
+    auto* sound = root->AddComponent<presentation::SoundManager>();
+    sound->buttonClips = {AudioClip::LoadResource("sounds/button_default.ogg")};
+    sound->otherClips = {AudioClip::LoadResource("sounds/match.ogg"), AudioClip::LoadResource("sounds/win.ogg"),
+                         AudioClip::LoadResource("sounds/coin.ogg")};
+    auto* music = root->AddComponent<presentation::MusicManager>();
+    const auto streamed = AudioClip::Mode::Streamed;
+    music->musicClips = {nullptr, AudioClip::LoadResource("sounds/music_menu.ogg", streamed),
+                         AudioClip::LoadResource("sounds/music_main_0.ogg", streamed),
+                         AudioClip::LoadResource("sounds/music_main_1.ogg", streamed),
+                         AudioClip::LoadResource("sounds/music_main_2.ogg", streamed)};
+}
+
+void PlayClick() {
+    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+
+Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {
+    RectTransform* rt = Node(name, parent, x, y, size, size);
+    AddImage(rt, sprite)->preserveAspect = true;
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+// The header: the level label on a soft plate, the coin counter on the right.
+void BuildHeader(Transform* canvas, Zentrix_GameScene* scene) {
+    RectTransform* plate = Node("LevelPlate", canvas, 140, 64, 200, 72);
+    AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
+    Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv", kTitleFont, 34, Color::White());
+    level->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
+    scene->levelText = level;
+
+    RectTransform* coins = Node("Coins", canvas, 592, 64, 200, 72);
+    AddImage(coins, "ui/button_blue.svg", {44, 40, 44, 40});
+    RectTransform* icon = Node("CoinIcon", coins, 38, 32, 56, 56);
+    AddImage(icon, "game/coin.svg")->preserveAspect = true;
+    Text* count = Label(coins, "CoinText", 122, 30, 124, 52, "0", kTitleFont, 34, Color::White());
+    count->shadowColor = Color(0.05f, 0.1f, 0.3f, 0.45f);
+    scene->coinText = count;
+}
+
+// The hint button with its two icons: the coin price, and the video tag when coins run short.
+void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
+    Button* hint = RoundButton(canvas, "HintButton", 644, 1196, 112, "game/button_hint.svg");
+    scene->ZX_Hint = hint;
+    RectTransform* price = Node("HintCoin", hint->transform(), 56, 118, 112, 44);
+    AddImage(price, "game/hint_coin.svg")->preserveAspect = true;
+    Label(price, "Price", 66, 22, 70, 36, std::to_string(kHintCost), kTitleFont, 24, kCream);
+    scene->hintCoin = price->gameObject();
+    RectTransform* video = Node("HintVideo", hint->transform(), 56, 118, 112, 44);
+    AddImage(video, "game/hint_video.svg")->preserveAspect = true;
+    scene->hintVedio = video->gameObject();
+}
+
+// Layers above the wheel's line layer: flying letters, then overlays (win card, screen cover).
+constexpr const char* kFlyLayer = "Fly";
+constexpr const char* kOverlayLayer = "Overlay";
+
+void RegisterSceneLayers() {
+    std::vector<std::string> names = SortingLayers::Names();
+    for (const char* layer : {kFlyLayer, kOverlayLayer})
+        if (std::find(names.begin(), names.end(), layer) == names.end()) names.push_back(layer);
+    SortingLayers::Set(names);
+}
+
+// Draws an object's subtree on its own sorting layer, above the canvas it sits in.
+void OnLayer(GameObject* go, const char* layer, int order) {
+    Canvas* c = go->GetComponent<Canvas>();
+    if (!c) c = go->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingLayerName = layer;
+    c->sortingOrder = order;
+}
+
+// Shown after a win until the level-complete dialog exists: a card with the next step.
+GameObject* BuildCompletePanel(Transform* canvas) {
+    RectTransform* dim = Fill("CompletePanel", canvas);
+    OnLayer(dim->gameObject(), kOverlayLayer, 100);
+    dim->gameObject()->AddComponent<Image>()->color = Color(0.05f, 0.03f, 0.15f, 0.55f);
+    dim->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* card = Node("Card", dim, 360, 620, 560, 380);
+    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
+    Label(card, "Title", 280, 90, 500, 70, "Level complete!", kTitleFont, 46, Color::Hex(0x4a3d7a));
+    Label(card, "Detail", 280, 170, 500, 50, "Every word found.", kBodyFont, 26, Color::Hex(0x8a80ad));
+    RectTransform* next = Node("NextButton", card, 280, 284, 300, 96);
+    AddImage(next, "ui/button_green.svg", {44, 40, 44, 40});
+    Text* t = Label(next, "Label", 150, 42, 260, 70, "Next level", kTitleFont, 36, Color::White());
+    t->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
+    next->gameObject()->AddComponent<Button>()->onClick.Add([] {
+        PlayClick();
+        // Step to the next level of the catalogue (sub-chapter and chapter roll over).
+        int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld, l = core::GameState::currentLevel + 1;
+        if (l >= core::Utils::GetNumLevels(w, s)) {
+            l = 0;
+            ++s;
+            if (w < static_cast<int>(core::Global::Chapters.size()) &&
+                s >= static_cast<int>(core::Global::Chapters[w].parts.size())) {
+                s = 0;
+                ++w;
+            }
+        }
+        if (w >= static_cast<int>(core::Global::Chapters.size())) w = s = l = 0;
+        core::GameState::currentWorld = w;
+        core::GameState::currentSubWorld = s;
+        core::GameState::currentLevel = l;
+        SceneManager::LoadScene(kGameSceneIndex);
+    });
+    dim->gameObject()->SetActive(false);
+    return dim->gameObject();
+}
+}  // namespace
+
+void Zentrix_GameScene::OnInit() {
+    GameObject* go = gameObject();
+    auto* manager = go->AddComponent<core::GameManager>();
+    manager->levelNameText = levelText;
+    manager_ = manager;
+
+    auto* pan = ZX_Pan->AddComponent<core::PanObject>();
+    pan->centerPoint = ZX_CenterPoint;
+    auto* preview = ZX_TextPreview->GetComponent<core::Zentrix_TextPreview>();
+    pan->textPreview = preview;
+    pan_ = pan;
+
+    auto* board = ZX_WordRegion->AddComponent<core::WordRegion>();
+    board->textPreview = preview;
+    board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<core::Zentrix_Compliment>() : nullptr;
+    board_ = board;
+    manager->pan = pan;
+    manager->board = board;
+
+    ZX_Shuffle->onClick.Add([pan] { pan->Shuffle(); });
+    ZX_Hint->onClick.Add([board] { board->HintClick(); });
+
+    auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
+    line->textPreview = preview;
+    if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
+
+    manager->onFollowUp.Add([this] { ShowCompletePanel(); });
+    manager->onLevelMissing.Add([](const std::string& why) {
+        SetErrorMessage("Level not found", why);
+        SceneManager::LoadScene(kErrorSceneIndex);
+    });
+    balanceHandle_ = economy::MoneyManager::onBalanceChanged.Add([this] { RefreshHintIcons(); });
+    RefreshHintIcons();
+}
+
+void Zentrix_GameScene::Update() { RefreshHintIcons(); }
+
+void Zentrix_GameScene::OnDestroy() { economy::MoneyManager::onBalanceChanged.Remove(balanceHandle_); }
+
+void Zentrix_GameScene::RefreshHintIcons() {
+    const int balance = economy::MoneyManager::GetBalance();
+    if (GameObject* c = hintCoin.Get()) c->SetActive(true);
+    if (GameObject* v = hintVedio.Get()) v->SetActive(balance < kHintCost);
+    if (Text* t = coinText.Get()) {
+        const std::string s = std::to_string(balance);
+        if (t->text != s) t->text = s;
+    }
+}
+
+void Zentrix_GameScene::ShowCompletePanel() {
+    GameObject* panel = completePanel.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    panel->transform()->SetAsLastSibling();
+    if (auto* group = panel->GetComponent<CanvasGroup>()) {
+        group->SetAlpha(0);
+        tween::FadeTo(group, 1, 0.3f);
+    }
+}
+
+void BuildGameScene() {
+    EnsureAudio();
+    RegisterBoardTemplates();
+    RegisterWheelTemplates();
+    RegisterSceneLayers();
+
+    GameObject* cam = CreateObject("Main Camera");
+    cam->AddComponent<Camera>()->backgroundColor = Color::Hex(0x140f3a);
+    cam->AddComponent<presentation::UICamera>();
+
+    GameObject* canvasGo = CreateObject<RectTransform>("GameCanvas");
+    canvasGo->AddComponent<Canvas>();
+    auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
+    canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
+    Transform* canvas = canvasGo->transform();
+    // A taller background than the design area, so tall screens see more sky, not bars.
+    RectTransform* bg = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
+    AddImage(bg, "game/background.svg");
+
+    GameObject* sceneGo = CreateObject("GameScene");
+    auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
+    BuildHeader(canvas, scene);
+
+    GameObject* boardGo = BuildBoard(canvas, {660, 520});
+    static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
+    boardGo->SetName("ZX_WordRegion");
+    scene->ZX_WordRegion = boardGo;
+    scene->ZX_TextPreview = BuildTextPreview(canvas);
+    GameObject* wheel = BuildWheel(canvas);
+    scene->ZX_Pan = wheel;
+    scene->ZX_CenterPoint = wheel->transform()->Find("CenterPoint");
+    scene->ZX_LineDrawer = BuildLineDrawer(nullptr);
+    scene->ZX_Shuffle = BuildShuffleButton(canvas);
+    BuildHint(canvas, scene);
+    scene->ZX_Compliment = BuildCompliment(canvas);
+    static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - 375});
+    scene->completePanel = BuildCompletePanel(canvas);
+
+    GameObject* fly = BuildFlyLayer(canvas);
+    OnLayer(fly, kFlyLayer, 0);
+    GameObject* holder = CreateObject("ZX_MonoUtils");
+    holder->AddComponent<core::Zentrix_MonoUtils>()->textFlyTransform = fly->transform();
+    OnLayer(BuildCover(canvas), kOverlayLayer, kCoverSortingOrder);
+
+    scene->OnInit();
+}
+
+}  // namespace content

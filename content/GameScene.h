@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace core {
+class DrawLine;
+class GameManager;
+class PanObject;
+class WordRegion;
+}  // namespace core
+
+namespace content {
+
+constexpr int kGameSceneIndex = 4;
+
+// The game scene's wiring: holds what the scene's layout placed and, when created, attaches the
+// puzzle components and the scene controller and connects them.
+class Zentrix_GameScene : public engine::Component {
+public:
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::GameObject> ZX_Pan;
+    engine::Ref<engine::Transform> ZX_CenterPoint;
+    engine::Ref<engine::GameObject> ZX_TextPreview;
+    engine::Ref<engine::GameObject> ZX_Compliment;
+    engine::Ref<engine::GameObject> ZX_WordRegion;
+    engine::Ref<engine::Button> ZX_Shuffle;
+    engine::Ref<engine::Button> ZX_Hint;
+    engine::Ref<engine::GameObject> ZX_LineDrawer;
+    engine::Ref<engine::GameObject> hintCoin;
+    engine::Ref<engine::GameObject> hintVedio;
+    engine::Ref<engine::Text> coinText;
+    engine::Ref<engine::GameObject> completePanel;  // shown when no level-complete dialog exists yet
+
+    // Builds the components from the references above; called once by the scene builder.
+    void OnInit();
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshHintIcons();
+    void ShowCompletePanel();
+    engine::Ref<core::GameManager> manager_;
+    engine::Ref<core::WordRegion> board_;
+    engine::Ref<core::PanObject> pan_;
+    uint64_t balanceHandle_ = 0;
+};
+
+void BuildGameScene();
+// Script commands and dump fields of the game scene (`swipe WORD`, `expect coins N`, `hint`).
+void RegisterGameScriptCommands();
+
+}  // namespace content

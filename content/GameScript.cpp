@@ -1,0 +1,94 @@
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "core/PanObject.h"
+#include "core/WordRegion.h"
+#include "core/Zentrix_Cell.h"
+#include "core/Zentrix_LineWord.h"
+#include "core/Zentrix_TextPreview.h"
+#include "economy/MoneyManager.h"
+#include "engine/CommandLine.h"
+#include "engine/InputDriver.h"
+#include "engine/ScriptRunner.h"
+#include "engine/ui/Utf8.h"
+
+namespace content {
+using namespace engine;
+using R = ScriptRunner::Result;
+
+namespace {
+// Seconds per letter of a scripted swipe: a human pace that never skips a letter's hit circle.
+constexpr double kSwipeSecondsPerLetter = 0.12;
+
+// The slots that spell `word`, each used once; empty when the wheel cannot spell it.
+std::vector<int> SlotsFor(const core::PanObject& pan, const std::string& word) {
+    const int n = static_cast<int>(pan.letterPositions.size());
+    std::vector<int> slots;
+    std::vector<bool> used(n, false);
+    for (size_t i = 0; i < word.size();) {
+        const size_t start = i;
+        uint32_t cp = 0;
+        if (!utf8::Next(word, i, &cp)) return {};
+        const std::string letter = word.substr(start, i - start);
+        int found = -1;
+        for (int j = 0; j < n && found < 0; ++j)
+            if (!used[j] && pan.LetterAtSlot(j) == letter) found = j;
+        if (found < 0) return {};
+        used[found] = true;
+        slots.push_back(found);
+    }
+    return slots;
+}
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+void RegisterGameScriptCommands() {
+    ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
+        core::PanObject* pan = core::PanObject::instance;
+        if (!pan) return R::Fail("swipe: there is no letter wheel in this scene");
+        const std::string word = UpperAscii(a[0]);
+        const std::vector<int> slots = SlotsFor(*pan, word);
+        if (slots.empty() || word.empty()) return R::Fail("swipe: the wheel (" + pan->panWord + ") cannot spell " + word);
+        std::vector<Vec2> points;
+        for (int s : slots) points.push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
+        return R::Wait(InputDriver::DragPath(points, kSwipeSecondsPerLetter * static_cast<double>(slots.size())));
+    });
+    ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [](const std::vector<std::string>& a) {
+        int n = 0;
+        if (!ParseInt(a[0], &n)) return R::Fail("expect coins needs a number, got " + a[0]);
+        const int balance = economy::MoneyManager::GetBalance();
+        if (balance == n) return R::Ok();
+        return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
+    });
+    ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
+        int n = 0;
+        if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
+        economy::MoneyManager::SetBalance(n);
+        economy::MoneyManager::onBalanceChanged.Raise();
+        return R::Ok();
+    });
+    ScriptRunner::AddDumpField([](nlohmann::json& j) {
+        j["coins"] = economy::MoneyManager::GetBalance();
+        if (core::WordRegion* board = core::WordRegion::instance) {
+            nlohmann::json lines = nlohmann::json::array();
+            for (const core::Zentrix_LineWord* line : board->Lines()) {
+                std::string mask;
+                for (const core::Zentrix_Cell* cell : line->cells) mask += cell->isShown ? '1' : '0';
+                lines.push_back({{"answer", line->answer}, {"shown", mask}});
+            }
+            j["board"] = lines;
+        }
+        if (core::PanObject* pan = core::PanObject::instance) j["wheel"] = pan->panWord;
+        if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
+    });
+}
+
+}  // namespace content
