@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/Zentrix_TextPreview.h"
 #include "economy/MoneyManager.h"
 #include "engine/CommandLine.h"
+#include "engine/Input.h"
 #include "engine/InputDriver.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ui/Utf8.h"
@@ -60,6 +62,35 @@ void RegisterGameScriptCommands() {
         std::vector<Vec2> points;
         for (int s : slots) points.push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         return R::Wait(InputDriver::DragPath(points, kSwipeSecondsPerLetter * static_cast<double>(slots.size())));
+    });
+    // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
+    ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
+        core::PanObject* pan = core::PanObject::instance;
+        if (!pan) return R::Fail("swipe hold: there is no letter wheel in this scene");
+        const std::string word = UpperAscii(a[0]);
+        const std::vector<int> slots = SlotsFor(*pan, word);
+        if (slots.empty() || word.empty()) return R::Fail("swipe hold: the wheel (" + pan->panWord + ") cannot spell " + word);
+        auto points = std::make_shared<std::vector<Vec2>>();
+        for (int s : slots) points->push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
+        Input::InjectPointerDown(points->front());
+        auto next = std::make_shared<size_t>(1);
+        auto step = std::make_shared<int>(0);
+        const int framesPerLetter = static_cast<int>(kSwipeSecondsPerLetter * 60);
+        return R::Wait([points, next, step, framesPerLetter] {
+            if (*next >= points->size()) return true;
+            const Vec2 from = (*points)[*next - 1], to = (*points)[*next];
+            const float t = float(++*step) / float(framesPerLetter);
+            Input::InjectPointerMove(Vec2::Lerp(from, to, std::min(1.0f, t)));
+            if (t >= 1.0f) {
+                ++*next;
+                *step = 0;
+            }
+            return false;
+        });
+    });
+    ScriptRunner::RegisterCommand("release", 0, 0, "release", [](const std::vector<std::string>&) {
+        Input::InjectPointerUp(Input::mousePosition());
+        return R::Wait([] { return true; });
     });
     ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [](const std::vector<std::string>& a) {
         int n = 0;
