@@ -50,4 +50,17 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
     return {(screen.x - Screen::width() / 2.0f) * wpp + c.x, (screen.y - Screen::height() / 2.0f) * wpp + c.y, 0};
 }
 
+Affine Camera::WorldToPixelMatrix() const {
+    const Vec2 c = transform()->position().xy();
+    const float ppu = PixelsPerUnit();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {ppu, 0, 0, -ppu, w / 2.0f - c.x * ppu, h / 2.0f + c.y * ppu};
+}
+
+Rect Camera::VisibleWorldRect() const {
+    const Vec2 c = transform()->position().xy();
+    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    return {c.x - halfW, c.y - halfH, halfW * 2, halfH * 2};
+}
+
 }  // namespace engine

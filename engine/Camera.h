@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Affine.h"
 
 namespace engine {
 
@@ -24,7 +25,16 @@ public:
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
     // World units per screen pixel.
     float WorldPerPixel() const;
+    float PixelsPerUnit() const { return 1.0f / WorldPerPixel(); }
     void FitDesignArea();
+
+    // Output pixels as the renderer addresses them: origin top-left, y down. The camera's own
+    // rotation and scale are ignored (it only pans).
+    Affine WorldToPixelMatrix() const;
+    Vec2 WorldToPixel(Vec2 world) const { return WorldToPixelMatrix().Apply(world); }
+    Vec2 PixelToWorld(Vec2 pixel) const { return WorldToPixelMatrix().Inverse().Apply(pixel); }
+    // The world rectangle the screen shows (the design area plus any spare space around it).
+    Rect VisibleWorldRect() const;
 
     // Design pixels: the 720 x 1280 design area, origin top-left, y down, centred on the world origin.
     static Vec2 DesignToWorld(Vec2 design) { return {(design.x - 360.0f) / 100.0f, (640.0f - design.y) / 100.0f}; }

@@ -54,6 +54,7 @@ bool Graphics::InitHeadless(int width, int height) {
 }
 
 void Graphics::Shutdown() {
+    if (renderer_) onShutdown_.Raise();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);

@@ -24,6 +24,8 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
+    // The off-screen surface a headless renderer draws into (null in a window).
+    SDL_Surface* surface() const { return surface_; }
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
     // Output pixels per window coordinate (above 1 on high-density displays).
@@ -34,6 +36,8 @@ public:
     // Clears to the colour, raises onDraw, then (in a window) presents.
     void DrawFrame(Color clear);
     Event<>& onDraw() { return onDraw_; }
+    // Raised by Shutdown while the renderer still exists: textures made with it are freed here.
+    Event<>& onShutdown() { return onShutdown_; }
 
     // Writes what the last frame drew as a PNG; false (and a log line) on failure.
     bool SaveScreenshot(const std::string& path);
@@ -45,6 +49,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     float pixelScale_ = 1;
     Event<> onDraw_;
+    Event<> onShutdown_;
 };
 
 }  // namespace engine

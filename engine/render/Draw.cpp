@@ -1,0 +1,248 @@
+#include "engine/render/Draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Graphics.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/render/SoftRaster.h"
+
+namespace engine::draw {
+namespace {
+SDL_Renderer* gTarget = nullptr;
+SDL_Rect gClip{0, 0, -1, -1};
+soft::Target gSoft;  // pixels null: draw through the renderer
+soft::Batch gBatch;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+
+bool Visible(const SDL_FRect& b) {
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(Screen::width()), y1 = static_cast<float>(Screen::height());
+    if (gClip.w >= 0) {
+        x0 = std::max(x0, float(gClip.x));
+        y0 = std::max(y0, float(gClip.y));
+        x1 = std::min(x1, float(gClip.x + gClip.w));
+        y1 = std::min(y1, float(gClip.y + gClip.h));
+    }
+    return b.w > 0 && b.h > 0 && b.x < x1 && b.x + b.w > x0 && b.y < y1 && b.y + b.h > y0;
+}
+
+soft::Source SourceOf(const Texture& t) {
+    return {static_cast<const uint32_t*>(t.soft->pixels), t.soft->w, t.soft->h, t.soft->pitch / 4};
+}
+
+void ApplySoftClip() {
+    if (!gSoft.pixels) return;
+    gSoft.x0 = 0, gSoft.y0 = 0, gSoft.x1 = gSoft.width, gSoft.y1 = gSoft.height;
+    if (gClip.w >= 0) {
+        gSoft.x0 = std::clamp(gClip.x, 0, gSoft.width);
+        gSoft.y0 = std::clamp(gClip.y, 0, gSoft.height);
+        gSoft.x1 = std::clamp(gClip.x + gClip.w, gSoft.x0, gSoft.width);
+        gSoft.y1 = std::clamp(gClip.y + gClip.h, gSoft.y0, gSoft.height);
+    }
+}
+}  // namespace
+
+SDL_Color ToSDL(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+SDL_Renderer* Target() {
+    return gTarget;
+}
+
+void SetTarget(SDL_Renderer* renderer, SDL_Surface* headless) {
+    Flush();
+    gTarget = renderer;
+    gClip = {0, 0, -1, -1};
+    gSoft = {};
+    if (renderer && headless && headless->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_RenderFlush(renderer);  // the clear and anything drawn before us land first
+        gSoft.pixels = static_cast<uint32_t*>(headless->pixels);
+        gSoft.width = headless->w;
+        gSoft.height = headless->h;
+        gSoft.stride = headless->pitch / 4;
+        ApplySoftClip();
+    }
+}
+
+void Flush() {
+    gBatch.Flush();
+}
+
+bool Software() {
+    SDL_Surface* s = Graphics::Get().surface();
+    return s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+Texture MakeTexture(SDL_Surface* surface) {
+    Texture t;
+    if (!surface) return t;
+    if (Software()) {
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!copy) {
+            Log::Error(std::string("Draw: cannot copy a picture: ") + SDL_GetError());
+            return t;
+        }
+        soft::Premultiply(copy);
+        t.soft = copy;
+    } else {
+        SDL_Renderer* r = Graphics::Get().renderer();
+        if (!r) return t;
+        t.gpu = SDL_CreateTextureFromSurface(r, surface);
+        if (!t.gpu) {
+            Log::Error(std::string("Draw: cannot create a texture: ") + SDL_GetError());
+            return t;
+        }
+        SDL_SetTextureBlendMode(t.gpu, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.gpu, SDL_ScaleModeLinear);
+    }
+    t.width = surface->w;
+    t.height = surface->h;
+    return t;
+}
+
+void FreeTexture(Texture& t) {
+    if (t.gpu) SDL_DestroyTexture(t.gpu);
+    if (t.soft) SDL_FreeSurface(t.soft);
+    t = {};
+}
+
+void SetClip(const SDL_Rect* clip) {
+    const SDL_Rect next = clip ? *clip : SDL_Rect{0, 0, -1, -1};
+    if (next.x == gClip.x && next.y == gClip.y && next.w == gClip.w && next.h == gClip.h) return;
+    gClip = next;
+    if (gSoft.pixels)
+        ApplySoftClip();
+    else if (gTarget)
+        SDL_RenderSetClipRect(gTarget, gClip.w >= 0 ? &gClip : nullptr);
+}
+const SDL_Rect* Clip() {
+    return gClip.w >= 0 ? &gClip : nullptr;
+}
+
+SDL_FRect Bounds(const Affine& m, Rect r) {
+    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                       m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x, r.y + r.height})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Quad(const Texture& texture, SDL_FRect src, const Affine& m, Rect dst, Color color) {
+    if (!gTarget || !texture || dst.width <= 0 || dst.height <= 0 || src.w <= 0 || src.h <= 0) return;
+    const SDL_Color k = ToSDL(color);
+    if (k.a == 0) return;
+    if (m.AxisAligned()) {
+        // The local top-left corner (y up) meets the texture's first row.
+        const Vec2 tl = m.Apply({dst.x, dst.y + dst.height});
+        const Vec2 br = m.Apply({dst.x + dst.width, dst.y});
+        SDL_FRect r{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x),
+                    std::fabs(br.y - tl.y)};
+        if (std::fabs(r.w - src.w) < 0.5f && std::fabs(r.h - src.h) < 0.5f) {
+            // 1:1 — land on whole pixels so art and glyphs stay crisp.
+            r = {std::round(r.x), std::round(r.y), std::round(src.w), std::round(src.h)};
+        }
+        const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                         std::max(1, static_cast<int>(std::lround(src.w))),
+                         std::max(1, static_cast<int>(std::lround(src.h)))};
+        CopyPixels(texture, s, r, color,
+                   (br.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (br.y < tl.y ? SDL_FLIP_VERTICAL : 0));
+        return;
+    }
+    if (!Visible(Bounds(m, dst))) return;
+    if (gSoft.pixels && texture.soft) {
+        // Texel (u, v) -> local: v runs down the texture while local y runs up.
+        const float kx = dst.width / src.w, ky = dst.height / src.h;
+        const Affine texToLocal{kx, 0, 0, -ky, dst.x - src.x * kx, dst.y + dst.height + src.y * ky};
+        gBatch.AddTextured(gSoft, SourceOf(texture), src, m * texToLocal, k);
+        return;
+    }
+    const float u0 = src.x / float(texture.width), v0 = src.y / float(texture.height);
+    const float u1 = (src.x + src.w) / float(texture.width), v1 = (src.y + src.h) / float(texture.height);
+    auto vert = [&](float x, float y, float u, float v) {
+        const Vec2 p = m.Apply({x, y});
+        return SDL_Vertex{{p.x, p.y}, k, {u, v}};
+    };
+    const SDL_Vertex v[4] = {vert(dst.x, dst.y + dst.height, u0, v0),
+                             vert(dst.x + dst.width, dst.y + dst.height, u1, v0),
+                             vert(dst.x + dst.width, dst.y, u1, v1), vert(dst.x, dst.y, u0, v1)};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(gTarget, texture.gpu, v, 4, idx, 6);
+}
+
+void CopyPixels(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, Color color, int flip) {
+    if (!gTarget || !texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    const SDL_Color k = ToSDL(color);
+    if (k.a == 0 || !Visible(dst)) return;
+    if (gSoft.pixels && texture.soft) {
+        const float kx = dst.w / float(src.w), ky = dst.h / float(src.h);
+        const bool fh = flip & SDL_FLIP_HORIZONTAL, fv = flip & SDL_FLIP_VERTICAL;
+        const Affine texToPixel{fh ? -kx : kx,
+                                0,
+                                0,
+                                fv ? -ky : ky,
+                                fh ? dst.x + dst.w + src.x * kx : dst.x - src.x * kx,
+                                fv ? dst.y + dst.h + src.y * ky : dst.y - src.y * ky};
+        gBatch.AddTextured(gSoft, SourceOf(texture), {float(src.x), float(src.y), float(src.w), float(src.h)},
+                           texToPixel, k);
+        return;
+    }
+    if (!texture.gpu) return;
+    SDL_SetTextureColorMod(texture.gpu, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(texture.gpu, k.a);
+    if (flip)
+        SDL_RenderCopyExF(gTarget, texture.gpu, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(gTarget, texture.gpu, &src, &dst);
+}
+
+void SolidQuad(const Affine& m, Rect dst, Color color) {
+    if (!gTarget || dst.width <= 0 || dst.height <= 0) return;
+    const SDL_Color k = ToSDL(color);
+    if (k.a == 0) return;
+    const SDL_FRect b = Bounds(m, dst);
+    if (!Visible(b)) return;
+    if (m.AxisAligned()) {
+        if (gSoft.pixels) {
+            gBatch.AddFill(gSoft, b, k);
+            return;
+        }
+        SDL_SetRenderDrawColor(gTarget, k.r, k.g, k.b, k.a);
+        SDL_RenderFillRectF(gTarget, &b);
+        return;
+    }
+    auto vert = [&](float x, float y) {
+        const Vec2 p = m.Apply({x, y});
+        return SDL_Vertex{{p.x, p.y}, k, {0, 0}};
+    };
+    const std::vector<SDL_Vertex> v{vert(dst.x, dst.y), vert(dst.x + dst.width, dst.y),
+                                    vert(dst.x + dst.width, dst.y + dst.height),
+                                    vert(dst.x, dst.y + dst.height)};
+    Triangles(nullptr, v, {0, 1, 2, 0, 2, 3});
+}
+
+void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
+               const std::vector<int>& indices) {
+    if (!gTarget || vertices.empty() || indices.empty()) return;
+    if (gSoft.pixels) {
+        soft::Source src;
+        if (texture && texture->soft) src = SourceOf(*texture);
+        gBatch.AddTriangles(gSoft, src.pixels ? &src : nullptr, vertices.data(),
+                            static_cast<int>(vertices.size()), indices.data(),
+                            static_cast<int>(indices.size()));
+        return;
+    }
+    SDL_RenderGeometry(gTarget, texture ? texture->gpu : nullptr, vertices.data(),
+                       static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+}  // namespace engine::draw

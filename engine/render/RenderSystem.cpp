@@ -1,0 +1,86 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/render/Draw.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextRasterizer.h"
+
+namespace engine {
+
+void Renderer::OnEnable() {
+    RenderSystem::Get().Install();
+}
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem system;
+    return system;
+}
+
+void RenderSystem::Install() {
+    if (installed_) return;
+    installed_ = true;
+    Graphics::Get().onDraw().Add([this] { Draw(); });
+    Graphics::Get().onShutdown().Add([this] { ReleaseTextures(); });
+}
+
+std::vector<RenderSystem::Item> RenderSystem::CollectItems() const {
+    std::vector<Item> items;
+    std::function<void(Transform*, const Affine&)> walk = [&](Transform* t, const Affine& parent) {
+        GameObject* go = t->gameObject();
+        if (go->IsDestroyPending() || !go->activeInHierarchy()) return;
+        const Affine world = parent * Affine::Local(t);
+        for (const auto& c : go->components()) {
+            auto* r = dynamic_cast<Renderer*>(c.get());
+            if (!r || r->IsDestroyPending() || !r->enabled() || !r->DrawnAsItem()) continue;
+            items.push_back({r, world, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder});
+        }
+        for (Transform* child : t->children()) walk(child, world);
+    };
+    for (Transform* root : World::Get().Roots()) walk(root, Affine{});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    return items;
+}
+
+void RenderSystem::Draw() {
+    SDL_Renderer* target = Graphics::Get().renderer();
+    if (!target) return;
+    draw::SetTarget(target, Graphics::Get().surface());
+    beforeDraw_.Raise();
+    RenderStats::itemsDrawn = 0;
+    if (Camera* cam = Camera::main()) {
+        RenderContext ctx;
+        ctx.camera = cam;
+        ctx.worldToPixel = cam->WorldToPixelMatrix();
+        for (const Item& item : CollectItems()) {
+            ctx.localToPixel = ctx.worldToPixel * item.world;
+            item.renderer->Render(ctx);
+            ++RenderStats::itemsDrawn;
+        }
+    }
+    draw::SetClip(nullptr);
+    draw::Flush();
+    ++RenderStats::framesDrawn;
+    if (RenderStats::framesDrawn % 60 == 0) {
+        Sprite::TrimCache(RenderStats::framesDrawn, kMaxIdleFrames);
+        TextRasterizer::TrimCache(RenderStats::framesDrawn, kMaxIdleFrames);
+    }
+}
+
+void RenderSystem::ReleaseTextures() {
+    draw::Flush();
+    Sprite::ReleaseTextures();
+    TextRasterizer::ReleaseTextures();
+    draw::SetTarget(nullptr);
+}
+
+}  // namespace engine

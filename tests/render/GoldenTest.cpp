@@ -1,0 +1,156 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "content/GalleryScene.h"
+#include "engine/App.h"
+#include "engine/Graphics.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/render/SoftRaster.h"
+#include "engine/ui/EventSystem.h"
+
+// Screens rendered headless through the software renderer at a fixed frame of the virtual clock,
+// compared with committed PNGs. A mismatch writes <name>.actual.png beside the expected image;
+// ZC_UPDATE_GOLDEN=1 rewrites the expected images instead.
+namespace {
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr int kChannelTolerance = 10;            // of 255, per channel
+constexpr double kMaxDifferentFraction = 0.002;  // of all pixels
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Image Capture(const std::string& scene, int width, int height, int frames, std::string* error) {
+    Image shot;
+    std::random_device rd;
+    const fs::path data = fs::temp_directory_path() / ("zc-golden-" + std::to_string(rd()));
+    AppOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.scene = scene;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    if (!App::Get().Init(options)) {
+        *error = "the app did not start";
+    } else {
+        for (int i = 0; i < frames; ++i) App::Get().Frame();
+        shot.w = Graphics::Get().pixelWidth();
+        shot.h = Graphics::Get().pixelHeight();
+        shot.rgba.resize(size_t(shot.w) * shot.h * 4);
+        if (SDL_RenderReadPixels(Graphics::Get().renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                 shot.rgba.data(), shot.w * 4) != 0)
+            *error = SDL_GetError();
+    }
+    App::Get().Shutdown();
+    Input::Reset();
+    EventSystem::Get().Reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return shot;
+}
+
+bool Save(const Image& img, const fs::path& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.w, img.h,
+                                                        32, img.w * 4, SDL_PIXELFORMAT_ABGR8888);
+    const bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Load(const fs::path& path, Image* out) {
+    SDL_Surface* raw = IMG_Load(path.string().c_str());
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out->w = s->w;
+    out->h = s->h;
+    out->rgba.resize(size_t(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out->rgba.data() + size_t(y) * s->w * 4,
+                    static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+struct Shot {
+    const char* name;
+    int width, height;
+    int frames;
+    int threads;  // rasteriser threads: the output must not depend on them
+};
+
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.name << " " << s.width << "x" << s.height;
+}
+
+class GoldenTest : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(GoldenTest, MatchesTheCommittedImage) {
+    const Shot& shot = GetParam();
+    content::RegisterGalleryScene();
+    soft::Batch::SetThreads(shot.threads);
+    std::string error;
+    const Image actual = Capture("gallery", shot.width, shot.height, shot.frames, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(actual.w, shot.width);
+
+    const fs::path dir = ZC_GOLDEN_DIR;
+    const fs::path expectedPath = dir / (std::string(shot.name) + ".png");
+    const fs::path actualPath = dir / (std::string(shot.name) + ".actual.png");
+    const char* update = std::getenv("ZC_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(Save(actual, expectedPath)) << expectedPath;
+        std::error_code ec;
+        fs::remove(actualPath, ec);
+        GTEST_SKIP() << "rewrote " << expectedPath;
+    }
+    Image expected;
+    if (!Load(expectedPath, &expected)) {
+        Save(actual, actualPath);
+        FAIL() << "no golden image " << expectedPath << "; wrote " << actualPath
+               << " (ZC_UPDATE_GOLDEN=1 accepts it)";
+    }
+    ASSERT_EQ(expected.w, actual.w);
+    ASSERT_EQ(expected.h, actual.h);
+    size_t different = 0;
+    int worst = 0;
+    for (size_t i = 0; i < actual.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 4; ++c)
+            d = std::max(d, std::abs(int(actual.rgba[i + c]) - int(expected.rgba[i + c])));
+        worst = std::max(worst, d);
+        if (d > kChannelTolerance) ++different;
+    }
+    const double fraction = double(different) / double(actual.w * actual.h);
+    if (fraction > kMaxDifferentFraction) {
+        Save(actual, actualPath);
+        FAIL() << shot.name << ": " << different << " pixels (" << fraction * 100 << "%) differ by more than "
+               << kChannelTolerance << " (worst " << worst << "); wrote " << actualPath;
+    }
+    std::error_code ec;
+    fs::remove(actualPath, ec);
+}
+
+// The design size, and a wide window: letterboxed, every raster at another pixel size. The goldens
+// were made with the default thread count; these use others.
+INSTANTIATE_TEST_SUITE_P(Gallery, GoldenTest,
+                         ::testing::Values(Shot{"gallery", 720, 1280, 12, 2},
+                                           Shot{"gallery_wide", 640, 480, 12, 1}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
