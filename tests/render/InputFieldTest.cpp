@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/ScriptRunner.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,17 @@ TEST_F(InputFieldTest, ContentTypeFiltersTypedAndSetText) {
         field->SetText(c.typed);
         EXPECT_EQ(field->text(), c.kept);
     }
+}
+
+// `expect text` in scripts: a field answers its text (not its placeholder), a button its label.
+TEST_F(InputFieldTest, ScriptsReadWhatAnObjectShows) {
+    EXPECT_EQ(ScriptRunner::ReadText(field->gameObject()), "");
+    field->SetText("Max");
+    EXPECT_EQ(ScriptRunner::ReadText(field->gameObject()), "Max");
+    RectTransform* button = Node(field->transform()->parent(), "Button", 360, 900, 200, 80);
+    Node(button, "Label", 100, 40, 180, 60)->gameObject()->AddComponent<Text>()->text = "Play";
+    EXPECT_EQ(ScriptRunner::ReadText(button->gameObject()), "Play");
+    EXPECT_EQ(ScriptRunner::ReadText(Node(button, "Bare", 0, 0, 10, 10)->gameObject()), std::nullopt);
 }
 
 }  // namespace
