@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiBuild.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -27,49 +28,14 @@
 namespace content {
 using namespace engine;
 
+using namespace content::ui;
+
 namespace {
-const std::string kTitleFont = "fonts/Quicksand-Bold.ttf";
-const std::string kLabelFont = "fonts/Quicksand-Medium.ttf";
-const std::string kBodyFont = "fonts/OpenSans-Regular.ttf";
 const std::string kScriptFont = "fonts/DejaVuSans.ttf";  // Arabic and Hebrew glyphs
 
 constexpr Color kInk = Color::Hex(0x4a3d7a);
 constexpr Color kSoftInk = Color::Hex(0x8a80ad);
 constexpr Color kShadow = Color(0.16f, 0.08f, 0.32f, 0.35f);
-
-// A UI node placed by its centre, measured from the parent's top-left corner in design pixels (y down).
-RectTransform* Node(const std::string& name, Transform* parent, float x, float y, float w, float h) {
-    GameObject* go = CreateObject<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, SpriteBorder border = {}) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = Sprite::Load(sprite).WithBorder(border);
-    img->type = border.IsZero() ? Image::Type::Simple : Image::Type::Sliced;
-    return img;
-}
-
-Text* AddText(RectTransform* rt, const std::string& value, const std::string& font, float size, Color color,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = value;
-    t->font = font;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = alignment;
-    return t;
-}
-
-Text* Label(Transform* parent, const std::string& name, float x, float y, float w, float h,
-            const std::string& value, const std::string& font, float size, Color color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    return AddText(Node(name, parent, x, y, w, h), value, font, size, color, alignment);
-}
 
 // A cream card with its section title; children are placed from its top-left corner.
 RectTransform* Card(Transform* parent, const std::string& name, const std::string& title, float top,

@@ -258,6 +258,12 @@ void World::DestroyComponentNow(Component* c) {
         return;
     }
     c->destroyPending_ = true;
+    SendDestroy(c);
+    c->ReleaseSlot();
+    garbage_ = true;
+}
+
+void World::SendDestroy(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -265,8 +271,6 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     StopRoutines(c);
-    c->ReleaseSlot();
-    garbage_ = true;
 }
 
 void World::DestroyNow(GameObject* go, bool detach) {
@@ -276,14 +280,7 @@ void World::DestroyNow(GameObject* go, bool detach) {
     for (Transform* child : children) DestroyNow(child->gameObject(), false);
     for (size_t i = go->components_.size(); i-- > 0;) {
         Component* c = go->components_[i].get();
-        if (c->destroyed_) continue;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-        c->destroyed_ = true;
-        StopRoutines(c);
+        if (!c->destroyed_) SendDestroy(c);
     }
     // Children of a dying parent stay in its list, which dies with it; roots are compacted in one
     // pass at collection, so destroying many objects stays linear.

@@ -86,6 +86,8 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject* object, bool detach = true);
     void DestroyComponentNow(Component* c);
+    // OnDisable (when enabled) and OnDestroy (when awake), then its routines stop.
+    void SendDestroy(Component* c);
     void CollectGarbage();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
