@@ -96,7 +96,35 @@ bool Canvas::DrawnAsItem() const {
 void Canvas::ForEachGraphic(const Affine& canvasToPixel, bool visual,
                             const std::function<void(const Visit&)>& fn) const {
     const WalkState s{visual, &fn};
-    Walk(s, transform(), canvasToPixel, 1.0f, true, SDL_Rect{0, 0, -1, -1}, true);
+    // A nested canvas drawn on its own still fades with the groups above it and is clipped by the
+    // masks above it (a list item with its own canvas inside a scroll view).
+    float alpha = 1;
+    bool blocks = true, groupsDone = false;
+    SDL_Rect clip{0, 0, -1, -1};
+    const Affine pixelFromWorld = canvasToPixel * Affine::World(transform()).Inverse();
+    for (const Transform* t = transform()->parent(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (!c->enabled() || c->IsDestroyPending()) continue;
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !groupsDone) {
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
+                groupsDone = g->ignoreParentGroups;
+            } else if (dynamic_cast<RectMask2D*>(c.get())) {
+                if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
+                    const SDL_Rect box = PixelBox(pixelFromWorld * Affine::World(t), rt->rect());
+                    SDL_Rect out{0, 0, 0, 0};
+                    if (clip.w < 0)
+                        clip = box;
+                    else if (SDL_IntersectRect(&clip, &box, &out))
+                        clip = out;
+                    else
+                        clip = {0, 0, 0, 0};
+                }
+            }
+        }
+    }
+    if (clip.w == 0 || clip.h == 0) return;
+    Walk(s, transform(), canvasToPixel, alpha, blocks, clip, true);
 }
 
 void Canvas::Render(const RenderContext& ctx) {

@@ -9,6 +9,7 @@ namespace engine {
 //   position = the anchor point (anchors lerped by pivot, inside the parent rect) + anchoredPosition
 // The local position stays the stored truth (moving the object moves its rect); when a parent's
 // rectangle changes, children keep their anchored positions. Units are the canvas's (design pixels).
+// Reparenting keeps the world position, as for any transform; the anchored position follows from it.
 class RectTransform : public Transform {
   public:
     enum class Axis { Horizontal = 0, Vertical = 1 };

@@ -127,4 +127,29 @@ TEST_F(EventSystemTest, ADragInAScrollViewCancelsTheClickAndClippedItemsAreNotHi
     EXPECT_EQ(hidden, 0);
 }
 
+// A canvas with its own sorting (a dialog, a list item) still obeys the groups and masks above it.
+TEST_F(EventSystemTest, ASortedNestedCanvasObeysGroupsAndMasksAbove) {
+    RectTransform* canvas = MakeCanvas();
+    RectTransform* panel = Node(canvas, "Panel", 360, 640, 720, 1280);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    RectTransform* view = Node(panel, "View", 360, 640, 300, 300);
+    view->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* inner = Node(view, "Inner", 150, 150, 300, 900);
+    auto* nested = inner->gameObject()->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 3;
+    int inside = 0, clipped = 0;
+    MakeButton(inner, "Inside", 150, 450, &inside, 100, 60);    // design (360, 640)
+    MakeButton(inner, "Clipped", 150, 800, &clipped, 100, 60);  // design (360, 990), below the view
+    Frame();
+    Tap(360, 640);
+    EXPECT_EQ(inside, 0) << "the group above lets presses through";
+    group->blocksRaycasts = true;
+    Tap(360, 640);
+    Tap(360, 990);
+    EXPECT_EQ(inside, 1);
+    EXPECT_EQ(clipped, 0) << "masked by the view above the nested canvas";
+}
+
 }  // namespace
