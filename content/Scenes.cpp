@@ -3,14 +3,13 @@
 #include "content/ErrorScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameScene.h"
-#include "content/PlaceholderScene.h"
+#include "content/TitleScene.h"
 #include "engine/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes() {
-    engine::SceneManager::Register(0, "placeholder", BuildPlaceholderScene);
-    engine::SceneManager::Register(1, "placeholder-next", BuildPlaceholderSecondScene);
+    engine::SceneManager::Register(0, "start", BuildTitleScene);
     RegisterGalleryScene();
     engine::SceneManager::Register(kGameSceneIndex, "game", BuildGameScene);
     RegisterGameScriptCommands();
