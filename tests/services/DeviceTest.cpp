@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
+#include "engine/testing/TempDir.h"
 #include "engine/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"

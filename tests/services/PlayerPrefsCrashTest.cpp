@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "TempDir.h"
+#include "engine/testing/TempDir.h"
 #include "engine/Log.h"
 #include "engine/services/PlayerPrefs.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "TempDir.h"
+#include "engine/testing/TempDir.h"
 #include "engine/Log.h"
 #include "engine/services/PlayerPrefs.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "engine/testing/TempDir.h"
 #include "engine/Log.h"
 #include "engine/services/Resources.h"
 

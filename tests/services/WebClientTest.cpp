@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "TempDir.h"
+#include "engine/testing/TempDir.h"
 #include "engine/services/WebClient.h"
 
 namespace engine {
