@@ -194,13 +194,10 @@ void Zentrix_GameScene::OnInit() {
         SetErrorMessage("Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
     });
-    balanceHandle_ = economy::MoneyManager::onBalanceChanged.Add([this] { RefreshHintIcons(); });
     RefreshHintIcons();
 }
 
 void Zentrix_GameScene::Update() { RefreshHintIcons(); }
-
-void Zentrix_GameScene::OnDestroy() { economy::MoneyManager::onBalanceChanged.Remove(balanceHandle_); }
 
 void Zentrix_GameScene::RefreshHintIcons() {
     const int balance = economy::MoneyManager::GetBalance();

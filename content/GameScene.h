@@ -40,8 +40,8 @@ public:
 
     // Builds the components from the references above; called once by the scene builder.
     void OnInit();
+    // The hint icons follow the balance every frame, so a credit anywhere shows at once.
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void RefreshHintIcons();
@@ -49,7 +49,6 @@ private:
     engine::Ref<core::GameManager> manager_;
     engine::Ref<core::WordRegion> board_;
     engine::Ref<core::PanObject> pan_;
-    uint64_t balanceHandle_ = 0;
 };
 
 void BuildGameScene();
