@@ -5,9 +5,9 @@
 #include "content/Scenes.h"
 #include "core/GameState.h"
 #include "core/Global.h"
-#include "engine/App.h"
-#include "engine/CommandLine.h"
-#include "engine/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/core/Log.h"
 
 namespace {
 using content::kGameSceneIndex;

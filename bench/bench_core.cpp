@@ -8,7 +8,7 @@
 
 #include "core/AESEncryptTool.h"
 #include "core/Global.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
 namespace {

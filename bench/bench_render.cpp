@@ -3,11 +3,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Graphics.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/SpriteRenderer.h"

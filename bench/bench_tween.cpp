@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Fadeable.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "tween/Tween.h"
 #include "tween/TweenManager.h"
 

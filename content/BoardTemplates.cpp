@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/Zentrix_Cell.h"
-#include "core/Zentrix_Compliment.h"
-#include "core/Zentrix_LineWord.h"
-#include "core/Zentrix_MonoUtils.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "board/Zentrix_Cell.h"
+#include "board/Zentrix_Compliment.h"
+#include "board/Zentrix_LineWord.h"
+#include "board/Zentrix_MonoUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

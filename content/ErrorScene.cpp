@@ -1,9 +1,9 @@
 #include "content/ErrorScene.h"
 
 #include "content/UiBuild.h"
-#include "engine/App.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/platform/App.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

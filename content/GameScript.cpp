@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "content/GameScene.h"
-#include "core/PanObject.h"
-#include "core/WordRegion.h"
-#include "core/Zentrix_Cell.h"
-#include "core/Zentrix_LineWord.h"
-#include "core/Zentrix_TextPreview.h"
+#include "board/PanObject.h"
+#include "board/WordRegion.h"
+#include "board/Zentrix_Cell.h"
+#include "board/Zentrix_LineWord.h"
+#include "board/Zentrix_TextPreview.h"
 #include "economy/MoneyManager.h"
-#include "engine/CommandLine.h"
-#include "engine/Input.h"
-#include "engine/InputDriver.h"
-#include "engine/ScriptRunner.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/core/Input.h"
+#include "engine/platform/InputDriver.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/ui/Utf8.h"
 
 namespace content {

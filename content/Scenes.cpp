@@ -4,7 +4,7 @@
 #include "content/GalleryScene.h"
 #include "content/GameScene.h"
 #include "content/TitleScene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TextAnchor.h"
 

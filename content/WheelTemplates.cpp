@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/DrawLine.h"
-#include "core/PanObject.h"
-#include "core/Zentrix_TextPreview.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "board/DrawLine.h"
+#include "board/PanObject.h"
+#include "board/Zentrix_TextPreview.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Button.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace core::AESEncrypt {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/GameSeams.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace core {
 

@@ -9,7 +9,7 @@
 #include "core/Const.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
 namespace core {

@@ -1,6 +1,6 @@
 #include "core/PrefKeys.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace core::PrefKeys {
 

@@ -7,7 +7,7 @@
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Utils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/services/Printable.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/PrefKeys.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 namespace core {
 

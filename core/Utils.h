@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/LevelData.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace core {
 

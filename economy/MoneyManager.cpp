@@ -4,7 +4,7 @@
 
 #include "core/Const.h"
 #include "core/Prefs.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace economy {
 

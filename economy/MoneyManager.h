@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 namespace economy {
 

@@ -1,7 +1,7 @@
 #include "net/ConfigManager.h"
 
 #include "core/Prefs.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace net {
 

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "core/PrefKeys.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "net/GameConfig.h"
 
 namespace net {

@@ -1,7 +1,7 @@
 #include "presentation/CRotate.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace presentation {
 using namespace engine;

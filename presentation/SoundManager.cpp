@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/PrefKeys.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/services/PlayerPrefs.h"
 
 namespace presentation {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/services/AudioClip.h"
 #include "engine/services/AudioSource.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/TButton.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "presentation/SoundManager.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/Timer.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace presentation {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace presentation {
 

@@ -1,6 +1,6 @@
 #include "presentation/TimerText.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "presentation/CExtension.h"
 
 namespace presentation {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Fadeable.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/anim/Ease.h"
 #include "tween/Path.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace tween {
 using engine::Log;

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Fadeable.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/Math.h"
 #include "engine/anim/AnimatorController.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Graphics.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/SoftRaster.h"
 
 namespace engine::draw {

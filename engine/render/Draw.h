@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Affine.h"
 #include "engine/render/Texture.h"
 
 namespace engine::draw {

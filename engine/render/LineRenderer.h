@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Fadeable.h"
-#include "engine/Math.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Graphics.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Graphics.h"
 #include "engine/render/Draw.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Renderer.h"

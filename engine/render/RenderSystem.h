@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Affine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Affine.h"
 
 namespace engine {
 

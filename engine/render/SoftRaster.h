@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 
 // Drawing straight into an ARGB8888 surface: the headless output. SDL's own software renderer
 // blends modulated, scaled or rotated pictures several times slower than this; here textures are

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Fadeable.h"
-#include "engine/Math.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Graphics.h"
-#include "engine/Log.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Log.h"
 #include "engine/render/Draw.h"
 #include "engine/render/RenderStats.h"
 #include "engine/services/Resources.h"

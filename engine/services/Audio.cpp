@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AudioBackend.h"
 #include "engine/services/AudioClip.h"
 

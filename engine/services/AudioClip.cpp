@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AudioBackend.h"
 #include "engine/services/Resources.h"
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Printable.h"
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <variant>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Printable.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Printable.h"
 
 namespace engine {

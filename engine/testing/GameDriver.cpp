@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/GameObject.h"
-#include "engine/InputDriver.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/ScriptRunner.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/InputDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

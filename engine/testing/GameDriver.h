@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/App.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/platform/App.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Affine.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UIBehaviour.h"

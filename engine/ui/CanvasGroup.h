@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Fadeable.h"
+#include "engine/core/Fadeable.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {

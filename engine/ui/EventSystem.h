@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {

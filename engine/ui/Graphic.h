@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Fadeable.h"
-#include "engine/Math.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Fadeable.h"
+#include "engine/core/Math.h"
+#include "engine/core/Affine.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {

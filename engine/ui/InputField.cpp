@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Draw.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/Draw.h"
 #include "engine/ui/RectTransform.h"
 

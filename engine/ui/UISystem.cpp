@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/ScriptRunner.h"
-#include "engine/World.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

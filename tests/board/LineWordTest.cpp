@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "core/Zentrix_Cell.h"
+#include "board/Zentrix_Cell.h"
 #include "engine/ui/Text.h"
 
 using core::Zentrix_Cell;

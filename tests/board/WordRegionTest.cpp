@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "core/Zentrix_Compliment.h"
+#include "board/Zentrix_Compliment.h"
 #include "engine/anim/Animator.h"
 #include "net/ConfigManager.h"
 

@@ -4,7 +4,7 @@
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using namespace core;
 

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "CoreTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "tools/encrypt/AESEncryption.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/Global.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using core::Global;
 

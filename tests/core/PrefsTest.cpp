@@ -10,7 +10,7 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/PlayerPrefs.h"
 
 using namespace core;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 // Each test starts from an empty world at time zero and steps frames of exactly 1/60 s.
 class EngineTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 using engine::Event;
 

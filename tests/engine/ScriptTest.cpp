@@ -1,9 +1,9 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/ScriptRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/platform/ScriptRunner.h"
 
 #include <nlohmann/json.hpp>
 

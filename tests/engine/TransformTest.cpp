@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 

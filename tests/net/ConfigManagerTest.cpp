@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/PrefKeys.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/PlayerPrefs.h"
 #include "net/ConfigManager.h"
 

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "presentation/CCamera.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "presentation/CRotate.h"
 #include "presentation/Timer.h"
 

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "presentation/CExtension.h"
 #include "presentation/TimerText.h"

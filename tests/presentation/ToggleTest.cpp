@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/services/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "content/GalleryScene.h"
-#include "engine/App.h"
-#include "engine/Graphics.h"
-#include "engine/Input.h"
-#include "engine/SceneManager.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/ui/EventSystem.h"
 

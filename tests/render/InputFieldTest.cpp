@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/ScriptRunner.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

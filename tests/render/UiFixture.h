@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Graphics.h"
-#include "engine/Input.h"
-#include "engine/InputDriver.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/platform/InputDriver.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

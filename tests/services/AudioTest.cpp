@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Audio.h"
 #include "engine/services/AudioClip.h"
 #include "engine/services/AudioSource.h"

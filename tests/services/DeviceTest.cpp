@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/testing/TempDir.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/testing/TempDir.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/PlayerPrefs.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/testing/TempDir.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/PlayerPrefs.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/testing/TempDir.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
 namespace engine {

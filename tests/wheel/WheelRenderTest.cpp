@@ -1,7 +1,7 @@
 #include <SDL.h>
 
 #include "WheelFixture.h"
-#include "engine/Graphics.h"
+#include "engine/platform/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 

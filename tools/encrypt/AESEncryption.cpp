@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/AESEncryptTool.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace encrypt {
 namespace fs = std::filesystem;

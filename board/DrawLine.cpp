@@ -1,0 +1,118 @@
+#include "board/DrawLine.h"
+
+#include "core/GameSeams.h"
+#include "board/PanObject.h"
+#include "board/WordRegion.h"
+#include "board/Zentrix_TextPreview.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "tween/Path.h"
+
+namespace core {
+using engine::Input;
+using engine::Vec3;
+
+void DrawLine::Awake() {
+    instance = this;
+    if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
+}
+
+void DrawLine::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Zentrix_TextPreview* DrawLine::Preview() const {
+    Zentrix_TextPreview* p = textPreview.Get();
+    return p ? p : Zentrix_TextPreview::instance;
+}
+
+int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
+    return SwipeSelection::Nearest(point, letters);
+}
+
+void DrawLine::Update() {
+    // While a dialog or the social panel is up the wheel ignores the pointer, releases included.
+    if (GameSeams::IsDialogShowing() || GameSeams::IsSocialShowing()) return;
+
+    if (Input::GetMouseButtonDown()) Press();
+    if (Input::GetMouseButton()) Hold();
+    else if (Input::GetMouseButtonUp()) Release();
+
+    if (isDragging) {
+        if (points.size() > 1) {
+            positions = tween::CatmullRom(points, kSmoothness);
+            ShowLine(positions);
+        } else if (!positions.empty()) {
+            positions.clear();
+            ShowLine(positions);
+        }
+    }
+}
+
+void DrawLine::Press() {
+    // The scene may have moved (screen adaptation) since the wheel was laid out.
+    if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
+    if (Zentrix_TextPreview* preview = Preview()) {
+        preview->ClearText();
+        preview->FadeIn();
+    }
+}
+
+void DrawLine::Hold() {
+    isDragging = true;
+    Zentrix_TextPreview* preview = Preview();
+    if (preview) preview->SetActive(true);
+
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        if (!warnedNoCamera_) engine::Log::Error("DrawLine: no camera, the swipe cannot be followed");
+        warnedNoCamera_ = true;
+        return;
+    }
+    mousePoint = cam->ScreenToWorldPoint(Input::mousePosition());
+    // Hit tests run in the wheel's plane.
+    mousePoint.z = letterPositions.empty() ? 0.0f : letterPositions.front().z;
+
+    const int s = GetNearestPosition(mousePoint, letterPositions);
+    if (s >= 0 && Vec3::Distance(letterPositions[s], mousePoint) < RADIUS && selection_.Touch(s)) SelectionChanged();
+    BuildPoints();
+}
+
+void DrawLine::Release() {
+    isDragging = false;
+    selection_.Clear();
+    SelectionChanged();
+    points.clear();
+    positions.clear();
+    ShowLine(positions);
+    Zentrix_TextPreview* preview = Preview();
+    Judge(preview ? preview->GetText() : std::string());
+}
+
+void DrawLine::Judge(const std::string& text) {
+    if (WordRegion::instance) WordRegion::instance->CheckAnswer(text);
+    else engine::Log::Warning(engine::Cat("DrawLine: no board to judge \"", text, "\""));
+    onWordReleased.Raise(text);
+}
+
+void DrawLine::SelectionChanged() {
+    currentIndexes = selection_.selected();
+    // A release leaves the preview's text for the verdict and its fade.
+    if (Zentrix_TextPreview* preview = Preview(); preview && isDragging) {
+        preview->SetIndexes(currentIndexes);
+        preview->SetActive(true);  // shows in the same frame as its first letter
+    }
+    if (PanObject::instance) PanObject::instance->ShowSelection(currentIndexes);
+}
+
+void DrawLine::BuildPoints() { selection_.Points(letterPositions, mousePoint, points); }
+
+void DrawLine::ShowLine(const std::vector<Vec3>& line) {
+    if (auto* lr = lineRenderer.Get()) lr->positions = line;
+    if (auto* glow = glowRenderer.Get()) glow->positions = line;
+}
+
+}  // namespace core

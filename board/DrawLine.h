@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/WheelMath.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class LineRenderer;
+}
+
+namespace core {
+
+class Zentrix_TextPreview;
+
+// Follows the finger over the wheel: selects the slots it passes (stepping back onto the
+// second-to-last one removes the last), draws a smoothed line through them and, on release, hands
+// the spelled word to the board. One per game scene.
+class DrawLine : public engine::Component {
+public:
+    static inline DrawLine* instance = nullptr;
+    static constexpr float RADIUS = SwipeSelection::kHitRadius;  // world units around a slot
+    static constexpr const char* kSortingLayer = "MyLineRenderer";
+    static constexpr int kSmoothness = 8;
+
+    std::vector<engine::Vec3> letterPositions;  // the wheel's slots, set by the wheel
+    std::vector<int> currentIndexes;            // selected slots in selection order
+    std::vector<engine::Vec3> points;           // the line's control points
+    std::vector<engine::Vec3> positions;        // the smoothed line
+    // Set by the scene's wrapper; the line renderer defaults to the one on this object.
+    engine::Ref<Zentrix_TextPreview> textPreview;
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    // Optional soft halo drawn under the line with the same positions.
+    engine::Ref<engine::LineRenderer> glowRenderer;
+    engine::Vec3 mousePoint;
+    bool isDragging = false;
+
+    // Raised on every release that judged a word (the board's CheckAnswer has been called).
+    engine::Event<const std::string&> onWordReleased;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The slot nearest to the point; on equal distances the lowest index wins; -1 without slots.
+    static int GetNearestPosition(engine::Vec3 point, const std::vector<engine::Vec3>& letters);
+    void BuildPoints();
+
+private:
+    void Press();
+    void Hold();
+    void Release();
+    void Judge(const std::string& text);
+    void SelectionChanged();
+    void ShowLine(const std::vector<engine::Vec3>& line);
+    Zentrix_TextPreview* Preview() const;
+
+    SwipeSelection selection_;
+    bool warnedNoCamera_ = false;
+};
+
+}  // namespace core

@@ -1,0 +1,80 @@
+#include "board/GameManager.h"
+
+#include "core/GameSeams.h"
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "board/PanObject.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "board/WordRegion.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "presentation/SoundManager.h"
+#include "presentation/Timer.h"
+
+namespace core {
+using namespace engine;
+using presentation::MusicManager;
+using presentation::SoundManager;
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+    if (WordRegion* b = board.Get()) b->onComplete.Remove(completeHandle_);
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnApplicationPause(bool) { Prefs::Save(); }
+
+void GameManager::Start() {
+    // The scene's base start: count the visit, flush, start the music.
+    Utils::IncreaseNumofEnterScene(sceneName);
+    Prefs::Save();
+    if (MusicManager::instance) MusicManager::instance->Play(MusicManager::RandomMainType());
+
+    world = GameState::currentWorld;
+    subWorld = GameState::currentSubWorld;
+    level = GameState::currentLevel;
+    Global::CurrentWorld = world;
+    Global::CurrentSubWorld = subWorld;
+    Global::CurrentLevel = level;
+
+    gameLevel = Utils::Load(world, subWorld, level);
+    if (gameLevel.level == 0) {
+        const std::string why = Cat("There is no level ", world, " ", subWorld, " ", level, " in the catalogue.");
+        Log::Error("GameManager: " + why);
+        onLevelMissing.Raise(why);
+        return;
+    }
+    if (PanObject* p = pan.Get()) p->Load(gameLevel);
+    if (WordRegion* b = board.Get()) {
+        completeHandle_ = b->onComplete.Add([this] { OnComplete(); });
+        b->Load(gameLevel);
+    }
+    if (world == 0 && subWorld == 0 && level == 0) {
+        presentation::Timer::Schedule(this, 0.5f, [] { GameSeams::ShowDialog("HowtoPlay"); });
+    }
+    if (Text* label = levelNameText.Get()) label->text = Cat("Lv ", gameLevel.level);
+}
+
+void GameManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape) && !GameSeams::IsDialogShowing()) GameSeams::ShowDialog("Pause");
+}
+
+void GameManager::OnComplete() {
+    if (isGameComplete) return;
+    isGameComplete = true;
+    presentation::Timer::Schedule(this, 1.0f, [this] { FollowUp(); });
+}
+
+void GameManager::FollowUp() {
+    // The cash-reward and tip branches need the cash features; until they exist the level-complete
+    // dialog is the follow-up.
+    GameSeams::ShowDialog("Win");
+    if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
+    onFollowUp.Raise();
+}
+
+}  // namespace core

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "core/LevelData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace core {
+
+class PanObject;
+class WordRegion;
+
+// Runs one level of the game scene: looks it up, loads wheel and board, labels it, and decides what
+// follows its completion.
+class GameManager : public engine::Component {
+public:
+    static inline GameManager* instance = nullptr;
+
+    std::string sceneName = "GameScene";
+    engine::Ref<engine::Text> levelNameText;
+    engine::Ref<PanObject> pan;
+    engine::Ref<WordRegion> board;
+    int world = 0, subWorld = 0, level = 0;
+    bool isGameComplete = false;
+    GameLevel gameLevel;
+
+    // Told 1 s after the level is complete, when the follow-up would open (the level-complete and
+    // cash dialogs come with the dialog shell; the scene shows its own until then).
+    engine::Event<> onFollowUp;
+    // Told when the triple has no level in the catalogue.
+    engine::Event<const std::string&> onLevelMissing;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void OnComplete();
+
+private:
+    void FollowUp();
+    engine::Event<>::Handle completeHandle_ = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,253 @@
+#include "board/WordRegion.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/BoardLayout.h"
+#include "core/Const.h"
+#include "core/GameSeams.h"
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "board/Zentrix_Cell.h"
+#include "board/Zentrix_Compliment.h"
+#include "board/Zentrix_LineWord.h"
+#include "board/Zentrix_MonoUtils.h"
+#include "board/Zentrix_TextPreview.h"
+#include "economy/MoneyManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "net/ConfigManager.h"
+#include "presentation/SoundManager.h"
+
+namespace core {
+
+namespace {
+// Answers and the swipe are Latin upper case; other scripts have no case and pass unchanged.
+std::string AsciiUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+std::string AsciiLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+}  // namespace
+
+void WordRegion::Awake() {
+    instance = this;
+    rt = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rt)
+        engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
+}
+
+void WordRegion::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Zentrix_TextPreview* WordRegion::Preview() const {
+    if (auto* p = textPreview.Get()) return p;
+    return Zentrix_TextPreview::instance;
+}
+
+Zentrix_LineWord* WordRegion::MakeLine() {
+    const std::string& name = Zentrix_MonoUtils::LineWordTemplate();
+    if (engine::GameObject* go = engine::Templates::Instantiate(name, transform())) {
+        if (auto* line = go->GetComponent<Zentrix_LineWord>()) return line;
+        engine::Log::Error(engine::Cat("WordRegion: template '", name, "' has no Zentrix_LineWord"));
+        engine::Destroy(go);
+    }
+    engine::GameObject* go = engine::CreateObject<engine::RectTransform>("LineWord", transform());
+    return go->AddComponent<Zentrix_LineWord>();
+}
+
+void WordRegion::Load(const GameLevel& level) {
+    for (Zentrix_LineWord* line : lines) engine::Destroy(line->gameObject());
+    lines.clear();
+
+    gameLevel = level;
+    std::vector<std::string> words = Utils::BuildListFromString<std::string>(level.answers, '|');
+    for (std::string& w : words) w = AsciiUpper(std::move(w));
+    validWords = Utils::BuildListFromString<std::string>(level.validWords, '|');
+    numWords = static_cast<int>(words.size());
+    if (numWords == 0)
+        engine::Log::Warning(engine::Cat("WordRegion: level ", level.level, " has no answers"));
+
+    const engine::Vec2 area = rt ? rt->size() : engine::Vec2{};
+    const BoardLayout layout = BoardLayout::Compute(words, area.x, area.y);
+    numCol = layout.numCol;
+    numRow = layout.numRow;
+    cellSize = layout.cellSize;
+    startFirstColX = layout.startFirstColX;
+    hasLongLine = layout.hasLongLine;
+    if (numWords > 0 && !(cellSize > 0))
+        engine::Log::Error(
+            engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
+
+    std::vector<std::string> progress = GetLevelProgress();
+    if (!progress.empty() && !CheckLevelProgress(progress, words)) {
+        // An absent record reads as one empty piece and lands here too; only a real one is news.
+        if (!(progress.size() == 1 && progress[0].empty()))
+            engine::Log::Warning(engine::Cat("WordRegion: stored board of ", progress.size(),
+                                             " pieces does not fit the level; starting clean"));
+        ClearLevelProgress();
+        progress.clear();
+    }
+
+    const bool rtl = net::ConfigManager::Config().isWordRightToLeft;
+    lines.reserve(words.size());
+    for (int i = 0; i < numWords; ++i) {
+        Zentrix_LineWord* line = MakeLine();
+        if (auto* lrt = dynamic_cast<engine::RectTransform*>(line->transform())) {
+            lrt->SetAnchors({0, 0}, {0, 0});
+            lrt->SetPivot({0, 0});
+        }
+        line->answer = words[i];
+        line->cellSize = cellSize;
+        line->SetLineWidth();
+        line->Build(rtl);
+        if (!progress.empty()) line->SetProgress(progress[i]);
+        line->transform()->SetLocalScale(1.0f);
+        lines.push_back(line);
+    }
+    SetLinesPosition();
+}
+
+void WordRegion::SetLinesPosition() {
+    BoardLayout layout;
+    layout.numWords = numWords;
+    layout.numCol = numCol;
+    layout.numRow = numRow;
+    layout.cellSize = cellSize;
+    layout.startFirstColX = startFirstColX;
+    layout.hasLongLine = hasLongLine;
+    std::vector<float> widths;
+    widths.reserve(lines.size());
+    for (const Zentrix_LineWord* line : lines) widths.push_back(line->lineWidth);
+    const engine::Vec2 area = rt ? rt->size() : engine::Vec2{};
+    const std::vector<engine::Vec2> at = layout.LinePositions(widths, area.x, area.y);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto* lrt = dynamic_cast<engine::RectTransform*>(lines[i]->transform()))
+            lrt->SetAnchoredPosition(at[i]);
+        else
+            lines[i]->transform()->SetLocalPosition(at[i]);
+    }
+}
+
+WordRegion::Judgement WordRegion::Judge(const std::string& checkWord) const {
+    if (checkWord.empty()) return {Verdict::Empty, -1};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]->answer == checkWord)
+            return {lines[i]->isShown ? Verdict::AlreadyFound : Verdict::NewAnswer, static_cast<int>(i)};
+    }
+    const auto& extra = Global::ExtraWords;
+    if (!extra.empty() && (extra.contains(AsciiLower(checkWord)) || extra.contains(checkWord)))
+        return {Verdict::Bonus, -1};
+    return {Verdict::Wrong, -1};
+}
+
+void WordRegion::CheckAnswer(const std::string& checkWord) {
+    const Judgement j = Judge(checkWord);
+    Zentrix_TextPreview* preview = Preview();
+    switch (j.verdict) {
+        case Verdict::Empty:
+            return;
+        case Verdict::NewAnswer: {
+            Zentrix_LineWord* line = lines[j.line];
+            if (preview) preview->SetAnswerColor();
+            line->ShowAnswer();
+            CheckGameComplete();
+            if (line == lines.back())
+                if (auto* c = compliment.Get()) c->ShowRandom();
+            if (auto* sound = presentation::SoundManager::instance)
+                sound->Play(presentation::SoundManager::Others::Match, 1.0f);
+            break;
+        }
+        case Verdict::AlreadyFound:
+            if (preview) preview->SetExistColor();
+            break;
+        case Verdict::Bonus:
+            GameSeams::ProcessExtraWord(checkWord);
+            break;
+        case Verdict::Wrong:
+            if (preview) preview->SetWrongColor();
+            break;
+    }
+    if (preview) preview->FadeOut();
+}
+
+bool WordRegion::IsComplete() const {
+    return std::all_of(lines.begin(), lines.end(), [](const Zentrix_LineWord* l) { return l->isShown; });
+}
+
+void WordRegion::CheckGameComplete() {
+    SaveLevelProgress();
+    if (!IsComplete()) return;
+    ClearLevelProgress();
+    onComplete.Raise();
+    if (lines.size() > 5)
+        if (auto* c = compliment.Get()) c->ShowRandom();
+}
+
+void WordRegion::SaveLevelProgress() {
+    if (!Prefs::IsLastLevel()) return;
+    std::vector<std::string> pieces;
+    pieces.reserve(lines.size());
+    for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
+    Prefs::SetLevelProgress(pieces);
+}
+
+std::vector<std::string> WordRegion::GetLevelProgress() const {
+    if (!Prefs::IsLastLevel()) return {};
+    return Prefs::LevelProgress();
+}
+
+void WordRegion::ClearLevelProgress() {
+    if (!Prefs::IsLastLevel()) return;
+    Prefs::DeleteKey(PrefKeys::kLevelProgress);
+}
+
+bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,
+                                    const std::vector<std::string>& wordList) {
+    return core::CheckLevelProgress(levelProgress, wordList);
+}
+
+bool WordRegion::RevealHint() {
+    for (Zentrix_LineWord* line : lines) {
+        if (line->isShown) continue;
+        line->ShowHint();
+        return true;
+    }
+    return false;
+}
+
+void WordRegion::HintClick() {
+    if (economy::MoneyManager::GetBalance() >= Const::HINT_COST) {
+        if (RevealHint()) {
+            economy::MoneyManager::DebitBalance(Const::HINT_COST);
+            CheckGameComplete();
+            Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+        }
+    } else {
+        GameSeams::LogEvent("Video_FreeHint");
+        GameSeams::ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+    }
+    if (auto* sound = presentation::SoundManager::instance)
+        sound->PlayButton(presentation::SoundManager::Button::Default);
+}
+
+void WordRegion::HintHandler() {
+    if (!RevealHint()) return;
+    // Normally refused: the video pays for this hint.
+    economy::MoneyManager::DebitBalance(Const::HINT_COST);
+    CheckGameComplete();
+    Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+}
+
+}  // namespace core

@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/LevelData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace core {
+
+class Zentrix_Compliment;
+class Zentrix_LineWord;
+class Zentrix_TextPreview;
+
+// The crossword board: one line per answer in one to three columns. Judges swiped words, reveals
+// hints, keeps the furthest level's board in the stored settings and reports completion.
+// Attach it to an object with a RectTransform of the board area's size.
+class WordRegion : public engine::Component {
+  public:
+    static inline WordRegion* instance = nullptr;
+
+    enum class Verdict { Empty, NewAnswer, AlreadyFound, Bonus, Wrong };
+    struct Judgement {
+        Verdict verdict = Verdict::Empty;
+        int line = -1;  // the matching line for NewAnswer / AlreadyFound
+    };
+
+    // Set by the scene wrapper; a missing preview falls back to Zentrix_TextPreview::instance.
+    engine::Ref<Zentrix_TextPreview> textPreview;
+    engine::Ref<Zentrix_Compliment> compliment;
+
+    std::vector<Zentrix_LineWord*> lines;  // our children, in the order of the level's answers
+    std::vector<std::string> validWords;
+    GameLevel gameLevel;
+    int numWords = 0;
+    int numCol = 1;
+    int numRow = 0;
+    float cellSize = 0;
+    float startFirstColX = 0;
+    bool hasLongLine = false;
+    engine::Ref<engine::RectTransform> rt;
+
+    // Raised when the last hidden line is shown (after the stored board is deleted); the game
+    // scene controller's OnComplete listens here.
+    engine::Event<> onComplete;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Builds the board for a level and restores the stored board when it fits. Loading again
+    // replaces the lines.
+    void Load(const GameLevel& level);
+    // Judges a swiped word (upper-case UTF-8); the empty text does nothing.
+    void CheckAnswer(const std::string& checkWord);
+    // The decision alone, without effects.
+    Judgement Judge(const std::string& checkWord) const;
+    void HintClick();
+    // The free-hint video was watched: reveal a letter (no coins are needed).
+    void HintHandler();
+
+    void CheckGameComplete();
+    void SaveLevelProgress();
+    std::vector<std::string> GetLevelProgress() const;
+    void ClearLevelProgress();
+    // One piece per answer, each as long as its answer (in letters).
+    static bool CheckLevelProgress(const std::vector<std::string>& levelProgress,
+                                   const std::vector<std::string>& wordList);
+    void SetLinesPosition();
+
+    const std::vector<Zentrix_LineWord*>& Lines() const { return lines; }
+    bool IsComplete() const;
+
+  private:
+    Zentrix_TextPreview* Preview() const;
+    Zentrix_LineWord* MakeLine();
+    // Reveals one letter of the first line not shown; false when every line is shown.
+    bool RevealHint();
+};
+
+}  // namespace core

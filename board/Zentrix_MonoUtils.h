@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace core {
+
+// The scene's template holder: names of the item templates and the layer in which flying letters
+// travel above all scene content. One per scene.
+class Zentrix_MonoUtils : public engine::Component {
+  public:
+    static constexpr const char* kCellTemplate = "Cell";
+    static constexpr const char* kLineWordTemplate = "LineWord";
+
+    static inline Zentrix_MonoUtils* instance = nullptr;
+
+    std::string cell = kCellTemplate;
+    std::string lineWord = kLineWordTemplate;
+    engine::Ref<engine::Transform> textFlyTransform;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The template names of the scene's holder, or the defaults when there is none.
+    static const std::string& CellTemplate();
+    static const std::string& LineWordTemplate();
+    // The fly layer, or null when the scene has none.
+    static engine::Transform* FlyLayer();
+};
+
+}  // namespace core

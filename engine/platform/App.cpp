@@ -1,0 +1,314 @@
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Camera.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "engine/services/Audio.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Device.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/services/WebClient.h"
+
+namespace engine {
+
+App& App::Get() {
+    static App app;
+    return app;
+}
+
+App::App() { RegisterOptions(); }
+
+void App::RegisterOptions() {
+    auto& cl = commandLine_;
+    cl.Add("--help", 0, "", "show this help and exit", [this](const auto&) {
+        showHelp_ = true;
+        return std::string();
+    });
+    cl.Add("--version", 0, "", "print the version and exit", [this](const auto&) {
+        showVersion_ = true;
+        return std::string();
+    });
+    cl.Add("--headless", 0, "", "no window, no audio device, virtual clock, as fast as possible",
+           [this](const auto&) {
+               options_.headless = true;
+               return std::string();
+           });
+    cl.Add("--data-dir", 1, "DIR", "folder for stored settings, logs and analytics", [this](const auto& a) {
+        if (a[0].empty()) return std::string("needs a folder");
+        options_.dataDir = a[0];
+        return std::string();
+    });
+    cl.Add("--window", 1, "WxH", "window (or headless output) size in pixels, e.g. 450x800", [this](const auto& a) {
+        const auto x = a[0].find('x');
+        int w = 0, h = 0;
+        if (x == std::string::npos || !ParseInt(a[0].substr(0, x), &w) || !ParseInt(a[0].substr(x + 1), &h) ||
+            w < 64 || h < 64 || w > 8192 || h > 8192)
+            return std::string("expects WIDTHxHEIGHT between 64 and 8192, got ") + a[0];
+        options_.windowWidth = w;
+        options_.windowHeight = h;
+        return std::string();
+    });
+    cl.Add("--scene", 1, "N|NAME", "start in this scene (build index or name)", [this](const auto& a) {
+        options_.scene = a[0];
+        return std::string();
+    });
+    cl.Add("--frames", 1, "N", "quit after N frames", [this](const auto& a) {
+        int n = 0;
+        if (!ParseInt(a[0], &n) || n < 0) return std::string("expects a count >= 0, got ") + a[0];
+        options_.frames = n;
+        return std::string();
+    });
+    cl.Add("--script", 1, "FILE", "play the commands of FILE (see README)", [this](const auto& a) {
+        options_.script = a[0];
+        return std::string();
+    });
+    cl.Add("--screenshot", 1, "FILE", "write the last frame as PNG when quitting", [this](const auto& a) {
+        options_.screenshot = a[0];
+        return std::string();
+    });
+}
+
+int App::Main(int argc, char** argv) {
+    std::string error;
+    if (!commandLine_.Parse(argc, argv, &error)) {
+        std::fprintf(stderr, "zentrix-crumbix: %s\n", error.c_str());
+        return 2;
+    }
+    if (showHelp_) {
+        std::printf("%s", commandLine_.Usage("zentrix-crumbix").c_str());
+        return 0;
+    }
+    if (showVersion_) {
+        std::printf("zentrix-crumbix %s (%s)\n", ZC_VERSION, ZC_APP_ID);
+        return 0;
+    }
+    if (!Init(options_)) {
+        Shutdown();
+        return 1;
+    }
+    const int code = Run();
+    Shutdown();
+    return code;
+}
+
+bool App::Init(const AppOptions& options) {
+    options_ = options;
+    quit_ = false;
+    exitCode_ = 0;
+    frame_ = 0;
+    dataDir_ = options_.dataDir.empty() ? DataDir::Default().string() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) {
+        Log::Error("App: cannot create the data folder " + dataDir_ + ": " + ec.message());
+        return false;
+    }
+    DataDir::Set(dataDir_);
+    Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
+    Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
+
+    if (options_.headless) {
+        // No window and no audio device; the renderer draws into memory.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
+            return false;
+        }
+        sdlStarted_ = true;
+        clock_.UseFixedStep(options_.fixedStep > 0 ? options_.fixedStep : 1.0 / 60.0);
+        const int w = options_.windowWidth > 0 ? options_.windowWidth : Screen::kDesignWidth;
+        const int h = options_.windowHeight > 0 ? options_.windowHeight : Screen::kDesignHeight;
+        if (!Graphics::Get().InitHeadless(w, h)) return false;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
+            return false;
+        }
+        sdlStarted_ = true;
+        clock_.UseRealTime();
+        int w = options_.windowWidth, h = options_.windowHeight;
+        if (w <= 0 || h <= 0) {
+            // Portrait, 9:16, about 85% of the display height.
+            SDL_Rect usable{0, 0, 1280, 900};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            h = std::max(480, static_cast<int>(usable.h * 0.85));
+            w = h * 9 / 16;
+        }
+        if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync)) return false;
+    }
+    Device::SetHeadless(options_.headless);
+    if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
+        Log::Error("App: no stored settings can be opened; this run remembers nothing");
+    Audio::Init(options_.headless);
+    if (!servicesHooked_) {
+        servicesHooked_ = true;
+        // Web replies arrive before the game's Update; a quit asked by the game ends the loop.
+        World::Get().OnPreUpdate().Add([this] {
+            WebClient::Main().Poll();
+            if (Device::QuitRequested()) Quit(exitCode_);
+        });
+    }
+    const int imgFlags = IMG_INIT_PNG;
+    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) Log::Warning(std::string("App: PNG support: ") + IMG_GetError());
+
+    if (!options_.script.empty()) {
+        script_ = std::make_unique<ScriptRunner>();
+        if (!script_->LoadFile(options_.script)) return false;
+    }
+    initialised_ = true;
+    started_.Raise();
+
+    const int scene = ResolveScene();
+    if (scene < 0) return false;
+    if (SceneManager::Has(scene)) {
+        SceneManager::LoadSceneNow(scene);
+    } else if (SceneManager::SceneCount() > 0) {
+        Log::Error(Cat("App: no scene ", scene));
+        return false;
+    }
+    return true;
+}
+
+int App::ResolveScene() const {
+    if (options_.scene.empty()) return 0;
+    int index = 0;
+    if (ParseInt(options_.scene, &index)) {
+        if (!SceneManager::Has(index)) {
+            Log::Error(Cat("App: --scene ", index, ": no such scene"));
+            return -1;
+        }
+        return index;
+    }
+    index = SceneManager::IndexOf(options_.scene);
+    if (index < 0) Log::Error("App: --scene " + options_.scene + ": no such scene");
+    return index;
+}
+
+void App::PumpEvents() {
+    SDL_Event e;
+    Graphics& g = Graphics::Get();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Quit(0); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g.RefreshSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+                const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+                const Vec2 p{x * g.pixelScale(), g.pixelHeight() - y * g.pixelScale()};
+                if (e.type == SDL_MOUSEMOTION) Input::InjectPointerMove(p);
+                else if (e.button.button != SDL_BUTTON_LEFT) break;
+                else if (e.type == SDL_MOUSEBUTTONDOWN) Input::InjectPointerDown(p);
+                else Input::InjectPointerUp(p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK: Input::InjectKeyDown(KeyCode::Escape); break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: Input::InjectKeyDown(KeyCode::Return); break;
+                    case SDLK_BACKSPACE: Input::InjectKeyDown(KeyCode::Backspace); break;
+                    case SDLK_DELETE: Input::InjectKeyDown(KeyCode::Delete); break;
+                    case SDLK_LEFT: Input::InjectKeyDown(KeyCode::Left); break;
+                    case SDLK_RIGHT: Input::InjectKeyDown(KeyCode::Right); break;
+                    case SDLK_HOME: Input::InjectKeyDown(KeyCode::Home); break;
+                    case SDLK_END: Input::InjectKeyDown(KeyCode::End); break;
+                    case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
+                    case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
+                    default: break;
+                }
+                break;
+            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+            default: break;
+        }
+    }
+}
+
+void App::Frame() {
+    const uint64_t begin = SDL_GetPerformanceCounter();
+    PumpEvents();
+    if (script_) {
+        script_->Tick();
+        if (script_->failed()) {
+            Quit(1);
+            return;
+        }
+        if (script_->finished() && !quit_) Quit(0);
+    }
+    World& world = World::Get();
+    world.Update(clock_.NextDelta());
+    Camera* cam = Camera::main();
+    Graphics::Get().DrawFrame(cam ? cam->backgroundColor : Color::Hex(0x101522));
+    world.EndFrame();
+    Input::EndFrame();
+    ++frame_;
+    if (options_.frames >= 0 && frame_ >= options_.frames) Quit(exitCode_);
+
+    if (!options_.headless && options_.frameCap > 0) {
+        // Vsync normally paces us; the cap keeps a window without vsync from spinning.
+        const double spent = double(SDL_GetPerformanceCounter() - begin) / double(SDL_GetPerformanceFrequency());
+        const double budget = 1.0 / options_.frameCap;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+}
+
+int App::Run() {
+    while (!quit_) Frame();
+    if (!options_.screenshot.empty() && !Graphics::Get().SaveScreenshot(options_.screenshot) && exitCode_ == 0)
+        exitCode_ = 1;
+    return exitCode_;
+}
+
+void App::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Audio::SetPaused(paused);
+    World::Get().SendApplicationPause(paused);
+    // The game flushes on pause too; flushing here as well costs little and covers every screen.
+    PlayerPrefs::Save();
+}
+
+void App::Quit(int exitCode) {
+    if (!quit_ || exitCode != 0) exitCode_ = exitCode;
+    quit_ = true;
+}
+
+void App::Shutdown() {
+    if (initialised_) quitting_.Raise();
+    World::Get().Clear();
+    script_.reset();
+    PlayerPrefs::Close();
+    Audio::Shutdown();
+    Graphics::Get().Shutdown();
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+    sdlStarted_ = false;
+    initialised_ = false;
+    Log::Info(Cat("zentrix-crumbix stopped (status ", exitCode_, ")"));
+    Log::CloseFile();
+}
+
+}  // namespace engine

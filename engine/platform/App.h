@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/CommandLine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class ScriptRunner;
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;           // empty: the desktop default
+    int windowWidth = 0;           // 0: fit the display (windowed) or the design size (headless)
+    int windowHeight = 0;
+    std::string scene;             // build index or name; empty: scene 0
+    int frames = -1;               // quit after this many frames; -1: run until quit
+    std::string script;            // scripted play
+    std::string screenshot;        // PNG written after the last frame of --frames
+    double fixedStep = 1.0 / 60.0; // headless virtual clock step
+    bool vsync = true;
+    int frameCap = 60;             // frames per second in a window when vsync doesn't pace us
+};
+
+// The executable's frame loop: SDL window or headless output, time, input, world, drawing.
+class App {
+public:
+    static App& Get();
+
+    // Options the engine understands; the game adds its own before Main parses.
+    CommandLine& commandLine() { return commandLine_; }
+    AppOptions& options() { return options_; }
+
+    // Parses the command line, starts, runs and shuts down; returns the process exit status.
+    int Main(int argc, char** argv);
+
+    bool Init(const AppOptions& options);
+    // One whole frame: events, script step, update, draw, end of frame.
+    void Frame();
+    int Run();
+    void Shutdown();
+
+    void Quit(int exitCode = 0);
+    // Focus loss / restore: pauses audio, tells components (OnApplicationPause), flushes settings.
+    void SetPaused(bool paused);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+    const std::string& dataDir() const { return dataDir_; }
+    Clock& clock() { return clock_; }
+
+    // Raised once after Init (services started, before the first scene loads): the game's hook to
+    // set up long-lived things.
+    Event<>& onStarted() { return started_; }
+    // Raised before shutdown.
+    Event<>& onQuit() { return quitting_; }
+
+private:
+    App();
+    void RegisterOptions();
+    void PumpEvents();
+    int ResolveScene() const;
+
+    CommandLine commandLine_;
+    AppOptions options_;
+    Clock clock_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::string dataDir_;
+    bool initialised_ = false;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool servicesHooked_ = false;
+    bool showHelp_ = false;
+    bool showVersion_ = false;
+    int exitCode_ = 0;
+    int frame_ = 0;
+    Event<> started_;
+    Event<> quitting_;
+};
+
+}  // namespace engine

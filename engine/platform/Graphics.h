@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+// The output: a window with a hardware (or software) renderer, or, headless, a software renderer
+// drawing into memory. Both can be read back as a PNG.
+class Graphics {
+public:
+    static Graphics& Get();
+
+    bool InitWindow(int width, int height, const std::string& title, bool vsync);
+    bool InitHeadless(int width, int height);
+    void Shutdown();
+    bool Ready() const { return renderer_ != nullptr; }
+    bool Headless() const { return surface_ != nullptr; }
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    // The off-screen surface a headless renderer draws into (null in a window).
+    SDL_Surface* surface() const { return surface_; }
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    // Output pixels per window coordinate (above 1 on high-density displays).
+    float pixelScale() const { return pixelScale_; }
+    // Re-reads the output size after a window resize; updates Screen.
+    void RefreshSize();
+
+    // Clears to the colour, raises onDraw, then (in a window) presents.
+    void DrawFrame(Color clear);
+    Event<>& onDraw() { return onDraw_; }
+    // Raised by Shutdown while the renderer still exists: textures made with it are freed here.
+    Event<>& onShutdown() { return onShutdown_; }
+
+    // Writes what the last frame drew as a PNG; false (and a log line) on failure.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int pixelW_ = 0, pixelH_ = 0;
+    float pixelScale_ = 1;
+    Event<> onDraw_;
+    Event<> onShutdown_;
+};
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+#include "engine/platform/ScriptRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/App.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/platform/InputDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct Command {
+    int minArgs;
+    int maxArgs;
+    std::string usage;
+    ScriptRunner::Handler handler;
+};
+
+std::map<std::string, Command>& Commands();
+
+GameObject* FindAny(Transform* t, const std::vector<std::string>& parts, size_t i) {
+    GameObject* go = t->gameObject();
+    if (go->IsDestroyPending() || go->name() != parts[i]) return nullptr;
+    if (i + 1 == parts.size()) return go;
+    for (Transform* child : t->children())
+        if (GameObject* hit = FindAny(child, parts, i + 1)) return hit;
+    return nullptr;
+}
+
+// Like GameObject::Find, but also finds inactive objects: a name anywhere, or a path from any object.
+GameObject* FindIncludingInactive(const std::string& path) {
+    std::vector<std::string> parts;
+    std::istringstream in(path);
+    std::string part;
+    while (std::getline(in, part, '/'))
+        if (!part.empty()) parts.push_back(part);
+    if (parts.empty()) return nullptr;
+    std::vector<Transform*> stack(World::Get().Roots().rbegin(), World::Get().Roots().rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (GameObject* hit = FindAny(t, parts, 0)) return hit;
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+std::string Describe(GameObject* go) {
+    if (!go) return "no such object";
+    return go->activeInHierarchy() ? "active" : "inactive";
+}
+
+// Lets `frames` whole frames run before the script goes on (the current frame counts as the first).
+ScriptRunner::Result WaitFrames(int frames) {
+    if (frames <= 0) return ScriptRunner::Result::Ok();
+    auto left = std::make_shared<int>(frames - 1);
+    return ScriptRunner::Result::Wait([left] { return (*left)-- <= 0; });
+}
+
+ScriptRunner::Result ParsePoint(const std::vector<std::string>& a, size_t at, Vec2* out) {
+    double x = 0, y = 0;
+    if (!ParseDouble(a[at], &x) || !ParseDouble(a[at + 1], &y))
+        return ScriptRunner::Result::Fail("coordinates must be numbers, got " + a[at] + " " + a[at + 1]);
+    *out = {static_cast<float>(x), static_cast<float>(y)};
+    return ScriptRunner::Result::Ok();
+}
+
+std::optional<KeyCode> KeyByName(const std::string& name) {
+    static const std::map<std::string, KeyCode> keys = {
+        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},        {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"home", KeyCode::Home},
+        {"end", KeyCode::End},       {"tab", KeyCode::Tab},             {"space", KeyCode::Space}};
+    auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::function<void(nlohmann::json&)>>& DumpFields() {
+    static std::vector<std::function<void(nlohmann::json&)>> fields;
+    return fields;
+}
+std::function<std::optional<std::string>(GameObject*)>& TextReader() {
+    static std::function<std::optional<std::string>(GameObject*)> reader;
+    return reader;
+}
+
+void RegisterBuiltins(std::map<std::string, Command>& c) {
+    using R = ScriptRunner::Result;
+    c["wait"] = {1, 1, "wait SECONDS", [](const std::vector<std::string>& a) {
+                     double s = 0;
+                     if (!ParseDouble(a[0], &s) || s < 0) return R::Fail("wait needs seconds >= 0, got " + a[0]);
+                     const double until = Time::unscaledTime() + s;
+                     return R::Wait([until] { return Time::unscaledTime() + 1e-9 >= until; });
+                 }};
+    c["frames"] = {1, 1, "frames N", [](const std::vector<std::string>& a) {
+                       int n = 0;
+                       if (!ParseInt(a[0], &n) || n < 0) return R::Fail("frames needs a count >= 0, got " + a[0]);
+                       return WaitFrames(n);
+                   }};
+    c["tap"] = {1, 1, "tap OBJECT", [](const std::vector<std::string>& a) {
+                    GameObject* go = GameObject::Find(a[0]);
+                    if (!go) return R::Fail("tap: no active object " + a[0] + " (" + Describe(FindIncludingInactive(a[0])) + ")");
+                    return R::Wait(InputDriver::Tap(InputDriver::ObjectToScreen(go)));
+                }};
+    c["tapxy"] = {2, 2, "tapxy X Y", [](const std::vector<std::string>& a) {
+                      Vec2 p;
+                      if (R r = ParsePoint(a, 0, &p); !r.error.empty()) return r;
+                      return R::Wait(InputDriver::Tap(InputDriver::DesignToScreen(p)));
+                  }};
+    c["drag"] = {5, 5, "drag X1 Y1 X2 Y2 SECONDS", [](const std::vector<std::string>& a) {
+                     Vec2 p1, p2;
+                     if (R r = ParsePoint(a, 0, &p1); !r.error.empty()) return r;
+                     if (R r = ParsePoint(a, 2, &p2); !r.error.empty()) return r;
+                     double s = 0;
+                     if (!ParseDouble(a[4], &s) || s < 0) return R::Fail("drag needs seconds >= 0, got " + a[4]);
+                     return R::Wait(InputDriver::Drag(InputDriver::DesignToScreen(p1), InputDriver::DesignToScreen(p2), s));
+                 }};
+    c["key"] = {1, 1, "key NAME", [](const std::vector<std::string>& a) {
+                    auto key = KeyByName(a[0]);
+                    if (!key) return R::Fail("unknown key " + a[0]);
+                    Input::InjectKeyDown(*key);
+                    return WaitFrames(1);
+                }};
+    c["type"] = {1, 1, "type TEXT", [](const std::vector<std::string>& a) {
+                     Input::InjectText(a[0]);
+                     return WaitFrames(1);
+                 }};
+    c["expect scene"] = {1, 1, "expect scene N|NAME", [](const std::vector<std::string>& a) {
+                             const SceneInfo s = SceneManager::GetActiveScene();
+                             int n = 0;
+                             const bool ok = ParseInt(a[0], &n) ? s.buildIndex == n : s.name == a[0];
+                             if (ok) return R::Ok();
+                             return R::Fail(Cat("expected scene ", a[0], ", saw scene ", s.buildIndex, " (", s.name, ")"));
+                         }};
+    c["expect active"] = {1, 1, "expect active OBJECT", [](const std::vector<std::string>& a) {
+                              if (GameObject::Find(a[0])) return R::Ok();
+                              return R::Fail("expected " + a[0] + " active, saw " + Describe(FindIncludingInactive(a[0])));
+                          }};
+    c["expect inactive"] = {1, 1, "expect inactive OBJECT", [](const std::vector<std::string>& a) {
+                                GameObject* go = FindIncludingInactive(a[0]);
+                                if (go && !go->activeInHierarchy()) return R::Ok();
+                                return R::Fail("expected " + a[0] + " inactive, saw " + Describe(go));
+                            }};
+    c["expect text"] = {2, 2, "expect text OBJECT \"TEXT\"", [](const std::vector<std::string>& a) {
+                            GameObject* go = FindIncludingInactive(a[0]);
+                            if (!go) return R::Fail("expect text: no object " + a[0]);
+                            const auto text = ScriptRunner::ReadText(go);
+                            if (!text) return R::Fail("expect text: " + a[0] + " has no text");
+                            if (*text == a[1]) return R::Ok();
+                            return R::Fail("expected text \"" + a[1] + "\" on " + a[0] + ", saw \"" + *text + "\"");
+                        }};
+    c["shot"] = {1, 1, "shot FILE.png", [](const std::vector<std::string>& a) {
+                     if (!Graphics::Get().SaveScreenshot(a[0])) return R::Fail("cannot write screenshot " + a[0]);
+                     Log::Info("Screenshot written: " + a[0]);
+                     return R::Ok();
+                 }};
+    c["dump"] = {0, 0, "dump", [](const std::vector<std::string>&) {
+                     const std::string line = ScriptRunner::Dump();
+                     std::fwrite(line.data(), 1, line.size(), stdout);
+                     std::fputc('\n', stdout);
+                     std::fflush(stdout);
+                     return R::Ok();
+                 }};
+    c["quit"] = {0, 0, "quit", [](const std::vector<std::string>&) {
+                     App::Get().Quit(0);
+                     return R::Ok();
+                 }};
+}
+
+std::map<std::string, Command>& Commands() {
+    static std::map<std::string, Command> commands = [] {
+        std::map<std::string, Command> c;
+        RegisterBuiltins(c);
+        return c;
+    }();
+    return commands;
+}
+
+}  // namespace
+
+void ScriptRunner::RegisterCommand(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
+                                   Handler handler) {
+    Commands()[name] = {minArgs, maxArgs, usage, std::move(handler)};
+}
+
+void ScriptRunner::AddDumpField(std::function<void(nlohmann::json&)> writer) { DumpFields().push_back(std::move(writer)); }
+void ScriptRunner::SetTextReader(std::function<std::optional<std::string>(GameObject*)> reader) {
+    TextReader() = std::move(reader);
+}
+std::optional<std::string> ScriptRunner::ReadText(GameObject* object) {
+    if (!TextReader() || !object) return std::nullopt;
+    return TextReader()(object);
+}
+
+std::string ScriptRunner::Dump() {
+    const SceneInfo s = SceneManager::GetActiveScene();
+    nlohmann::json j;
+    j["frame"] = Time::frameCount();
+    j["time"] = Time::time();
+    j["scene"] = s.buildIndex;
+    j["sceneName"] = s.name;
+    for (auto& f : DumpFields()) f(j);
+    return j.dump();
+}
+
+std::vector<std::string> ScriptRunner::Tokenize(const std::string& line, std::string* error) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    token += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    token += line[i++];
+                }
+            }
+            if (!closed) {
+                *error = "unterminated quoted text";
+                return {};
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token += line[i++];
+        }
+        out.push_back(token);
+    }
+    return out;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        failed_ = finished_ = true;
+        error_ = "cannot read script " + path;
+        Log::Error(error_);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), path);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, const std::string& sourceName) {
+    source_ = sourceName;
+    lines_.clear();
+    next_ = 0;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string problem;
+        std::vector<std::string> tokens = Tokenize(raw, &problem);
+        Line line{number, {}, {}};
+        if (!problem.empty()) {
+            Fail(line, problem);
+            return false;
+        }
+        if (tokens.empty()) continue;
+        std::string name = tokens[0];
+        size_t argStart = 1;
+        if (tokens.size() >= 2 && Commands().count(tokens[0] + " " + tokens[1])) {
+            name = tokens[0] + " " + tokens[1];
+            argStart = 2;
+        }
+        auto it = Commands().find(name);
+        if (it == Commands().end()) {
+            Fail(line, "unknown command \"" + tokens[0] + "\"");
+            return false;
+        }
+        line.command = name;
+        line.args.assign(tokens.begin() + static_cast<long>(argStart), tokens.end());
+        const int argc = static_cast<int>(line.args.size());
+        if (argc < it->second.minArgs || argc > it->second.maxArgs) {
+            Fail(line, "usage: " + it->second.usage);
+            return false;
+        }
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+void ScriptRunner::Fail(const Line& line, const std::string& message) {
+    failed_ = finished_ = true;
+    error_ = Cat(source_, ":", line.number, ": ", message);
+    std::fprintf(stderr, "%s\n", error_.c_str());
+    Log::Error("Script failed: " + error_);
+}
+
+void ScriptRunner::Tick() {
+    if (finished_) return;
+    if (pending_) {
+        if (!pending_()) return;
+        pending_ = nullptr;
+    }
+    while (next_ < lines_.size()) {
+        const Line& line = lines_[next_++];
+        auto it = Commands().find(line.command);
+        Result r;
+        try {
+            r = it->second.handler(line.args);
+        } catch (const std::exception& e) {
+            r = Result::Fail(std::string("command threw: ") + e.what());
+        }
+        if (!r.error.empty()) {
+            Fail(line, line.command + ": " + r.error);
+            return;
+        }
+        if (App::Get().quitRequested()) {
+            finished_ = true;
+            return;
+        }
+        if (r.pending) {
+            pending_ = std::move(r.pending);
+            return;
+        }
+    }
+    finished_ = true;
+}
+
+}  // namespace engine
