@@ -1,6 +1,5 @@
 #include "board/GameManager.h"
 
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
@@ -54,13 +53,17 @@ void GameManager::Start() {
         b->Load(gameLevel);
     }
     if (world == 0 && subWorld == 0 && level == 0) {
-        presentation::Timer::Schedule(this, 0.5f, [] { GameSeams::ShowDialog("HowtoPlay"); });
+        presentation::Timer::Schedule(this, 0.5f, [this] {
+            Services().Dialogs().ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+        });
     }
     if (Text* label = levelNameText.Get()) label->text = Cat("Lv ", gameLevel.level);
 }
 
 void GameManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && !GameSeams::IsDialogShowing()) GameSeams::ShowDialog("Pause");
+    IDialogService& dialogs = Services().Dialogs();
+    if (Input::GetKeyDown(KeyCode::Escape) && !dialogs.IsDialogShowing())
+        dialogs.ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 void GameManager::OnComplete() {
@@ -72,7 +75,7 @@ void GameManager::OnComplete() {
 void GameManager::FollowUp() {
     // The cash-reward and tip branches need the cash features; until they exist the level-complete
     // dialog is the follow-up.
-    GameSeams::ShowDialog("Win");
+    Services().Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
     if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
     onFollowUp.Raise();
 }

@@ -5,7 +5,6 @@
 
 #include "core/BoardLayout.h"
 #include "core/Const.h"
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
@@ -173,7 +172,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             if (preview) preview->SetExistColor();
             break;
         case Verdict::Bonus:
-            GameSeams::ProcessExtraWord(checkWord);
+            Services().BonusWords().ProcessExtraWord(checkWord);
             break;
         case Verdict::Wrong:
             if (preview) preview->SetWrongColor();
@@ -235,8 +234,8 @@ void WordRegion::HintClick() {
             Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
         }
     } else {
-        GameSeams::LogEvent("Video_FreeHint");
-        GameSeams::ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+        Services().Analytics().LogEvent("Video_FreeHint");
+        Services().Videos().ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
     }
     if (auto* sound = presentation::SoundManager::instance)
         sound->PlayButton(presentation::SoundManager::Button::Default);

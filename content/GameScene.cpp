@@ -167,6 +167,7 @@ void Zentrix_GameScene::OnInit() {
     GameObject* go = gameObject();
     auto* manager = go->AddComponent<core::GameManager>();
     manager->levelNameText = levelText;
+    manager->services = services;
     manager_ = manager;
 
     auto* pan = ZX_Pan->AddComponent<core::PanObject>();
@@ -177,6 +178,7 @@ void Zentrix_GameScene::OnInit() {
 
     auto* board = ZX_WordRegion->AddComponent<core::WordRegion>();
     board->textPreview = preview;
+    board->services = services;
     board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<core::Zentrix_Compliment>() : nullptr;
     board_ = board;
     manager->pan = pan;
@@ -187,6 +189,7 @@ void Zentrix_GameScene::OnInit() {
 
     auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
     line->textPreview = preview;
+    line->services = services;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
     manager->onFollowUp.Add([this] { ShowCompletePanel(); });
@@ -220,7 +223,7 @@ void Zentrix_GameScene::ShowCompletePanel() {
     }
 }
 
-void BuildGameScene() {
+void BuildGameScene(core::GameServices& services) {
     EnsureAudio();
     RegisterBoardTemplates();
     RegisterWheelTemplates();
@@ -241,6 +244,7 @@ void BuildGameScene() {
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
+    scene->services = &services;
     BuildHeader(canvas, scene);
 
     GameObject* boardGo = BuildBoard(canvas, {660, 520});

@@ -41,17 +41,14 @@ TEST_F(BoardTest, DecisionTable) {
         SCOPED_TRACE(c.word);
         engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "000|111|000");
         core::Global::ExtraWords = {"cab", "TAB"};
-        int bonusCalls = 0;
-        core::GameSeams::processExtraWord = [&](const std::string& w) {
-            ++bonusCalls;
-            EXPECT_EQ(w, c.word);
-        };
+        fakes.bonusWords->words.clear();
         Load("CAT|ACT|TAC|");
         EXPECT_EQ(board->Judge(c.word).verdict, c.verdict);
         board->CheckAnswer(c.word);
         EXPECT_EQ(Masks(), c.masksAfter);
         EXPECT_EQ(Stored(), c.masksAfter);
-        EXPECT_EQ(bonusCalls, c.bonusCalls);
+        EXPECT_EQ(fakes.bonusWords->words,
+                  c.bonusCalls ? std::vector<std::string>{c.word} : std::vector<std::string>{});
     }
 }
 
@@ -137,12 +134,10 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
         MoneyManager::SetBalance(c.coins);
-        std::vector<std::string> events;
-        int videoAsks = 0;
-        core::GameSeams::logEvent = [&](std::string_view e) { events.emplace_back(e); };
-        core::GameSeams::showVideoReward = [&](core::VideoRewardAdPos pos, std::string_view id, int type,
-                                               float delay) {
-            ++videoAsks;
+        std::vector<std::string>& events = fakes.analytics->events;
+        events.clear();
+        fakes.videos->asks = 0;
+        fakes.videos->onShow = [&](core::VideoRewardAdPos pos, std::string_view id, int type, float delay) {
             EXPECT_EQ(pos, core::VideoRewardAdPos::FreeHint);
             EXPECT_EQ(id, "0");
             EXPECT_EQ(type, 0);
@@ -152,7 +147,7 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         board->HintClick();
         EXPECT_EQ(MoneyManager::GetBalance(), c.coinsAfter);
         EXPECT_EQ(Masks(), c.masks);
-        EXPECT_EQ(videoAsks, c.videoAsks);
+        EXPECT_EQ(fakes.videos->asks, c.videoAsks);
         EXPECT_EQ(events,
                   c.videoAsks ? std::vector<std::string>{"Video_FreeHint"} : std::vector<std::string>{});
         EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), c.hintsCounted);
