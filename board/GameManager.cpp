@@ -21,7 +21,6 @@ using presentation::SoundManager;
 void GameManager::Awake() { instance = this; }
 
 void GameManager::OnDestroy() {
-    if (WordRegion* b = board.Get()) b->onComplete.Remove(completeHandle_);
     if (instance == this) instance = nullptr;
 }
 
@@ -49,7 +48,7 @@ void GameManager::Start() {
     }
     if (PanObject* p = pan.Get()) p->Load(gameLevel);
     if (WordRegion* b = board.Get()) {
-        completeHandle_ = b->onComplete.Add([this] { OnComplete(); });
+        b->onComplete.Add(this, [this] { OnComplete(); });
         b->Load(gameLevel);
     }
     if (world == 0 && subWorld == 0 && level == 0) {

@@ -49,7 +49,6 @@ public:
 private:
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void FollowUp();
-    engine::Event<>::Handle completeHandle_ = 0;
 };
 
 }  // namespace core

@@ -184,15 +184,19 @@ void Zentrix_GameScene::OnInit() {
     manager->pan = pan;
     manager->board = board;
 
-    ZX_Shuffle->onClick.Add([pan] { pan->Shuffle(); });
-    ZX_Hint->onClick.Add([board] { board->HintClick(); });
+    ZX_Shuffle->onClick.Add(pan, [pan = Ref<core::PanObject>(pan)] {
+        if (core::PanObject* p = pan.Get()) p->Shuffle();
+    });
+    ZX_Hint->onClick.Add(board, [board = Ref<core::WordRegion>(board)] {
+        if (core::WordRegion* b = board.Get()) b->HintClick();
+    });
 
     auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
     line->textPreview = preview;
     line->services = services;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
-    manager->onFollowUp.Add([this] { ShowCompletePanel(); });
+    manager->onFollowUp.Add(this, [this] { ShowCompletePanel(); });
     manager->onLevelMissing.Add([](const std::string& why) {
         SetErrorMessage("Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);

@@ -37,8 +37,6 @@ class BoardTest : public EngineTest {
         core::GameState::currentLevel = 2;
         SetUnlocked(0, 1, 2);
         core::Global::ExtraWords.clear();
-        economy::MoneyManager::onBalanceChanged.Clear();
-        economy::MoneyManager::onBallanceIncreased.Clear();
         content::RegisterBoardTemplates();
 
         engine::GameObject* c = engine::CreateObject<engine::RectTransform>("Canvas");
