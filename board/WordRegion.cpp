@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/TextUtil.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -27,16 +28,8 @@ namespace core {
 
 namespace {
 // Answers and the swipe are Latin upper case; other scripts have no case and pass unchanged.
-std::string AsciiUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-std::string AsciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using engine::text::AsciiLower;
+using engine::text::AsciiUpper;
 }  // namespace
 
 void WordRegion::Awake() {
