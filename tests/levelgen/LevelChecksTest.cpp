@@ -24,7 +24,7 @@ TEST(BoardLayoutTest, TwoColumnWidthIsLongestOfEachColumn) {
     EXPECT_EQ(b.numRow, 3);
     EXPECT_EQ(b.widthLetters, 4 + 5);
     const double across = 9 + 0.08 * (9 - 2) + 0.4;
-    EXPECT_DOUBLE_EQ(b.cellSize, 660 / across);
+    EXPECT_NEAR(b.cellSize, 660 / across, 1e-3);  // the game lays out in floats
 }
 
 TEST(BoardLayoutTest, ThreeColumnWidthAddsLastOfEachFullColumnAndTheVeryLast) {
@@ -39,7 +39,7 @@ TEST(BoardLayoutTest, ThreeColumnWidthAddsLastOfEachFullColumnAndTheVeryLast) {
 TEST(BoardLayoutTest, OneColumnCellIsLimitedByTheLongestLine) {
     const BoardLayout b = LayoutBoard({"ABCDEFGH"}, BoardSize{660, 520});
     EXPECT_EQ(b.numCol, 1);
-    EXPECT_DOUBLE_EQ(b.cellSize, 660 / (8 + 0.08 * 7));
+    EXPECT_NEAR(b.cellSize, 660 / (8 + 0.08 * 7), 1e-3);  // the game lays out in floats
 }
 
 TEST(BoardLayoutTest, ReadabilityMatchesTheCellSize) {

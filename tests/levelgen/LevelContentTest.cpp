@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/BoardLayout.h"
 #include "tools/levelgen/LevelChecks.h"
 
 namespace levelgen {
@@ -97,6 +99,31 @@ TEST_F(LevelContentTest, WheelStartsAtThreeLettersAndReachesSeven) {
     for (int i = 0; i < cat_->parts.front().numLevels; ++i) {
         EXPECT_GE(cat_->levels[i].answers.size(), 2u);
         EXPECT_LE(cat_->levels[i].answers.size(), 5u);
+    }
+}
+
+}  // namespace
+}  // namespace levelgen
+
+namespace levelgen {
+namespace {
+
+// The generator accepts a level by its exact integer verdict; the game lays the board out in floats.
+// For every committed level both must agree that the cells are readable, or a level the generator
+// let through would show smaller letters than it planned for.
+TEST_F(LevelContentTest, GeneratorFitVerdictMatchesTheGamesLayout) {
+    const float minCell = static_cast<float>(core::BoardLayout::kMinReadableCell);
+    int disagreements = 0;
+    for (const auto& level : cat_->levels) {
+        const core::BoardLayout game = core::BoardLayout::Compute(
+            level.answers, core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight);
+        if (std::abs(game.cellSize - minCell) < 1e-3f) continue;  // on the edge, float rounding decides
+        const bool gameReadable = game.cellSize >= minCell;
+        if (gameReadable != FitsReadably(level.answers)) {
+            ADD_FAILURE() << "level " << level.id << ": generator " << FitsReadably(level.answers)
+                          << ", game cell " << game.cellSize;
+            if (++disagreements > 5) break;
+        }
     }
 }
 
