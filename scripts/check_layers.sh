@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails on an #include that crosses the layers the wrong way. The chain, top to bottom:
-#   app -> content -> progress, board, ui -> platform, net, economy, presentation -> core, sdk, tween -> engine
-# A folder may include itself and folders below it, never a sibling or a folder above. Inside the
+#   app -> content -> progress, board -> platform -> ui -> net, economy, presentation -> core, sdk, tween -> engine
+# A folder may include itself and folders below it, never a sibling or a folder above. The dialog
+# shell (ui) sits under every folder that has dialogs of its own (the shop in platform, the
+# level-complete and cash dialogs in progress, the bonus-word dialog in board). Inside the
 # engine: core <- services <- platform <- render <- ui, and anim <- core; engine/testing is for tests.
 # Usage: scripts/check_layers.sh [SOURCE_ROOT]
 set -euo pipefail
@@ -11,8 +13,10 @@ cd "$root"
 engine_all="engine/core engine/services engine/platform engine/render engine/ui engine/anim"
 base="$engine_all"
 low="core sdk tween $base"
-mid="platform net economy presentation $low"
-high="progress board ui $mid"
+mid="net economy presentation $low"
+shell="ui $mid"
+plat="platform $shell"
+high="progress board $plat"
 
 declare -A allowed=(
   [engine/core]="engine/core"
@@ -25,13 +29,13 @@ declare -A allowed=(
   [tween]="tween $base"
   [sdk]="sdk $base"
   [core]="core $base"
-  [platform]="platform $low"
   [net]="net $low"
   [economy]="economy $low"
   [presentation]="presentation $low"
-  [progress]="progress $mid"
-  [board]="board $mid"
   [ui]="ui $mid"
+  [platform]="$plat"
+  [progress]="progress $plat"
+  [board]="board $plat"
   [content]="content $high"
   [app]="app content $high"
   [tools/encrypt]="tools/encrypt engine/core core"
