@@ -34,6 +34,7 @@ bool Graphics::InitWindow(int width, int height, const std::string& title, bool 
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
+    damaged_ = true;
     return true;
 }
 
@@ -61,6 +62,7 @@ void Graphics::Shutdown() {
     renderer_ = nullptr;
     surface_ = nullptr;
     window_ = nullptr;
+    damaged_ = true;
 }
 
 void Graphics::RefreshSize() {
@@ -76,14 +78,22 @@ void Graphics::RefreshSize() {
         if (ww > 0) pixelScale_ = static_cast<float>(w) / static_cast<float>(ww);
     }
     Screen::SetSize(w, h);
+    damaged_ = true;
 }
 
 void Graphics::DrawFrame(Color clear) {
+    presented_ = false;
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
-    SDL_RenderClear(renderer_);
-    onDraw_.Raise();
+    if (window_ && drawer_) {
+        if (!drawer_(clear, damaged_)) return;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
+        SDL_RenderClear(renderer_);
+        onDraw_.Raise();
+    }
     if (window_) SDL_RenderPresent(renderer_);
+    damaged_ = false;
+    presented_ = true;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
