@@ -117,27 +117,6 @@ bool IsCommon(const std::string& w, int size, const std::map<std::string, int>& 
     return true;
 }
 
-bool IsInflected(const std::string& w, const std::map<std::string, int>& sizes) {
-    for (const Stem& s : CandidateStems(w)) {
-        if (sizes.count(s.text) != 0) return true;
-    }
-    return false;
-}
-
-int Weight(int size, bool inflected) {
-    int w = 5;
-    if (size <= 10) {
-        w = 100;
-    } else if (size <= 20) {
-        w = 70;
-    } else if (size <= 35) {
-        w = 40;
-    } else if (size <= 50) {
-        w = 10;
-    }
-    return inflected ? w * 3 / 4 : w;
-}
-
 bool PlainWord(const std::string& w) {
     if (w.size() < static_cast<std::size_t>(kMinWordLength) ||
         w.size() > static_cast<std::size_t>(kMaxWordLength)) {
@@ -154,7 +133,7 @@ std::string SortedLower(const std::string& word) {
     return key;
 }
 
-Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir) {
+Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir, const WordRanks& ranks) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         throw InputError("SCOWL folder not found: " + dir.string() +
@@ -180,21 +159,21 @@ Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir) {
     }
     if (sizes.empty()) throw InputError("the word lists in " + dir.string() + " hold no words");
     Dictionary d;
-    d.Build(sizes);
+    d.Build(sizes, ranks);
     return d;
 }
 
-Dictionary Dictionary::FromSizes(const std::map<std::string, int>& sizes) {
+Dictionary Dictionary::FromSizes(const std::map<std::string, int>& sizes, const WordRanks& ranks) {
     std::map<std::string, int> clean;
     for (const auto& [w, s] : sizes) {
         if (PlainWord(w) && !Blocklist().Matches(w)) clean.emplace(w, s);
     }
     Dictionary d;
-    d.Build(clean);
+    d.Build(clean, ranks);
     return d;
 }
 
-void Dictionary::Build(const std::map<std::string, int>& sizes) {
+void Dictionary::Build(const std::map<std::string, int>& sizes, const WordRanks& ranks) {
     words_.clear();
     byKey_.clear();
     words_.reserve(sizes.size());
@@ -203,7 +182,7 @@ void Dictionary::Build(const std::map<std::string, int>& sizes) {
         word.text = w;
         word.size = size;
         word.common = IsCommon(w, size, sizes);
-        word.weight = Weight(size, IsInflected(w, sizes));
+        word.rank = ranks.Rank(w);
         words_.push_back(std::move(word));
     }
     for (std::size_t i = 0; i < words_.size(); ++i)

@@ -4,13 +4,16 @@
 //
 // "Common" words (answers) are those of SCOWL size 35 and below, less not_answers.txt and less
 // size-35 inflections that SCOWL derives mechanically and that read oddly (see IsCommon in the .cpp).
-// Everything else up to size 60 is a valid or bonus word.
+// Everything else up to size 60 is a valid or bonus word. Each word also carries its rank in the word
+// frequency list; the generator takes answers only among the common words that rank well.
 
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/levelgen/WordFrequency.h"
 
 namespace levelgen {
 
@@ -29,15 +32,15 @@ struct Word {
     std::string text;  // lower case
     int size = 0;      // smallest SCOWL size that lists it
     bool common = false;
-    int weight = 0;  // how well known: higher is better (answers are picked by it)
+    int rank = kUnranked;  // place in the word frequency list (1 = most frequent)
 };
 
 class Dictionary {
   public:
     // Reads <dir>/english-words.N and <dir>/american-words.N for every N of kScowlSizes.
-    static Dictionary LoadScowl(const std::filesystem::path& dir);
+    static Dictionary LoadScowl(const std::filesystem::path& dir, const WordRanks& ranks);
     // For tests and experiments: words with their SCOWL sizes.
-    static Dictionary FromSizes(const std::map<std::string, int>& sizes);
+    static Dictionary FromSizes(const std::map<std::string, int>& sizes, const WordRanks& ranks);
 
     const std::vector<Word>& Words() const { return words_; }  // sorted by text
     const Word* Find(const std::string& lower) const;
@@ -48,7 +51,7 @@ class Dictionary {
     const std::vector<int>* Anagrams(const std::string& key) const;
 
   private:
-    void Build(const std::map<std::string, int>& sizes);
+    void Build(const std::map<std::string, int>& sizes, const WordRanks& ranks);
     std::vector<Word> words_;
     std::map<std::string, std::vector<int>> byKey_;  // sorted letters -> indexes into words_
 };
