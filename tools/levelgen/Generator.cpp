@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "tools/levelgen/AnswerChoice.h"
 #include "tools/levelgen/BoardLayout.h"
@@ -22,6 +23,7 @@ constexpr int kFirstLetters = 3;
 constexpr int kLastLetters = 8;
 constexpr int kLetterKinds = kLastLetters - kFirstLetters + 1;
 constexpr int kLetterSetWindow = 200;
+constexpr int kShortfall = 3;
 
 // Share of levels with 3..8 letters at a level number; linear between the knots. The wheel grows
 // from 3 letters to 7 over the first thousand levels; late in the game an 8 comes now and then, and
@@ -42,8 +44,9 @@ constexpr LetterKnot kLetterPlan[] = {
     {320, {0, 0, 0.3, 0.7, 0, 0}},
     {600, {0, 0, 0.1, 0.7, 0.2, 0}},
     {1000, {0, 0, 0, 0.35, 0.65, 0}},
-    {1500, {0, 0, 0, 0.15, 0.8, 0.05}},
-    {3000, {0, 0, 0, 0.1, 0.8, 0.1}},
+    {1500, {0, 0, 0, 0.15, 0.77, 0.08}},
+    {3000, {0, 0, 0, 0.16, 0.6, 0.24}},
+    {5000, {0, 0, 0, 0.18, 0.5, 0.32}},
 };
 
 // Answer counts per letter count: from lo when the letter count first shows to hi deep in the game.
@@ -178,13 +181,13 @@ class LevelBuilder {
                 if (!IsCandidate(*w)) continue;
                 s.candidates.push_back(w);
                 if (static_cast<int>(w->text.size()) == s.letters &&
-                    (state.bestFullRank == 0 || w->rank < state.bestFullRank))
-                    state.bestFullRank = w->rank;
+                    (state.bestFullRank == 0 || w->answerRank < state.bestFullRank))
+                    state.bestFullRank = w->answerRank;
             }
             if (static_cast<int>(s.candidates.size()) < MinAnswers(s.letters)) continue;
             std::stable_sort(s.candidates.begin(), s.candidates.end(),
-                             [](const Word* a, const Word* b) { return a->rank < b->rank; });
-            for (const Word* w : s.candidates) s.ranks.push_back(w->rank);
+                             [](const Word* a, const Word* b) { return a->answerRank < b->answerRank; });
+            for (const Word* w : s.candidates) s.ranks.push_back(w->answerRank);
             for (std::size_t k = 0; k < state.topRanks.size(); ++k)
                 state.topRanks[k] = k < s.ranks.size() ? s.ranks[k] : s.ranks.back();
             sets_[s.letters - kFirstLetters].push_back(std::move(s));
@@ -212,7 +215,7 @@ class LevelBuilder {
 
   private:
     static bool IsCandidate(const Word& w) {
-        return w.common && w.rank != kUnranked && w.rank <= kAnswerRankLimit;
+        return w.common && w.rank != kUnranked && w.answerRank <= kAnswerRankLimit;
     }
 
     int Within(int kind, std::size_t i, int rankLimit) {
@@ -229,16 +232,18 @@ class LevelBuilder {
         const int kind = n - kFirstLetters;
         auto& states = states_[kind];
         // Sets that can make a level here: out of the repeat window, with a full-length answer and
-        // enough answers within the rank limit. Of those, the rich ones (that reach the target) if
-        // any, and of those the ones used least.
+        // enough answers within the rank limit. Of those, the ones that come close to the target
+        // (at most kShortfall answers short), used least, and short by the fewest answers: a fresh
+        // puzzle with one answer less beats one the player has seen before.
         std::vector<std::size_t> pool;
-        std::pair<bool, int> best{true, 1 << 30};  // (poor, uses) of the pool
+        std::tuple<bool, int, int> best{true, 1 << 30, 1 << 30};  // (too short, uses, shortfall)
         for (std::size_t i = 0; i < states.size(); ++i) {
             const SetState& st = states[i];
             if (index - st.lastUsed < kLetterSetWindow || st.bestFullRank > rankLimit) continue;
             const int within = Within(kind, i, rankLimit);
             if (within < MinAnswers(n)) continue;
-            const std::pair<bool, int> tier{within < target, st.uses};
+            const int shortfall = std::max(0, target - within);
+            const std::tuple<bool, int, int> tier{shortfall > kShortfall, st.uses, shortfall};
             if (tier < best) {
                 best = tier;
                 pool.clear();
@@ -292,7 +297,7 @@ class LevelBuilder {
         std::vector<AnswerCandidate> offer;
         const int within = Within(kind, i, rankLimit);
         offer.reserve(static_cast<std::size_t>(within));
-        for (int i = 0; i < within; ++i) offer.push_back({s.candidates[i]->text, s.candidates[i]->rank});
+        for (int i = 0; i < within; ++i) offer.push_back({s.candidates[i]->text, s.candidates[i]->answerRank});
         return ChooseAnswers(offer, s.letters, target);
     }
 

@@ -42,7 +42,7 @@ WordRanks WordRanks::FromJson(const nlohmann::json& doc) {
             throw std::runtime_error("entry " + std::to_string(i) +
                                      " is not {\"word\": text, \"count\": whole number}");
         }
-        entries.push_back({ToLower(word->get<std::string>()), count->get<long long>()});
+        entries.push_back({word->get<std::string>(), count->get<long long>()});
     }
     // The published list is sorted already; sort anyway (stable, so ties keep the list's order).
     std::stable_sort(entries.begin(), entries.end(),
@@ -57,21 +57,35 @@ WordRanks WordRanks::FromOrder(const std::vector<std::string>& mostFrequentFirst
     WordRanks r;
     r.size_ = static_cast<int>(mostFrequentFirst.size());
     r.byWord_.reserve(mostFrequentFirst.size());
-    for (std::size_t i = 0; i < mostFrequentFirst.size(); ++i)
-        r.byWord_.emplace_back(ToLower(mostFrequentFirst[i]), static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < mostFrequentFirst.size(); ++i) {
+        const std::string& w = mostFrequentFirst[i];
+        r.byWord_.push_back({ToLower(w), static_cast<int>(i) + 1, !w.empty() && w[0] >= 'A' && w[0] <= 'Z'});
+    }
     // A word listed twice (in two spellings of case) keeps its better rank.
-    std::sort(r.byWord_.begin(), r.byWord_.end());
+    std::sort(r.byWord_.begin(), r.byWord_.end(), [](const Entry& a, const Entry& b) {
+        return a.word != b.word ? a.word < b.word : a.rank < b.rank;
+    });
     r.byWord_.erase(std::unique(r.byWord_.begin(), r.byWord_.end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                                [](const Entry& a, const Entry& b) { return a.word == b.word; }),
                     r.byWord_.end());
     return r;
 }
 
-int WordRanks::Rank(std::string_view word) const {
+const WordRanks::Entry* WordRanks::Find(std::string_view word) const {
     const std::string w = ToLower(word);
     const auto it = std::lower_bound(byWord_.begin(), byWord_.end(), w,
-                                     [](const auto& e, const std::string& s) { return e.first < s; });
-    return it != byWord_.end() && it->first == w ? it->second : kUnranked;
+                                     [](const Entry& e, const std::string& s) { return e.word < s; });
+    return it != byWord_.end() && it->word == w ? &*it : nullptr;
+}
+
+int WordRanks::Rank(std::string_view word) const {
+    const Entry* e = Find(word);
+    return e != nullptr ? e->rank : kUnranked;
+}
+
+bool WordRanks::MostlyCapitalised(std::string_view word) const {
+    const Entry* e = Find(word);
+    return e != nullptr && e->capitalised;
 }
 
 std::string DefaultFrequencyListPath() {

@@ -26,10 +26,19 @@ class WordRanks {
 
     // 1 for the most frequent word; kUnranked when the list does not hold the word.
     int Rank(std::string_view word) const;
+    // True when the list writes the word with a capital: the corpus has it more often capitalised
+    // than not, as names are ("Peter", "Grace") and words that mostly open a sentence ("What").
+    bool MostlyCapitalised(std::string_view word) const;
     int Size() const { return size_; }
 
   private:
-    std::vector<std::pair<std::string, int>> byWord_;  // lower case, sorted by word
+    struct Entry {
+        std::string word;  // lower case
+        int rank;
+        bool capitalised;
+    };
+    const Entry* Find(std::string_view word) const;
+    std::vector<Entry> byWord_;  // sorted by word
     int size_ = 0;
 };
 
