@@ -23,12 +23,15 @@ constexpr int kFirstLetters = 3;
 constexpr int kLastLetters = 8;
 constexpr int kLetterKinds = kLastLetters - kFirstLetters + 1;
 constexpr int kLetterSetWindow = 200;
+// How many answers short of its target a letter set may be and still beat one used before.
 constexpr int kShortfall = 3;
 
 // Share of levels with 3..8 letters at a level number; linear between the knots. The wheel grows
-// from 3 letters to 7 over the first thousand levels; late in the game an 8 comes now and then, and
-// a 6 now and then as a breather. Three letters make only anagrams (NOW, OWN, WON), so four letters,
-// with three- and four-letter words, come in after the first few levels.
+// from 3 letters to 7 over the first thousand levels; later 8s grow to about a third, and a 6 comes
+// now and then as a breather. Three letters make only anagrams (NOW, OWN, WON), so four letters,
+// with three- and four-letter words, come in after the first few levels. The late 8s and 6s also
+// spread the levels over more letter sets: there are only so many 7-letter sets whose words are
+// everyday.
 struct LetterKnot {
     int level;
     std::array<double, kLetterKinds> share;  // 3, 4, 5, 6, 7, 8 letters
@@ -297,7 +300,7 @@ class LevelBuilder {
         std::vector<AnswerCandidate> offer;
         const int within = Within(kind, i, rankLimit);
         offer.reserve(static_cast<std::size_t>(within));
-        for (int i = 0; i < within; ++i) offer.push_back({s.candidates[i]->text, s.candidates[i]->answerRank});
+        for (int k = 0; k < within; ++k) offer.push_back({s.candidates[k]->text, s.candidates[k]->answerRank});
         return ChooseAnswers(offer, s.letters, target);
     }
 
