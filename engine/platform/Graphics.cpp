@@ -105,6 +105,10 @@ bool Graphics::SaveScreenshot(const std::string& path) {
         Log::Error("Screenshot: nothing is drawn yet");
         return false;
     }
+    if (window_ && DisplayGuard::WindowLost()) {
+        Log::Error("Screenshot: the window is gone");
+        return false;
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) {
         Log::Error(std::string("Screenshot: ") + SDL_GetError());
