@@ -25,7 +25,7 @@ void TitleTile(Transform* parent, int index, char letter, float x, float y, floa
     RectTransform* tile = Node(std::string("Tile") + letter, parent, x, y, size, size);
     AddImage(tile, "game/cell_shown.svg");
     Label(tile, "Letter", size / 2, size / 2 - 3, size, size, std::string(1, letter), kTitleFont, size * 0.62f,
-          Color::Hex(0x2b2160));
+          theme::kInk);
     tile->SetLocalRotation(index % 2 == 0 ? -4.0f : 4.0f);
     tween::LocalMoveTo(tile, tile->localPosition() + Vec3{0, 10, 0}, 0.9f)
         .SetEase(Ease::InOutQuad)
@@ -37,7 +37,7 @@ void TitleTile(Transform* parent, int index, char letter, float x, float y, floa
 
 void BuildTitleScene() {
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = Color::Hex(0x140f3a);
+    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("TitleCanvas");
@@ -53,7 +53,7 @@ void BuildTitleScene() {
     for (size_t i = 0; i < second.size(); ++i)
         TitleTile(canvas, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 490, size);
     Text* tagline = Label(canvas, "Tagline", 360, 600, 600, 50, "Swipe letters, find every word", kLabelFont, 30,
-                          Color::Hex(0xd9d0ff));
+                          theme::kLilac);
     tagline->shadowColor = Color(0, 0, 0, 0.35f);
 
     RectTransform* play = Node("PlayButton", canvas, 360, 860, 340, 120);

@@ -25,8 +25,11 @@ std::string DescribeError(const std::exception_ptr& error) {
 }  // namespace
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: when a library ends the process with exit() while a scene is alive, the scene
+    // would be torn down after statics it uses (the object registry first) and corrupt the heap.
+    // Shutdown clears the world; after an exit() the system takes the memory back.
+    static World* const world = new World;
+    return *world;
 }
 
 GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {

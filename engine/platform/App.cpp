@@ -11,6 +11,7 @@
 
 #include "engine/core/Activity.h"
 #include "engine/core/Camera.h"
+#include "engine/platform/DisplayGuard.h"
 #include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -135,6 +136,7 @@ bool App::Init(const AppOptions& options) {
         const int h = options_.windowHeight > 0 ? options_.windowHeight : Screen::kDesignHeight;
         if (!Graphics::Get().InitHeadless(w, h)) return false;
     } else {
+        DisplayGuard::Install();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
             return false;
@@ -251,9 +253,13 @@ bool App::PumpEvents() {
                 }
                 break;
             case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+            case SDL_SYSWMEVENT: DisplayGuard::OnSystemEvent(e); break;
             default: break;
         }
     }
+    // Closed from outside is a close like any other; a lost X server is an error.
+    if (DisplayGuard::DisplayLost()) Quit(1);
+    else if (DisplayGuard::WindowLost()) Quit(0);
     return any;
 }
 
@@ -334,7 +340,8 @@ void App::Shutdown() {
     Graphics::Get().Shutdown();
     if (sdlStarted_) {
         IMG_Quit();
-        SDL_Quit();
+        // SDL_Quit would destroy the lost window after all (see Graphics::Shutdown).
+        if (!DisplayGuard::WindowLost()) SDL_Quit();
     }
     sdlStarted_ = false;
     initialised_ = false;
