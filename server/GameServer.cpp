@@ -122,11 +122,11 @@ void GameServer::Routes() {
 
     // Errors of the HTTP layer (unknown path or method, body too large, bad request line) get the
     // same JSON shape as refusals.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         SetJson(res, GameService::Error(CodeForStatus(res.status), res.status));
         return httplib::Server::HandlerResponse::Handled;
-    });
+    }));
     http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown";
         try {
@@ -177,7 +177,13 @@ void GameServer::Run() {
 bool GameServer::Start(std::string* error) {
     if (!Bind(error)) return false;
     thread_ = std::thread([this] { Run(); });
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The listener thread may fail at once (the socket was closed under it): wait a bounded time.
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http_->is_running()) {
+        if (error) *error = "the listener did not start";
+        Stop();
+        return false;
+    }
     return true;
 }
 
