@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@ struct RequestNote {
 };
 thread_local RequestNote tNote;
 
+constexpr int kListenBacklog = 1024;
 constexpr std::size_t kMaxConfigFile = 256 * 1024;
 constexpr const char* kPlatformConfig = "zentrix-crumbix.json";
 
@@ -72,6 +75,12 @@ void GameServer::Routes() {
     http.set_keep_alive_timeout(options_.timeoutSeconds);
     http.set_keep_alive_max_count(1000);
     http.set_tcp_nodelay(true);
+    // The library listens with a backlog of 5, which drops connections when many clients arrive at
+    // once; the listening socket is kept so that Bind can widen it.
+    http.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         tNote = RequestNote{true, Clock::now(), -1, 0};
@@ -166,6 +175,10 @@ bool GameServer::Bind(std::string* error) {
     if (port_ <= 0) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
+    }
+    // Listening again on a listening socket only changes its backlog (capped by net.core.somaxconn).
+    if (listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0) {
+        engine::Log::Warning("GameServer: cannot widen the listen backlog; bursts of connections may fail");
     }
     return true;
 }

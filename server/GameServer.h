@@ -53,6 +53,7 @@ class GameServer {
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;
+    int listenSocket_ = -1;
 };
 
 }  // namespace server
