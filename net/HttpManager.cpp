@@ -1,6 +1,7 @@
 #include "net/HttpManager.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/GameState.h"
@@ -46,6 +47,28 @@ std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// A reply body for the log, with the session token blanked (the log is no place for a credential).
+std::string BodyForLog(const std::string& body) {
+    if (body.find("\"token\"") == std::string::npos) return engine::Printable(body, 1000);
+    nlohmann::json tree = nlohmann::json::parse(body, nullptr, false);
+    if (tree.is_discarded()) return "(a reply of " + std::to_string(body.size()) + " bytes, not JSON)";
+    const auto blank = [](auto& self, nlohmann::json& node) -> void {
+        if (node.is_object()) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                if (it.key() == "token") {
+                    it.value() = "***";
+                } else {
+                    self(self, it.value());
+                }
+            }
+        } else if (node.is_array()) {
+            for (auto& child : node) self(self, child);
+        }
+    };
+    blank(blank, tree);
+    return engine::Printable(tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 1000);
 }
 
 void CallComplete(const std::function<void()>& complete) {
@@ -181,7 +204,7 @@ void HttpManager::OnEnded(std::uint64_t id, const engine::WebResponse& response)
     if (it == requests_.end()) return;
     switch (response.state) {
         case engine::WebState::Finished: {
-            Log::Info("Request Finished Successfully!\n" + engine::Printable(response.body, 1000));
+            Log::Info("Request Finished Successfully!\n" + BodyForLog(response.body));
             const std::unique_ptr<Request> request = std::move(it->second);
             requests_.erase(it);
             if (request->onSucceeded) request->onSucceeded(response.body);
