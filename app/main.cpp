@@ -9,11 +9,23 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
+#include "economy/MoneyManager.h"
+#include "net/HttpManager.h"
 
 namespace {
 using content::kGameSceneIndex;
 
+// The game server's address for this run (none by default: the game then runs without one).
+std::string gGameServer;
+
 void AddGameOptions(engine::App& app) {
+    app.commandLine().Add("--game-server", 1, "URL", "talk to the game server at URL (http or https)",
+                          [](const std::vector<std::string>& a) {
+                              const std::string reason = net::HttpManager::CheckServerAddress(a[0]);
+                              if (!reason.empty()) return "the address " + reason;
+                              gGameServer = a[0];
+                              return std::string();
+                          });
     app.commandLine().Add("--level", 3, "W S L", "open the game scene on chapter W, sub-chapter S, level L (0-based)",
                           [&app](const std::vector<std::string>& a) {
                               int w = 0, s = 0, l = 0;
@@ -38,6 +50,16 @@ void LoadContent(engine::App& app) {
                              "be shown. Reinstalling the game should fix this.\n\n" + error);
     app.options().scene = std::to_string(content::kErrorSceneIndex);
 }
+
+// With a game server, the start-up exchange (version, then user data) runs in the background while
+// the screens come up: the web client is polled by the frame loop, so nothing waits for it.
+void StartGameServer() {
+    if (gGameServer.empty()) return;
+    net::HttpManager& http = net::HttpManager::Instance();
+    if (!http.SetServerAddress(gGameServer)) return;
+    http.SetCoinSetter(&economy::MoneyManager::SetBalance);
+    http.StartUp();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +68,9 @@ int main(int argc, char** argv) {
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
-    app.onStarted().Add([&app] { LoadContent(app); });
+    app.onStarted().Add([&app] {
+        LoadContent(app);
+        StartGameServer();
+    });
     return app.Main(argc, argv);
 }
