@@ -1,5 +1,6 @@
 #include <string>
 
+#include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -43,9 +44,14 @@ void LoadContent(engine::App& app) {
 int main(int argc, char** argv) {
     // Lives for the whole run: every scene hands it to its components.
     static core::GameServices services;
+    static app::PlatformWiring platformWiring;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
-    app.onStarted().Add([&app] { LoadContent(app); });
+    platformWiring.AddOptions(app);
+    app.onStarted().Add([&app] {
+        platformWiring.Start(services);
+        LoadContent(app);
+    });
     return app.Main(argc, argv);
 }
