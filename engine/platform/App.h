@@ -10,6 +10,7 @@
 namespace engine {
 
 class ScriptRunner;
+class WindowState;
 
 struct AppOptions {
     bool headless = false;
@@ -67,6 +68,7 @@ private:
     AppOptions options_;
     Clock clock_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<WindowState> windowState_;
     std::string dataDir_;
     bool initialised_ = false;
     bool sdlStarted_ = false;

@@ -15,9 +15,12 @@ Graphics& Graphics::Get() {
     return g;
 }
 
-bool Graphics::InitWindow(int width, int height, const std::string& title, bool vsync) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+bool Graphics::InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync) {
+    const WindowRect& r = placement.rect;
+    window_ = SDL_CreateWindow(title.c_str(), placement.hasPosition ? r.x : int(SDL_WINDOWPOS_CENTERED),
+                               placement.hasPosition ? r.y : int(SDL_WINDOWPOS_CENTERED), r.w, r.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (placement.maximized ? SDL_WINDOW_MAXIMIZED : 0));
     if (!window_) {
         Log::Error(std::string("Graphics: cannot open a window: ") + SDL_GetError());
         return false;
@@ -76,6 +79,14 @@ void Graphics::RefreshSize() {
         if (ww > 0) pixelScale_ = static_cast<float>(w) / static_cast<float>(ww);
     }
     Screen::SetSize(w, h);
+}
+
+void Graphics::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Graphics: cannot switch full screen: ") + SDL_GetError());
+    RefreshSize();
 }
 
 void Graphics::DrawFrame(Color clear) {

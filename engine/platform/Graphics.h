@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/platform/WindowState.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,7 +17,7 @@ class Graphics {
 public:
     static Graphics& Get();
 
-    bool InitWindow(int width, int height, const std::string& title, bool vsync);
+    bool InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync);
     bool InitHeadless(int width, int height);
     void Shutdown();
     bool Ready() const { return renderer_ != nullptr; }
@@ -32,6 +33,8 @@ public:
     float pixelScale() const { return pixelScale_; }
     // Re-reads the output size after a window resize; updates Screen.
     void RefreshSize();
+    // Desktop full screen on or off (a window only).
+    void ToggleFullscreen();
 
     // Clears to the colour, raises onDraw, then (in a window) presents.
     void DrawFrame(Color clear);

@@ -1,0 +1,82 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// Where and how a window opens. The rectangle is the normal (not maximised, not full-screen) one in
+// window coordinates, so leaving a restored maximised window goes back to it.
+struct WindowPlacement {
+    WindowRect rect;
+    bool hasPosition = false;  // false: centred on the first display
+    bool maximized = false;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// The game window's size, place and maximised state, kept in a small JSON file in the data folder
+// between runs, fitted to the displays there are at start.
+class WindowState {
+  public:
+    // Below this the board's letters get too small to read.
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 640;
+
+    explicit WindowState(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // Sets what the window system should know before video starts (the window class that ties the
+    // window to its desktop entry), unless the environment already says.
+    static void PrepareVideo();
+
+    // Where to open the window: the saved placement, else a portrait window of about 85 % of the
+    // first display's height, centred; a requested size (both > 0) wins over both and is not
+    // maximised. Fitted to the current displays. Needs SDL video.
+    WindowPlacement Initial(int requestedWidth, int requestedHeight) const;
+
+    // Starts following a window opened with `opened`: sets its minimum size and icon, and samples
+    // its geometry from now on.
+    void Follow(SDL_Window* window, const WindowPlacement& opened);
+    // Call on every window event of the followed window: samples its normal geometry and maximised
+    // state (full-screen, minimised and hidden states leave the last sample alone).
+    void OnWindowEvent();
+    // Stops following (the window is going away); what was sampled stays.
+    void Unfollow() { window_ = nullptr; }
+    // Writes the last sampled placement; false (and a log line) when it cannot. Nothing sampled:
+    // nothing written, true.
+    bool Save() const;
+    const std::optional<WindowPlacement>& sampled() const { return sampled_; }
+
+    // F11 and Alt+Return (SDL key code and modifier state).
+    static bool IsFullscreenShortcut(int keycode, int modifiers);
+
+    // The file format: {"x":..,"y":..,"width":..,"height":..,"maximized":..}; x and y together or not
+    // at all. Parse refuses anything else (wrong types, sizes outside 64..16384, positions beyond
+    // +-100000) with a one-line reason and no placement.
+    static std::optional<WindowPlacement> Parse(std::string_view text, std::string* error);
+    static std::string Serialize(const WindowPlacement& placement);
+    // Nothing when the file does not exist; a bad file is logged and ignored.
+    static std::optional<WindowPlacement> Load(const std::filesystem::path& file);
+
+    // Fits a placement to displays (their usable areas): the display it overlaps most takes it (none:
+    // the first, centred); the size shrinks to that area, never below the minimum, and the window
+    // moves to lie inside it. A placement without a position only has its size fitted to the first
+    // display. No displays: unchanged.
+    static WindowPlacement Fit(WindowPlacement placement, const std::vector<WindowRect>& displays,
+                               int minWidth = kMinWidth, int minHeight = kMinHeight);
+
+  private:
+    std::filesystem::path file_;
+    SDL_Window* window_ = nullptr;
+    std::optional<WindowPlacement> sampled_;
+};
+
+}  // namespace engine
