@@ -151,8 +151,11 @@ WindowPlacement WindowState::Fit(WindowPlacement p, const std::vector<WindowRect
         }
     }
     const WindowRect& d = *best;
-    p.rect.w = std::clamp(p.rect.w, minWidth, std::max(minWidth, d.w));
-    p.rect.h = std::clamp(p.rect.h, minHeight, std::max(minHeight, d.h));
+    // A window larger than its display gets 90 % of it, which leaves room for its decorations.
+    if (p.rect.w > d.w) p.rect.w = d.w * 9 / 10;
+    if (p.rect.h > d.h) p.rect.h = d.h * 9 / 10;
+    p.rect.w = std::max(p.rect.w, minWidth);
+    p.rect.h = std::max(p.rect.h, minHeight);
     if (p.hasPosition) {
         p.rect.x = Inside(p.rect.x, p.rect.w, d.x, d.w);
         p.rect.y = Inside(p.rect.y, p.rect.h, d.y, d.h);
@@ -187,9 +190,9 @@ void WindowState::Follow(SDL_Window* window, const WindowPlacement& opened) {
     if (!window_) return;
     // A window opened maximised reports its maximised size; its normal one is the one asked for.
     sampled_ = opened;
+    sampledIsFrame_ = true;
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     SetIcon(window_);
-    OnWindowEvent();
 }
 
 void WindowState::OnWindowEvent() {
@@ -199,20 +202,39 @@ void WindowState::OnWindowEvent() {
     WindowPlacement p = sampled_.value_or(WindowPlacement{});
     p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     if (!p.maximized) {
+        // A maximised window has other decorations (often none at the sides): only a normal one's
+        // count. They are unknown (0) until the window manager has framed the window.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
+            borderTop_ = top;
+            borderLeft_ = left;
+        }
         SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
         SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
         p.hasPosition = true;
+        sampledIsFrame_ = false;
     }
     sampled_ = p;
 }
 
+std::optional<WindowPlacement> WindowState::ToSave() const {
+    if (!sampled_ || sampledIsFrame_) return sampled_;
+    // Window managers place a new window by its frame, so that is what is kept: the window then
+    // opens where it was instead of creeping down by its title bar every run.
+    WindowPlacement p = *sampled_;
+    p.rect.x -= borderLeft_;
+    p.rect.y -= borderTop_;
+    return p;
+}
+
 bool WindowState::Save() const {
-    if (!sampled_) return true;
+    const auto placement = ToSave();
+    if (!placement) return true;
     const fs::path temp = file_.string() + ".tmp";
     bool ok = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        ok = static_cast<bool>(out << Serialize(*sampled_));
+        ok = static_cast<bool>(out << Serialize(*placement));
     }
     std::error_code ec;
     // Written beside and renamed over, so a crash never leaves half a file.

@@ -14,8 +14,8 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
-// Where and how a window opens. The rectangle is the normal (not maximised, not full-screen) one in
-// window coordinates, so leaving a restored maximised window goes back to it.
+// Where and how a window opens. The rectangle is the normal (not maximised, not full-screen) one, so
+// leaving a restored maximised window goes back to it: the size of its inside, the place of its frame.
 struct WindowPlacement {
     WindowRect rect;
     bool hasPosition = false;  // false: centred on the first display
@@ -24,12 +24,13 @@ struct WindowPlacement {
 };
 
 // The game window's size, place and maximised state, kept in a small JSON file in the data folder
-// between runs, fitted to the displays there are at start.
+// between runs, fitted to the displays there are at start. Positions are those of the window's frame,
+// which is what window managers place a new window by.
 class WindowState {
   public:
-    // Below this the board's letters get too small to read.
-    static constexpr int kMinWidth = 360;
-    static constexpr int kMinHeight = 640;
+    // 9:16 at four ninths of the design size: below this the board's letters get too small to read.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 568;
 
     explicit WindowState(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -50,10 +51,11 @@ class WindowState {
     void OnWindowEvent();
     // Stops following (the window is going away); what was sampled stays.
     void Unfollow() { window_ = nullptr; }
-    // Writes the last sampled placement; false (and a log line) when it cannot. Nothing sampled:
-    // nothing written, true.
+    // What Save writes: the last sampled placement, its position that of the window's frame (the
+    // top-left corner of its decorations). Nothing before Follow.
+    std::optional<WindowPlacement> ToSave() const;
+    // Writes ToSave(); false (and a log line) when it cannot. Nothing to save: nothing written, true.
     bool Save() const;
-    const std::optional<WindowPlacement>& sampled() const { return sampled_; }
 
     // F11 and Alt+Return (SDL key code and modifier state).
     static bool IsFullscreenShortcut(int keycode, int modifiers);
@@ -67,8 +69,8 @@ class WindowState {
     static std::optional<WindowPlacement> Load(const std::filesystem::path& file);
 
     // Fits a placement to displays (their usable areas): the display it overlaps most takes it (none:
-    // the first, centred); the size shrinks to that area, never below the minimum, and the window
-    // moves to lie inside it. A placement without a position only has its size fitted to the first
+    // the first, centred); a size larger than that area shrinks to 90 % of it, never below the
+    // minimum, and the window moves to lie inside it. A placement without a position only has its size fitted to the first
     // display. No displays: unchanged.
     static WindowPlacement Fit(WindowPlacement placement, const std::vector<WindowRect>& displays,
                                int minWidth = kMinWidth, int minHeight = kMinHeight);
@@ -76,7 +78,9 @@ class WindowState {
   private:
     std::filesystem::path file_;
     SDL_Window* window_ = nullptr;
-    std::optional<WindowPlacement> sampled_;
+    std::optional<WindowPlacement> sampled_;  // window coordinates, or the frame's as opened
+    bool sampledIsFrame_ = false;
+    int borderTop_ = 0, borderLeft_ = 0;       // the decorations, once the window manager says
 };
 
 }  // namespace engine
