@@ -7,6 +7,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WindowState.h"
 
 namespace engine {
 

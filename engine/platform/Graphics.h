@@ -3,13 +3,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/platform/WindowState.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
+
+struct WindowPlacement;
 
 // The output: a window with a hardware (or software) renderer, or, headless, a software renderer
 // drawing into memory. Both can be read back as a PNG.

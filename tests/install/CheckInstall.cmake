@@ -22,7 +22,9 @@ set(expected
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
-  share/doc/zentrix-crumbix/copyright)
+  share/doc/zentrix-crumbix/copyright
+  share/doc/zentrix-crumbix/changelog.gz
+  share/man/man6/zentrix-crumbix.6.gz)
 if(NOT SYSTEM_FONTS)
   list(APPEND expected share/zentrix-crumbix/fonts/LICENSE-Quicksand.txt)
 endif()
