@@ -25,7 +25,7 @@ void SetErrorMessage(const std::string& title, const std::string& detail) {
 }
 
 void BuildErrorScene() {
-    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x1d1a45);
+    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = theme::kNightDeep;
     GameObject* canvasGo = CreateObject<RectTransform>("ErrorCanvas");
     canvasGo->AddComponent<Canvas>();
     Transform* canvas = canvasGo->transform();
@@ -33,8 +33,8 @@ void BuildErrorScene() {
 
     RectTransform* card = Node("Card", canvas, 360, 600, 620, 520);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Label(card, "Title", 310, 80, 560, 60, gTitle, kTitleFont, 38, Color::Hex(0x4a3d7a));
-    Text* detail = Label(card, "Detail", 310, 250, 540, 240, gDetail, kBodyFont, 24, Color::Hex(0x6a5f92));
+    Label(card, "Title", 310, 80, 560, 60, gTitle, kTitleFont, 38, theme::kCardTitle);
+    Text* detail = Label(card, "Detail", 310, 250, 540, 240, gDetail, kBodyFont, 24, theme::kCardBody);
     detail->wrap = true;
 
     RectTransform* quit = Node("QuitButton", card, 310, 440, 260, 88);
