@@ -166,7 +166,7 @@ WindowPlacement WindowState::Fit(WindowPlacement p, const std::vector<WindowRect
     return p;
 }
 
-WindowPlacement WindowState::Initial(int requestedWidth, int requestedHeight) const {
+WindowPlacement WindowState::Initial(int requestedWidth, int requestedHeight) {
     const auto displays = UsableDisplays();
     WindowPlacement p;
     if (auto saved = Load(file_)) {
@@ -181,6 +181,7 @@ WindowPlacement WindowState::Initial(int requestedWidth, int requestedHeight) co
         p.rect.w = requestedWidth;
         p.rect.h = requestedHeight;
         p.maximized = false;
+        remember_ = false;
     }
     return Fit(p, displays);
 }
@@ -229,7 +230,7 @@ std::optional<WindowPlacement> WindowState::ToSave() const {
 
 bool WindowState::Save() const {
     const auto placement = ToSave();
-    if (!placement) return true;
+    if (!placement || !remember_) return true;
     const fs::path temp = file_.string() + ".tmp";
     bool ok = false;
     {

@@ -40,8 +40,9 @@ class WindowState {
 
     // Where to open the window: the saved placement, else a portrait window of about 85 % of the
     // first display's height, centred; a requested size (both > 0) wins over both and is not
-    // maximised. Fitted to the current displays. Needs SDL video.
-    WindowPlacement Initial(int requestedWidth, int requestedHeight) const;
+    // maximised, for this run only: Save then keeps the stored placement. Fitted to the current
+    // displays. Needs SDL video.
+    WindowPlacement Initial(int requestedWidth, int requestedHeight);
 
     // Starts following a window opened with `opened`: sets its minimum size and icon, and samples
     // its geometry from now on.
@@ -54,7 +55,8 @@ class WindowState {
     // What Save writes: the last sampled placement, its position that of the window's frame (the
     // top-left corner of its decorations). Nothing before Follow.
     std::optional<WindowPlacement> ToSave() const;
-    // Writes ToSave(); false (and a log line) when it cannot. Nothing to save: nothing written, true.
+    // Writes ToSave(); false (and a log line) when it cannot. Nothing to save, or a run with a
+    // requested size: nothing written, true.
     bool Save() const;
 
     // F11 and Alt+Return (SDL key code and modifier state).
@@ -81,6 +83,7 @@ class WindowState {
     std::optional<WindowPlacement> sampled_;  // window coordinates, or the frame's as opened
     bool sampledIsFrame_ = false;
     int borderTop_ = 0, borderLeft_ = 0;       // the decorations, once the window manager says
+    bool remember_ = true;                     // false for a run with a size asked for
 };
 
 }  // namespace engine

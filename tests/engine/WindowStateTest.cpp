@@ -145,6 +145,19 @@ TEST_F(FollowedWindowTest, RemembersTheNormalGeometryAcrossFullScreen) {
     EXPECT_EQ(WindowState::Load(file), At(60, 45, 500, 880));
 }
 
+TEST_F(FollowedWindowTest, ASizeAskedForIsForThatRunOnly) {
+    const fs::path file = dir_.path() / "window.json";
+    std::ofstream(file) << WindowState::Serialize(At(100, 50, 400, 700, true));
+    WindowState state(file);
+    const WindowPlacement opened = state.Initial(360, 640);
+    EXPECT_EQ(opened, At(100, 50, 360, 640));
+    state.Follow(window_, opened);
+    SDL_SetWindowSize(window_, 500, 600);
+    state.OnWindowEvent();
+    ASSERT_TRUE(state.Save());
+    EXPECT_EQ(WindowState::Load(file), At(100, 50, 400, 700, true));
+}
+
 TEST_F(FollowedWindowTest, UnwritableFileIsLogged) {
     WindowState state(dir_.path() / "no-such-folder" / "window.json");
     state.Follow(window_, At(20, 30, 400, 700));
