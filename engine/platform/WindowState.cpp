@@ -19,19 +19,26 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxSize = 16384;
 constexpr int kMaxCoordinate = 100000;
+constexpr int kMaxFrameSide = 512;
 constexpr const char* kIconResource = "icons/zentrix-crumbix.svg";
 constexpr int kIconPixels = 256;
 
 struct StoredWindow {
     std::optional<int> x, y, width, height;
     bool maximized = false;
+    std::optional<std::vector<int>> frame;  // left, top, right, bottom
 };
-ZC_JSON_FIELDS(StoredWindow, x, y, width, height, maximized)
+ZC_JSON_FIELDS(StoredWindow, x, y, width, height, maximized, frame)
 
 long long Overlap(const WindowRect& a, const WindowRect& b) {
     const long long w = std::min<long long>(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     const long long h = std::min<long long>(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
     return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The window with its decorations; x and y are the frame's already.
+WindowRect Outer(const WindowPlacement& p) {
+    return {p.rect.x, p.rect.y, p.rect.w + p.frame.left + p.frame.right, p.rect.h + p.frame.top + p.frame.bottom};
 }
 
 // Keeps [pos, pos + size) inside [start, start + length) where it fits, else at the start.
@@ -96,6 +103,13 @@ std::optional<WindowPlacement> WindowState::Parse(std::string_view text, std::st
     WindowPlacement placement;
     placement.rect = {0, 0, *stored.width, *stored.height};
     placement.maximized = stored.maximized;
+    if (stored.frame) {
+        const auto& f = *stored.frame;
+        if (f.size() != 4) return fail("frame needs 4 sides (left, top, right, bottom)");
+        for (const int side : f)
+            if (side < 0 || side > kMaxFrameSide) return fail(Cat("frame side ", side, " is outside 0..", kMaxFrameSide));
+        placement.frame = {f[0], f[1], f[2], f[3]};
+    }
     if (stored.x) {
         if (std::abs(*stored.x) > kMaxCoordinate || std::abs(*stored.y) > kMaxCoordinate)
             return fail(Cat("position ", *stored.x, ",", *stored.y, " is beyond any display"));
@@ -115,6 +129,10 @@ std::string WindowState::Serialize(const WindowPlacement& placement) {
     j["width"] = placement.rect.w;
     j["height"] = placement.rect.h;
     j["maximized"] = placement.maximized;
+    if (placement.frame != WindowFrame{}) {
+        const WindowFrame& f = placement.frame;
+        j["frame"] = {f.left, f.top, f.right, f.bottom};
+    }
     return j.dump() + "\n";
 }
 
@@ -140,7 +158,7 @@ WindowPlacement WindowState::Fit(WindowPlacement p, const std::vector<WindowRect
     if (p.hasPosition) {
         long long bestArea = 0;
         for (const auto& d : displays) {
-            if (const long long area = Overlap(p.rect, d); area > bestArea) {
+            if (const long long area = Overlap(Outer(p), d); area > bestArea) {
                 bestArea = area;
                 best = &d;
             }
@@ -151,17 +169,20 @@ WindowPlacement WindowState::Fit(WindowPlacement p, const std::vector<WindowRect
         }
     }
     const WindowRect& d = *best;
-    // A window larger than its display gets 90 % of it, which leaves room for its decorations.
-    if (p.rect.w > d.w) p.rect.w = d.w * 9 / 10;
-    if (p.rect.h > d.h) p.rect.h = d.h * 9 / 10;
+    const int frameW = p.frame.left + p.frame.right, frameH = p.frame.top + p.frame.bottom;
+    // A window larger than its display gets 90 % of it, which leaves room for decorations not yet
+    // measured.
+    if (p.rect.w + frameW > d.w) p.rect.w = d.w * 9 / 10 - frameW;
+    if (p.rect.h + frameH > d.h) p.rect.h = d.h * 9 / 10 - frameH;
     p.rect.w = std::max(p.rect.w, minWidth);
     p.rect.h = std::max(p.rect.h, minHeight);
+    const WindowRect outer = Outer(p);
     if (p.hasPosition) {
-        p.rect.x = Inside(p.rect.x, p.rect.w, d.x, d.w);
-        p.rect.y = Inside(p.rect.y, p.rect.h, d.y, d.h);
+        p.rect.x = Inside(p.rect.x, outer.w, d.x, d.w);
+        p.rect.y = Inside(p.rect.y, outer.h, d.y, d.h);
     } else {
-        p.rect.x = d.x + (d.w - p.rect.w) / 2;
-        p.rect.y = d.y + (d.h - p.rect.h) / 2;
+        p.rect.x = d.x + (d.w - outer.w) / 2;
+        p.rect.y = d.y + (d.h - outer.h) / 2;
     }
     return p;
 }
@@ -205,11 +226,9 @@ void WindowState::OnWindowEvent() {
     if (!p.maximized) {
         // A maximised window has other decorations (often none at the sides): only a normal one's
         // count. They are unknown (0) until the window manager has framed the window.
-        int top = 0, left = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
-            borderTop_ = top;
-            borderLeft_ = left;
-        }
+        WindowFrame f;
+        if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) == 0 && f != WindowFrame{})
+            frame_ = f;
         SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
         SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
         p.hasPosition = true;
@@ -223,8 +242,9 @@ std::optional<WindowPlacement> WindowState::ToSave() const {
     // Window managers place a new window by its frame, so that is what is kept: the window then
     // opens where it was instead of creeping down by its title bar every run.
     WindowPlacement p = *sampled_;
-    p.rect.x -= borderLeft_;
-    p.rect.y -= borderTop_;
+    p.rect.x -= frame_.left;
+    p.rect.y -= frame_.top;
+    p.frame = frame_;
     return p;
 }
 

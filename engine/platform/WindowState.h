@@ -14,12 +14,21 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
+// The window manager's decorations around a window's inside, in pixels (0 until it says).
+struct WindowFrame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
 // Where and how a window opens. The rectangle is the normal (not maximised, not full-screen) one, so
 // leaving a restored maximised window goes back to it: the size of its inside, the place of its frame.
+// The frame is what the decorations measured last time, so that fitting keeps the title bar and the
+// bottom edge on the display too.
 struct WindowPlacement {
     WindowRect rect;
     bool hasPosition = false;  // false: centred on the first display
     bool maximized = false;
+    WindowFrame frame;
     bool operator==(const WindowPlacement&) const = default;
 };
 
@@ -62,18 +71,19 @@ class WindowState {
     // F11 and Alt+Return (SDL key code and modifier state).
     static bool IsFullscreenShortcut(int keycode, int modifiers);
 
-    // The file format: {"x":..,"y":..,"width":..,"height":..,"maximized":..}; x and y together or not
-    // at all. Parse refuses anything else (wrong types, sizes outside 64..16384, positions beyond
-    // +-100000) with a one-line reason and no placement.
+    // The file format: {"x":..,"y":..,"width":..,"height":..,"maximized":..,"frame":[l,t,r,b]}; x and y
+    // together or not at all; the frame is optional. Parse refuses anything else (wrong types, sizes
+    // outside 64..16384, positions beyond +-100000, a frame side outside 0..512) with a one-line
+    // reason and no placement.
     static std::optional<WindowPlacement> Parse(std::string_view text, std::string* error);
     static std::string Serialize(const WindowPlacement& placement);
     // Nothing when the file does not exist; a bad file is logged and ignored.
     static std::optional<WindowPlacement> Load(const std::filesystem::path& file);
 
-    // Fits a placement to displays (their usable areas): the display it overlaps most takes it (none:
-    // the first, centred); a size larger than that area shrinks to 90 % of it, never below the
-    // minimum, and the window moves to lie inside it. A placement without a position only has its size fitted to the first
-    // display. No displays: unchanged.
+    // Fits a placement to displays (their usable areas), the window counted with its frame: the
+    // display it overlaps most takes it (none: the first, centred); a window larger than that area
+    // shrinks to 90 % of it, never below the minimum, and moves to lie inside it. A placement without
+    // a position is centred on the first display. No displays: unchanged.
     static WindowPlacement Fit(WindowPlacement placement, const std::vector<WindowRect>& displays,
                                int minWidth = kMinWidth, int minHeight = kMinHeight);
 
@@ -82,7 +92,7 @@ class WindowState {
     SDL_Window* window_ = nullptr;
     std::optional<WindowPlacement> sampled_;  // window coordinates, or the frame's as opened
     bool sampledIsFrame_ = false;
-    int borderTop_ = 0, borderLeft_ = 0;       // the decorations, once the window manager says
+    WindowFrame frame_;                        // the decorations, once the window manager says
     bool remember_ = true;                     // false for a run with a size asked for
 };
 

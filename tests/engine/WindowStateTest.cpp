@@ -23,9 +23,15 @@ namespace fs = std::filesystem;
 
 WindowPlacement At(int x, int y, int w, int h, bool maximized = false) { return {{x, y, w, h}, true, maximized}; }
 WindowPlacement Unplaced(int w, int h) { return {{0, 0, w, h}, false, false}; }
+// A title bar of 20 and a border of 1 around the rest, as a plain window manager draws.
+WindowPlacement Framed(WindowPlacement p) {
+    p.frame = {1, 20, 1, 1};
+    return p;
+}
 
 TEST(WindowStateTest, ParsesWhatItWrites) {
-    for (const auto& p : {At(-40, 25, 540, 960, true), At(1920, 0, 800, 700), Unplaced(450, 800)}) {
+    for (const auto& p : {At(-40, 25, 540, 960, true), At(1920, 0, 800, 700), Unplaced(450, 800),
+                          Framed(At(10, 0, 600, 900))}) {
         std::string error;
         const auto back = WindowState::Parse(WindowState::Serialize(p), &error);
         ASSERT_TRUE(back) << error;
@@ -48,6 +54,10 @@ TEST(WindowStateTest, RefusesBadFiles) {
         R"({"width": 540, "height": 960, "x": 1e30, "y": 0})",
         R"({"width": 540, "height": 960, "maximized": "yes"})",
         R"({"width": 540, "height": 960, "x": {"a": {"b": 1}}, "y": 0})",
+        R"({"width": 540, "height": 960, "frame": [1, 20, 1]})",
+        R"({"width": 540, "height": 960, "frame": [1, -20, 1, 1]})",
+        R"({"width": 540, "height": 960, "frame": [1, 20, 1, 9999]})",
+        R"({"width": 540, "height": 960, "frame": "thin"})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -81,6 +91,12 @@ TEST(WindowStateTest, FitsToTheDisplaysThereAreNow) {
         {"display below the minimum: minimum at its corner", At(50, 50, 540, 960), tiny,
          At(0, 0, WindowState::kMinWidth, WindowState::kMinHeight)},
         {"no displays known: unchanged", At(-5000, 7, 540, 960), {}, At(-5000, 7, 540, 960)},
+        // With the decorations known, the whole frame is kept on the display.
+        {"framed, below the bottom: its bottom edge moved in", Framed(At(1700, 900, 600, 900)), one,
+         Framed(At(1318, 129, 600, 900))},
+        {"framed, too big: frame and all in 90 %", Framed(At(0, 0, 3000, 3000)), one, Framed(At(0, 0, 1726, 924))},
+        {"framed, no position: centred with its frame", Framed(Unplaced(540, 960)), one,
+         {{689, 34, 540, 960}, false, false, {1, 20, 1, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +107,7 @@ TEST(WindowStateTest, FitsToTheDisplaysThereAreNow) {
         EXPECT_EQ(fitted.rect.h, c.expected.rect.h);
         EXPECT_EQ(fitted.hasPosition, c.expected.hasPosition);
         EXPECT_EQ(fitted.maximized, c.expected.maximized);
+        EXPECT_EQ(fitted.frame, c.expected.frame);
     }
 }
 
