@@ -10,7 +10,7 @@ PACKAGES=(
   libx11-dev
   fonts-quicksand fonts-open-sans fonts-dejavu-core scowl
   librsvg2-bin desktop-file-utils appstream
-  xvfb xdotool
+  xvfb xdotool openbox wmctrl x11-utils
   ca-certificates
 )
 
