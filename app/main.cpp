@@ -2,6 +2,7 @@
 
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     content::RegisterScenes();
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
-    app.onStarted().Add([&app] { LoadContent(app); });
+    app.onStarted().Add([&app] {
+        LoadContent(app);
+        content::EnsureSaveNotice();
+    });
     return app.Main(argc, argv);
 }

@@ -60,6 +60,9 @@ public:
 private:
     App();
     void RegisterOptions();
+    // A start-up failure the player must see: logged, and shown in a message box by Main when
+    // there is a desktop. Returns false for Init to pass on.
+    bool Fatal(const std::string& message);
     void PumpEvents();
     int ResolveScene() const;
 
@@ -77,6 +80,7 @@ private:
     bool showVersion_ = false;
     int exitCode_ = 0;
     int frame_ = 0;
+    std::string fatal_;
     Event<> started_;
     Event<> quitting_;
 };
