@@ -1,5 +1,6 @@
 #include "core/CatalogueReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,7 @@ struct Scope {
     Member member = Member::Unknown;  // objects: the member whose value comes next
     std::string key;                  // objects: its name, for messages
     std::size_t count = 0;            // arrays: elements completed so far
+    std::vector<std::string> seen;    // objects: member names so far, to notice one given twice
 };
 
 // nlohmann's SAX interface, one call per token in document order (static dispatch).
@@ -77,6 +79,7 @@ class Handler {
     explicit Handler(LevelData& out) : out_(out) {}
 
     std::string error;
+    bool repeatedMember = false;
 
     bool null() {
         if (skip_ > 0) return true;
@@ -155,6 +158,13 @@ class Handler {
     bool key(json::string_t& name) {
         if (skip_ > 0) return true;
         Scope& top = stack_.back();
+        // Only a value tree can let a later value replace an earlier one of any type: stop here
+        // and let it read the text.
+        if (std::find(top.seen.begin(), top.seen.end(), name) != top.seen.end()) {
+            repeatedMember = true;
+            return false;
+        }
+        top.seen.push_back(name);
         top.member = MemberOf(top.frame, name);
         top.key = std::move(name);
         return true;
@@ -310,7 +320,12 @@ bool ReadLevelData(std::string_view text, LevelData& out, std::string* error) {
     } catch (const json::exception& e) {
         handler.error = e.what();
     }
-    if (!ok && error) *error = handler.error.empty() ? std::string("not a level catalogue") : handler.error;
+    // A member given twice, or a failure that a later value of the same member might undo: the
+    // value tree decides, so both readers always agree (both cases are rare, the cost is a reparse).
+    if (!ok || handler.repeatedMember) {
+        out = LevelData{};
+        return engine::Json::FromJson(text, out, error, limits);
+    }
     return ok;
 }
 

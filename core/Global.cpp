@@ -7,6 +7,7 @@
 #include "core/AESEncryptTool.h"
 #include "core/CatalogueReader.h"
 #include "core/Const.h"
+#include "core/LevelValidator.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
@@ -21,9 +22,12 @@ void SetError(std::string* error, std::string message) {
 
 // Raw bytes of a packaged resource, deciphered into text.
 std::optional<std::string> LoadEnciphered(std::string_view name, std::string* error) {
-    const auto bytes = engine::Resources::LoadBytes(name);
+    // Ciphertext is the text plus at most one block of padding; the text limit is the reader's.
+    constexpr std::uintmax_t kMaxCipherBytes = engine::JsonLimits{}.maxBytes + 16;
+    std::string unreadable;
+    const auto bytes = engine::Resources::LoadBytes(name, kMaxCipherBytes, &unreadable);
     if (!bytes) {
-        SetError(error, engine::Cat("resource '", name, "' is missing or unreadable"));
+        SetError(error, engine::Cat("resource '", name, "' cannot be used: ", unreadable));
         return std::nullopt;
     }
     std::string why;
@@ -156,6 +160,28 @@ std::optional<std::string> Global::CheckLevelData(const LevelData& data) {
     return std::nullopt;
 }
 
+namespace {
+// Every level is checked before play. A bad level refuses the whole catalogue rather than being
+// skipped: skipping would move every later level to another place than the stored progress says.
+bool CheckPlayable(const LevelData& data, std::string* why) {
+    constexpr std::size_t kLogged = 20;
+    const auto problems = LevelValidator::CheckAll(data.levels);
+    if (problems.empty()) return true;
+    for (std::size_t i = 0; i < problems.size() && i < kLogged; ++i) {
+        engine::Log::Error(engine::Cat("Catalogue: level id ", problems[i].id, " (entry ", problems[i].index,
+                                       ") cannot be played: ", problems[i].what));
+    }
+    if (problems.size() > kLogged)
+        engine::Log::Error(engine::Cat("Catalogue: ... and ", problems.size() - kLogged, " more bad levels"));
+    engine::Log::Error(engine::Cat("Catalogue: refusing the catalogue: ", problems.size(),
+                                   " levels cannot be played (a bad level refuses the catalogue, none is skipped)"));
+    *why = engine::Cat("resource '", Global::kLevelsResource, "' has ", problems.size(),
+                       problems.size() == 1 ? " level" : " levels", " that cannot be played; the first, level ",
+                       problems[0].id, ": ", problems[0].what);
+    return false;
+}
+}  // namespace
+
 bool Global::LoadCatalogue(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
     std::future<std::optional<std::unordered_set<std::string>>> extra;
@@ -176,6 +202,11 @@ bool Global::LoadCatalogue(std::string* error) {
     if (!data) {
         if (extra.valid()) extra.wait();
         engine::Log::Error(engine::Cat("Catalogue: cannot load the levels: ", why));
+        SetError(error, why);
+        return false;
+    }
+    if (!CheckPlayable(*data, &why)) {
+        if (extra.valid()) extra.wait();
         SetError(error, why);
         return false;
     }

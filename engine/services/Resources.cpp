@@ -49,6 +49,21 @@ std::optional<Container> ReadFile(const fs::path& path) {
     if (in.bad()) return std::nullopt;
     return data;
 }
+
+// Reads at most maxBytes + 1 bytes, so a file that grows after the size check is still caught.
+std::optional<std::vector<std::uint8_t>> ReadFileUpTo(const fs::path& path, std::uintmax_t maxBytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> data;
+    std::uint8_t chunk[64 * 1024];
+    while (in) {
+        in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+        data.insert(data.end(), chunk, chunk + in.gcount());
+        if (data.size() > maxBytes) break;
+    }
+    if (in.bad()) return std::nullopt;
+    return data;
+}
 }  // namespace
 
 fs::path Resources::ExecutableDir() {
@@ -130,6 +145,30 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view n
     if (!path) return std::nullopt;
     auto data = ReadFile<std::vector<std::uint8_t>>(*path);
     if (!data) Log::Error(Cat("Resources: cannot read ", path->string()));
+    return data;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name, std::uintmax_t maxBytes,
+                                                              std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::vector<std::uint8_t>> {
+        Log::Error("Resources: " + why);
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    const auto path = ResolvePath(name);
+    if (!path) {
+        if (error) *error = "missing from the resource folders";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(*path, ec);
+    if (ec) return fail(Cat("cannot read ", path->string(), ": ", ec.message()));
+    // Checked before reading: an oversized file costs nothing, not seconds of reading.
+    if (size > maxBytes)
+        return fail(Cat(path->string(), " is ", size, " bytes, over the limit of ", maxBytes));
+    auto data = ReadFileUpTo(*path, maxBytes);
+    if (!data) return fail(Cat("cannot read ", path->string()));
+    if (data->size() > maxBytes) return fail(Cat(path->string(), " grew over the limit of ", maxBytes, " bytes"));
     return data;
 }
 
