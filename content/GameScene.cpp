@@ -204,7 +204,7 @@ void Zentrix_GameScene::RefreshHintIcons() {
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
     if (GameObject* v = hintVedio.Get()) v->SetActive(balance < kHintCost);
     if (Text* t = coinText.Get()) {
-        const std::string s = std::to_string(balance);
+        const std::string s = economy::MoneyManager::Label(balance);
         if (t->text != s) t->text = s;
     }
 }
