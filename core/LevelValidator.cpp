@@ -1,8 +1,8 @@
 #include "core/LevelValidator.h"
 
 #include <cstdio>
-#include <map>
-#include <set>
+#include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/services/Printable.h"
@@ -78,33 +78,58 @@ std::string Letters(const std::string& text, const char* what, std::vector<uint3
 }
 }  // namespace
 
+// How many of each letter a text has: ASCII letters in a table, the rest in a short list.
+struct LetterCounts {
+    int ascii[26] = {};
+    std::vector<std::pair<uint32_t, int>> other;
+
+    void Add(uint32_t cp) {
+        if (cp >= 'A' && cp <= 'Z') {
+            ++ascii[cp - 'A'];
+            return;
+        }
+        for (auto& [letter, count] : other)
+            if (letter == cp) return void(++count);
+        other.emplace_back(cp, 1);
+    }
+    int Of(uint32_t cp) const {
+        if (cp >= 'A' && cp <= 'Z') return ascii[cp - 'A'];
+        for (const auto& [letter, count] : other)
+            if (letter == cp) return count;
+        return 0;
+    }
+};
+
 std::string LevelValidator::Check(const Level& level) {
-    std::vector<uint32_t> letters;
+    // Reused between calls: the whole catalogue is checked at every start.
+    thread_local std::vector<uint32_t> letters, answer;
+    thread_local std::vector<std::vector<uint32_t>> seen;
     if (level.letters.empty()) return "it has no letters";
     if (std::string bad = Letters(level.letters, "the letters", letters); !bad.empty()) return bad;
     if (static_cast<int>(letters.size()) > kMaxLetters)
         return engine::Cat("it has ", letters.size(), " letters; the wheel holds at most ", kMaxLetters);
     if (level.answers.empty()) return "it has no answers";
 
-    std::map<uint32_t, int> available;
-    for (const uint32_t cp : letters) ++available[cp];
-    std::set<std::vector<uint32_t>> seen;
-    std::vector<uint32_t> answer;
-    for (const std::string& text : level.answers) {
+    LetterCounts available;
+    for (const uint32_t cp : letters) available.Add(cp);
+    seen.resize(std::max(seen.size(), level.answers.size()));
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+        const std::string& text = level.answers[a];
         if (text.empty()) return "an answer is empty";
         if (std::string bad = Letters(text, "the answer", answer); !bad.empty()) return bad;
         if (static_cast<int>(answer.size()) > kMaxLetters)
             return engine::Cat("the answer ", Quote(text), " has ", answer.size(), " letters; a board line shows at most ",
                                kMaxLetters);
-        std::map<uint32_t, int> needed;
-        for (const uint32_t cp : answer) ++needed[cp];
-        for (const auto& [cp, count] : needed) {
-            const auto it = available.find(cp);
-            if (it == available.end() || it->second < count)
+        LetterCounts needed;
+        for (const uint32_t cp : answer) needed.Add(cp);
+        for (const uint32_t cp : answer) {
+            if (needed.Of(cp) > available.Of(cp))
                 return engine::Cat("the answer ", Quote(text), " cannot be spelled from the letters ",
                                    Quote(level.letters));
         }
-        if (!seen.insert(answer).second) return engine::Cat("the answer ", Quote(text), " is listed twice");
+        for (std::size_t b = 0; b < a; ++b)
+            if (seen[b] == answer) return engine::Cat("the answer ", Quote(text), " is listed twice");
+        seen[a] = answer;
     }
     return {};
 }
