@@ -21,6 +21,7 @@ std::mutex gMutex;
 std::filesystem::path gOverride;
 std::filesystem::path gLastFailed;
 int gLockFd = -1;
+std::filesystem::path gLocked;
 
 std::filesystem::path HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -64,7 +65,9 @@ std::filesystem::path DataDir::File(std::string_view name) {
 
 bool DataDir::Lock(const std::filesystem::path& folder, std::string* error) {
     std::lock_guard lock(gMutex);
-    if (gLockFd >= 0) return true;
+    if (gLockFd >= 0 && gLocked == folder) return true;
+    if (gLockFd >= 0) close(gLockFd);
+    gLockFd = -1;
     const auto path = folder / "zentrix-crumbix.lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -98,6 +101,7 @@ bool DataDir::Lock(const std::filesystem::path& folder, std::string* error) {
             Log::Warning(Cat("DataDir: cannot write the process id into ", path.string(), ": ", std::strerror(errno)));
     }
     gLockFd = fd;
+    gLocked = folder;
     return true;
 }
 

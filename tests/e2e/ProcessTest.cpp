@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -223,6 +226,63 @@ TEST(GameProcess, ASecondCopyOnTheSameDataFolderExitsWithoutTouchingIt) {
     // Once the first is gone the folder is free again.
     WriteText(dir / "third.txt", "frames 2\nquit\n");
     EXPECT_EQ(RunGame(dir, LevelArgs(data, dir / "third.txt")).status, 0);
+}
+
+TEST(GameProcess, AReadOnlyDataFolderShowsTheProgressAndSaysItCannotBeSaved) {
+    TempDir dir;
+    const fs::path data = dir / "data";
+    SeedUnlocked(data);
+    WriteText(dir / "play.txt", "expect scene game\nframes 3\nset coins 250\nswipe CAN\nwait 0.5\nquit\n");
+    ASSERT_EQ(RunGame(dir, LevelArgs(data, dir / "play.txt")).status, 0);
+
+    const fs::path view = dir / "view";
+    fs::create_directories(view);
+    if (mount(data.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount the data folder (" << std::strerror(errno) << "); needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{view};
+    if (mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "cannot make the bind mount read-only";
+
+    WriteText(dir / "check.txt",
+              "expect scene game\nframes 3\nexpect coins 250\ndump\nexpect active SaveNotice/Banner\n"
+              "expect text SaveNotice/Banner/Text \"Progress cannot be saved right now: the save folder is "
+              "read-only. The game keeps trying.\"\n");
+    const Result r = RunGame(dir, LevelArgs(view, dir / "check.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"({"answer":"CAN","shown":"111"})"), std::string::npos) << r.out;
+}
+
+TEST(GameProcess, ADamagedStoreIsSalvagedAndThePlayerIsTold) {
+    TempDir dir;
+    const fs::path data = dir / "data";
+    SeedUnlocked(data);
+    {
+        // Enough rows for several pages, then one page in the middle overwritten.
+        sqlite3* db = nullptr;
+        sqlite3_open((data / "settings.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                     "INSERT INTO prefs SELECT 'filler_' || i, 2, printf('%.200c', 'x') FROM n;"
+                     "INSERT INTO prefs VALUES('coins', 0, 321);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::fstream file(data / "settings.db", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096 * 6);
+        const std::string junk(4096, '\x5a');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    WriteText(dir / "check.txt",
+              "expect scene game\nframes 3\nexpect coins 321\nexpect active SaveNotice/Banner\ndump\n");
+    const Result r = RunGame(dir, LevelArgs(data, dir / "check.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("readable entries carried into a fresh store"), std::string::npos) << r.err;
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(data))
+        kept |= entry.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
 }
 
 TEST(GameProcess, TheLogReportsTheRealExitStatus) {
