@@ -4,6 +4,7 @@
 #include "content/GameScene.h"
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
+#include "core/GameServices.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "engine/platform/App.h"
@@ -41,7 +42,9 @@ void LoadContent(engine::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    content::RegisterScenes();
+    // Lives for the whole run: every scene hands it to its components.
+    static core::GameServices services;
+    content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
     app.onStarted().Add([&app] {

@@ -4,6 +4,7 @@
 
 #include "content/GameScene.h"
 #include "content/Scenes.h"
+#include "core/GameServices.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
@@ -42,7 +43,8 @@ bool FindLevel(size_t answers, int* w, int* s, int* l) {
 // finger held mid-swipe across two letters.
 static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
-    content::RegisterScenes();
+    static core::GameServices services;
+    content::RegisterScenes(services);
     std::string error;
     if (!core::Global::LoadCatalogue(&error)) {
         state.SkipWithError(("no catalogue: " + error).c_str());

@@ -1,6 +1,5 @@
 #include "board/DrawLine.h"
 
-#include "core/GameSeams.h"
 #include "board/PanObject.h"
 #include "board/WordRegion.h"
 #include "board/Zentrix_TextPreview.h"
@@ -35,7 +34,8 @@ int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
 
 void DrawLine::Update() {
     // While a dialog or the social panel is up the wheel ignores the pointer, releases included.
-    if (GameSeams::IsDialogShowing() || GameSeams::IsSocialShowing()) return;
+    const IDialogService& dialogs = Services().Dialogs();
+    if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) return;
 
     if (Input::GetMouseButtonDown()) Press();
     if (Input::GetMouseButton()) Hold();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/WheelMath.h"
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::LineRenderer> glowRenderer;
     engine::Vec3 mousePoint;
     bool isDragging = false;
+    // Handed on by the scene wrapper; unset means the logging stand-ins.
+    core::GameServices* services = nullptr;
 
     // Raised on every release that judged a word (the board's CheckAnswer has been called).
     engine::Event<const std::string&> onWordReleased;
@@ -50,6 +53,7 @@ public:
     void BuildPoints();
 
 private:
+    core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void Press();
     void Hold();
     void Release();

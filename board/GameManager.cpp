@@ -1,6 +1,5 @@
 #include "board/GameManager.h"
 
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
@@ -22,7 +21,6 @@ using presentation::SoundManager;
 void GameManager::Awake() { instance = this; }
 
 void GameManager::OnDestroy() {
-    if (WordRegion* b = board.Get()) b->onComplete.Remove(completeHandle_);
     if (instance == this) instance = nullptr;
 }
 
@@ -50,17 +48,21 @@ void GameManager::Start() {
     }
     if (PanObject* p = pan.Get()) p->Load(gameLevel);
     if (WordRegion* b = board.Get()) {
-        completeHandle_ = b->onComplete.Add([this] { OnComplete(); });
+        b->onComplete.Add(this, [this] { OnComplete(); });
         b->Load(gameLevel);
     }
     if (world == 0 && subWorld == 0 && level == 0) {
-        presentation::Timer::Schedule(this, 0.5f, [] { GameSeams::ShowDialog("HowtoPlay"); });
+        presentation::Timer::Schedule(this, 0.5f, [this] {
+            Services().Dialogs().ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+        });
     }
     if (Text* label = levelNameText.Get()) label->text = Cat("Lv ", gameLevel.level);
 }
 
 void GameManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && !GameSeams::IsDialogShowing()) GameSeams::ShowDialog("Pause");
+    IDialogService& dialogs = Services().Dialogs();
+    if (Input::GetKeyDown(KeyCode::Escape) && !dialogs.IsDialogShowing())
+        dialogs.ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 void GameManager::OnComplete() {
@@ -72,7 +74,7 @@ void GameManager::OnComplete() {
 void GameManager::FollowUp() {
     // The cash-reward and tip branches need the cash features; until they exist the level-complete
     // dialog is the follow-up.
-    GameSeams::ShowDialog("Win");
+    Services().Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
     if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
     onFollowUp.Raise();
 }

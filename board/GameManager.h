@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/GameServices.h"
 #include "core/LevelData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -28,6 +29,8 @@ public:
     int world = 0, subWorld = 0, level = 0;
     bool isGameComplete = false;
     GameLevel gameLevel;
+    // Handed on by the scene wrapper; unset means the logging stand-ins.
+    core::GameServices* services = nullptr;
 
     // Told 1 s after the level is complete, when the follow-up would open (the level-complete and
     // cash dialogs come with the dialog shell; the scene shows its own until then).
@@ -44,8 +47,8 @@ public:
     void OnComplete();
 
 private:
+    core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void FollowUp();
-    engine::Event<>::Handle completeHandle_ = 0;
 };
 
 }  // namespace core

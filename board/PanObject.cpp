@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/TextUtil.h"
 #include "engine/ui/Utf8.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -28,19 +29,9 @@ constexpr int kMinTilt = -10, kMaxTilt = 9;
 constexpr int kMinFontSize = 4, kMaxFontSize = 200;
 constexpr int kDefaultFontSize = 14;
 
-std::string TrimSpaces(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    const size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 }  // namespace
 
-char32_t ToUpperLetter(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    return c;
-}
+char32_t ToUpperLetter(char32_t c) { return engine::text::UpperLatin1(c); }
 
 std::u32string DecodeUtf8(const std::string& text) {
     std::u32string out;
@@ -110,7 +101,7 @@ void PanObject::Load(const GameLevel& lvl) {
     subWorld = GameState::currentSubWorld;
     level = GameState::currentLevel;
     gameLevel = lvl;
-    letters32_ = DecodeUtf8(TrimSpaces(lvl.word));
+    letters32_ = DecodeUtf8(std::string(engine::text::Trim(lvl.word)));
     numLetters = static_cast<int>(letters32_.size());
     if (numLetters == 0) engine::Log::Error(engine::Cat("PanObject: level ", lvl.level, " has no letters"));
     ClearLetters();

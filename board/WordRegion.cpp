@@ -5,7 +5,6 @@
 
 #include "core/BoardLayout.h"
 #include "core/Const.h"
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
@@ -20,6 +19,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/TextUtil.h"
+#include "engine/services/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -28,16 +29,8 @@ namespace core {
 
 namespace {
 // Answers and the swipe are Latin upper case; other scripts have no case and pass unchanged.
-std::string AsciiUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-std::string AsciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using engine::text::AsciiLower;
+using engine::text::AsciiUpper;
 }  // namespace
 
 void WordRegion::Awake() {
@@ -91,6 +84,13 @@ void WordRegion::Load(const GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
+    const std::string savedFor = Prefs::IsLastLevel() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
+    if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
+        engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
+                                         "); starting clean"));
+        ClearLevelProgress();
+        progress.clear();
+    }
     if (!progress.empty() && !CheckLevelProgress(progress, words)) {
         // An absent record reads as one empty piece and lands here too; only a real one is news.
         if (!(progress.size() == 1 && progress[0].empty()))
@@ -174,7 +174,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             if (preview) preview->SetExistColor();
             break;
         case Verdict::Bonus:
-            GameSeams::ProcessExtraWord(checkWord);
+            Services().BonusWords().ProcessExtraWord(checkWord);
             break;
         case Verdict::Wrong:
             if (preview) preview->SetWrongColor();
@@ -205,6 +205,7 @@ void WordRegion::SaveLevelProgress() {
     pieces.reserve(lines.size());
     for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
     Prefs::SetLevelProgress(pieces);
+    engine::PlayerPrefs::SetString(PrefKeys::kLevelProgressAnswers, gameLevel.answers);
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
@@ -215,6 +216,7 @@ std::vector<std::string> WordRegion::GetLevelProgress() const {
 void WordRegion::ClearLevelProgress() {
     if (!Prefs::IsLastLevel()) return;
     Prefs::DeleteKey(PrefKeys::kLevelProgress);
+    Prefs::DeleteKey(PrefKeys::kLevelProgressAnswers);
 }
 
 bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,
@@ -239,8 +241,8 @@ void WordRegion::HintClick() {
             Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
         }
     } else {
-        GameSeams::LogEvent("Video_FreeHint");
-        GameSeams::ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+        Services().Analytics().LogEvent("Video_FreeHint");
+        Services().Videos().ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
     }
     if (auto* sound = presentation::SoundManager::instance)
         sound->PlayButton(presentation::SoundManager::Button::Default);

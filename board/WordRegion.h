@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameServices.h"
 #include "core/LevelData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -44,6 +45,8 @@ class WordRegion : public engine::Component {
     float startFirstColX = 0;
     bool hasLongLine = false;
     engine::Ref<engine::RectTransform> rt;
+    // Handed on by the scene wrapper; unset means the logging stand-ins.
+    core::GameServices* services = nullptr;
 
     // Raised when the last hidden line is shown (after the stored board is deleted); the game
     // scene controller's OnComplete listens here.
@@ -76,6 +79,7 @@ class WordRegion : public engine::Component {
     bool IsComplete() const;
 
   private:
+    core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     Zentrix_TextPreview* Preview() const;
     Zentrix_LineWord* MakeLine();
     // Reveals one letter of the first line not shown; false when every line is shown.

@@ -1,5 +1,7 @@
 #include "content/BoardTemplates.h"
 
+#include "content/Theme.h"
+
 #include <memory>
 
 #include "board/Zentrix_Cell.h"
@@ -21,8 +23,8 @@ namespace content {
 using namespace engine;
 
 namespace {
-constexpr const char* kLetterFont = "fonts/Quicksand-Bold.ttf";
-constexpr Color kLetterInk = Color::Hex(0x3a286e);
+using theme::kLetterFont;
+using theme::kLetterInk;
 
 RectTransform* Rect(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());

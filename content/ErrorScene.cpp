@@ -47,7 +47,7 @@ void SetErrorMessage(const std::string& title, const std::string& detail) {
 }
 
 void BuildErrorScene() {
-    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x1d1a45);
+    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = theme::kNightDeep;
     GameObject* canvasGo = CreateObject<RectTransform>("ErrorCanvas");
     canvasGo->AddComponent<Canvas>();
     Transform* canvas = canvasGo->transform();
@@ -55,10 +55,10 @@ void BuildErrorScene() {
 
     RectTransform* card = Node("Card", canvas, 360, 620, 620, 720);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Text* title = Label(card, "Title", 310, 76, 560, 60, gTitle, kTitleFont, 38, Color::Hex(0x4a3d7a));
+    Text* title = Label(card, "Title", 310, 76, 560, 60, gTitle, kTitleFont, 38, theme::kCardTitle);
     title->wrap = false;
     Text* detail = Label(card, "Detail", 310, 130 + kDetailHeight / 2, kDetailWidth, kDetailHeight, gDetail, kBodyFont,
-                         kLargestFont, Color::Hex(0x6a5f92), TextAnchor::UpperCenter);
+                         kLargestFont, theme::kCardBody, TextAnchor::UpperCenter);
     detail->wrap = true;
     // A long reason gets smaller type rather than running over the title or the button.
     while (detail->fontSize > kSmallestFont && detail->preferredHeight() > kDetailHeight) detail->fontSize -= 1;

@@ -1,3 +1,4 @@
+#include "core/BoardLayout.h"
 #include "content/GameScene.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "board/DrawLine.h"
 #include "board/GameManager.h"
 #include "core/GameState.h"
+#include "core/Const.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
 #include "core/Utils.h"
@@ -44,9 +46,9 @@ using namespace engine;
 using namespace content::ui;
 
 namespace {
-constexpr Color kInk = Color::Hex(0x2b2160);
-constexpr Color kCream = Color::Hex(0xfff4dc);
-constexpr int kHintCost = 100;
+using theme::kCream;
+using theme::kInk;
+
 
 // Effects and music live on one long-lived object, shared by every scene.
 void EnsureAudio() {
@@ -98,7 +100,7 @@ void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
     scene->ZX_Hint = hint;
     RectTransform* price = Node("HintCoin", hint->transform(), 56, 118, 112, 44);
     AddImage(price, "game/hint_coin.svg")->preserveAspect = true;
-    Label(price, "Price", 66, 22, 70, 36, std::to_string(kHintCost), kTitleFont, 24, kCream);
+    Label(price, "Price", 66, 22, 70, 36, std::to_string(core::Const::HINT_COST), kTitleFont, 24, kCream);
     scene->hintCoin = price->gameObject();
     RectTransform* video = Node("HintVideo", hint->transform(), 56, 118, 112, 44);
     AddImage(video, "game/hint_video.svg")->preserveAspect = true;
@@ -133,8 +135,8 @@ GameObject* BuildCompletePanel(Transform* canvas) {
     dim->gameObject()->AddComponent<CanvasGroup>();
     RectTransform* card = Node("Card", dim, 360, 620, 560, 380);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Label(card, "Title", 280, 90, 500, 70, "Level complete!", kTitleFont, 46, Color::Hex(0x4a3d7a));
-    Label(card, "Detail", 280, 170, 500, 50, "Every word found.", kBodyFont, 26, Color::Hex(0x8a80ad));
+    Label(card, "Title", 280, 90, 500, 70, "Level complete!", kTitleFont, 46, theme::kCardTitle);
+    Label(card, "Detail", 280, 170, 500, 50, "Every word found.", kBodyFont, 26, theme::kCardMuted);
     RectTransform* next = Node("NextButton", card, 280, 284, 300, 96);
     AddImage(next, "ui/button_green.svg", {44, 40, 44, 40});
     Text* t = Label(next, "Label", 150, 42, 260, 70, "Next level", kTitleFont, 36, Color::White());
@@ -167,6 +169,7 @@ void Zentrix_GameScene::OnInit() {
     GameObject* go = gameObject();
     auto* manager = go->AddComponent<core::GameManager>();
     manager->levelNameText = levelText;
+    manager->services = services;
     manager_ = manager;
 
     auto* pan = ZX_Pan->AddComponent<core::PanObject>();
@@ -177,19 +180,25 @@ void Zentrix_GameScene::OnInit() {
 
     auto* board = ZX_WordRegion->AddComponent<core::WordRegion>();
     board->textPreview = preview;
+    board->services = services;
     board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<core::Zentrix_Compliment>() : nullptr;
     board_ = board;
     manager->pan = pan;
     manager->board = board;
 
-    ZX_Shuffle->onClick.Add([pan] { pan->Shuffle(); });
-    ZX_Hint->onClick.Add([board] { board->HintClick(); });
+    ZX_Shuffle->onClick.Add(pan, [pan = Ref<core::PanObject>(pan)] {
+        if (core::PanObject* p = pan.Get()) p->Shuffle();
+    });
+    ZX_Hint->onClick.Add(board, [board = Ref<core::WordRegion>(board)] {
+        if (core::WordRegion* b = board.Get()) b->HintClick();
+    });
 
     auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
     line->textPreview = preview;
+    line->services = services;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
-    manager->onFollowUp.Add([this] { ShowCompletePanel(); });
+    manager->onFollowUp.Add(this, [this] { ShowCompletePanel(); });
     manager->onLevelMissing.Add([](const std::string& why) {
         SetErrorMessage("Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
@@ -202,7 +211,7 @@ void Zentrix_GameScene::Update() { RefreshHintIcons(); }
 void Zentrix_GameScene::RefreshHintIcons() {
     const int balance = economy::MoneyManager::GetBalance();
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
-    if (GameObject* v = hintVedio.Get()) v->SetActive(balance < kHintCost);
+    if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
     if (Text* t = coinText.Get()) {
         const std::string s = economy::MoneyManager::Label(balance);
         if (t->text != s) t->text = s;
@@ -220,14 +229,14 @@ void Zentrix_GameScene::ShowCompletePanel() {
     }
 }
 
-void BuildGameScene() {
+void BuildGameScene(core::GameServices& services) {
     EnsureAudio();
     RegisterBoardTemplates();
     RegisterWheelTemplates();
     RegisterSceneLayers();
 
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = Color::Hex(0x140f3a);
+    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("GameCanvas");
@@ -241,9 +250,10 @@ void BuildGameScene() {
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
+    scene->services = &services;
     BuildHeader(canvas, scene);
 
-    GameObject* boardGo = BuildBoard(canvas, {660, 520});
+    GameObject* boardGo = BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
     boardGo->SetName("ZX_WordRegion");
     scene->ZX_WordRegion = boardGo;

@@ -10,6 +10,7 @@ class Transform;
 }  // namespace engine
 
 namespace core {
+class GameServices;
 class DrawLine;
 class GameManager;
 class PanObject;
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> hintVedio;
     engine::Ref<engine::Text> coinText;
     engine::Ref<engine::GameObject> completePanel;  // shown when no level-complete dialog exists yet
+    core::GameServices* services = nullptr;
 
     // Builds the components from the references above; called once by the scene builder.
     void OnInit();
@@ -51,7 +53,7 @@ private:
     engine::Ref<core::PanObject> pan_;
 };
 
-void BuildGameScene();
+void BuildGameScene(core::GameServices& services);
 // Script commands and dump fields of the game scene (`swipe WORD`, `expect coins N`, `hint`).
 void RegisterGameScriptCommands();
 

@@ -13,6 +13,7 @@
 #include "board/Zentrix_TextPreview.h"
 #include "economy/MoneyManager.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Input.h"
 #include "engine/platform/InputDriver.h"
 #include "engine/platform/ScriptRunner.h"
@@ -46,18 +47,14 @@ std::vector<int> SlotsFor(const core::PanObject& pan, const std::string& word) {
     return slots;
 }
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+using engine::text::AsciiUpper;
 }  // namespace
 
 void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
         if (!pan) return R::Fail("swipe: there is no letter wheel in this scene");
-        const std::string word = UpperAscii(a[0]);
+        const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("swipe: the wheel (" + pan->panWord + ") cannot spell " + word);
         std::vector<Vec2> points;
@@ -68,7 +65,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
         if (!pan) return R::Fail("swipe hold: there is no letter wheel in this scene");
-        const std::string word = UpperAscii(a[0]);
+        const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("swipe hold: the wheel (" + pan->panWord + ") cannot spell " + word);
         auto points = std::make_shared<std::vector<Vec2>>();

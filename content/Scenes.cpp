@@ -8,10 +8,10 @@
 
 namespace content {
 
-void RegisterScenes() {
+void RegisterScenes(core::GameServices& services) {
     engine::SceneManager::Register(0, "start", BuildTitleScene);
     RegisterGalleryScene();
-    engine::SceneManager::Register(kGameSceneIndex, "game", BuildGameScene);
+    engine::SceneManager::Register(kGameSceneIndex, "game", [&services] { BuildGameScene(services); });
     RegisterGameScriptCommands();
     engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
 }

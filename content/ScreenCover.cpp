@@ -1,5 +1,7 @@
 #include "content/ScreenCover.h"
 
+#include "content/Theme.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -13,7 +15,7 @@ using namespace engine;
 
 namespace {
 // The deep end of the night-sky backdrop, so the bars read as the sky going on.
-const Color kBarColor = Color::Hex(0x0e0a2c);
+const Color kBarColor = theme::kBar;
 // Long enough to span the screen across the bar whatever the ratio.
 constexpr float kBarLength = 4000;
 

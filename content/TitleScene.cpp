@@ -25,18 +25,19 @@ void TitleTile(Transform* parent, int index, char letter, float x, float y, floa
     RectTransform* tile = Node(std::string("Tile") + letter, parent, x, y, size, size);
     AddImage(tile, "game/cell_shown.svg");
     Label(tile, "Letter", size / 2, size / 2 - 3, size, size, std::string(1, letter), kTitleFont, size * 0.62f,
-          Color::Hex(0x2b2160));
+          theme::kInk);
     tile->SetLocalRotation(index % 2 == 0 ? -4.0f : 4.0f);
     tween::LocalMoveTo(tile, tile->localPosition() + Vec3{0, 10, 0}, 0.9f)
         .SetEase(Ease::InOutQuad)
         .SetDelay(0.12f * float(index))
-        .SetLoops(-1, tween::LoopType::Yoyo);
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 }  // namespace
 
 void BuildTitleScene() {
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = Color::Hex(0x140f3a);
+    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("TitleCanvas");
@@ -52,7 +53,7 @@ void BuildTitleScene() {
     for (size_t i = 0; i < second.size(); ++i)
         TitleTile(canvas, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 490, size);
     Text* tagline = Label(canvas, "Tagline", 360, 600, 600, 50, "Swipe letters, find every word", kLabelFont, 30,
-                          Color::Hex(0xd9d0ff));
+                          theme::kLilac);
     tagline->shadowColor = Color(0, 0, 0, 0.35f);
 
     RectTransform* play = Node("PlayButton", canvas, 360, 860, 340, 120);
@@ -60,7 +61,10 @@ void BuildTitleScene() {
     Text* label = Label(play, "Label", 170, 52, 300, 90, "Play", kTitleFont, 56, Color::White());
     label->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
     play->gameObject()->AddComponent<Button>()->onClick.Add([] { SceneManager::LoadScene(kGameSceneIndex); });
-    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f).SetEase(Ease::InOutQuad).SetLoops(-1, tween::LoopType::Yoyo);
+    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 
 }  // namespace content

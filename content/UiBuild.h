@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "content/Theme.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TextAnchor.h"
@@ -15,9 +16,9 @@ class Transform;
 // Small builders that make screen code read like a layout.
 namespace content::ui {
 
-inline const std::string kTitleFont = "fonts/Quicksand-Bold.ttf";
-inline const std::string kLabelFont = "fonts/Quicksand-Medium.ttf";
-inline const std::string kBodyFont = "fonts/OpenSans-Regular.ttf";
+using theme::kBodyFont;
+using theme::kLabelFont;
+using theme::kTitleFont;
 
 // A UI node placed by its centre, measured from the parent's top-left corner in design pixels (y down).
 engine::RectTransform* Node(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);

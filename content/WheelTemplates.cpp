@@ -1,5 +1,7 @@
 #include "content/WheelTemplates.h"
 
+#include "content/Theme.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,9 +24,9 @@ namespace content {
 using namespace engine;
 
 namespace {
-const std::string kLetterFont = "fonts/Quicksand-Bold.ttf";
-constexpr Color kInk = Color::Hex(0x3a286e);
-constexpr Color kCoral = Color::Hex(0xff8a7a);
+using theme::kCoral;
+using theme::kLetterFont;
+constexpr Color kInk = theme::kLetterInk;
 
 constexpr float kWheelScale = kWheelLetterRadiusPx / core::PanObject::RADIUS;
 constexpr float kPlateLocal = kWheelPlatePx / kWheelScale;

@@ -8,39 +8,64 @@
 #include "core/CatalogueReader.h"
 #include "core/Const.h"
 #include "core/LevelValidator.h"
+#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/services/Resources.h"
 
 namespace core {
+namespace {
+// The played position starts from its initial values at every start (and in every test).
+void ResetPlayedPosition() {
+    GameState::currentWorld = GameState::currentSubWorld = GameState::currentLevel = 0;
+    GameState::currentSubWorldName = "Subworld name";
+    GameState::unlockedWorld = GameState::unlockedSubWord = GameState::unlockedLevel = -1;
+    Global::CurrentWorld = Global::CurrentSubWorld = Global::CurrentLevel = 0;
+}
+const bool kPlayedPositionReset = engine::ProcessState::Register(&ResetPlayedPosition);
+}  // namespace
+
 namespace {
 
 void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-// Raw bytes of a packaged resource, deciphered into text.
-std::optional<std::string> LoadEnciphered(std::string_view name, std::string* error) {
-    // Ciphertext is the text plus at most one block of padding; the text limit is the reader's.
-    constexpr std::uintmax_t kMaxCipherBytes = engine::JsonLimits{}.maxBytes + 16;
+// A deciphered resource: `size` bytes of text followed by kJsonPadding bytes the JSON parser may
+// read past the end, so it parses in place.
+struct PlainText {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
+};
+
+// Raw bytes of a packaged resource, deciphered. The size is checked before anything is read:
+// ciphertext is the text plus at most one block of padding, `maxText` the reader's limit.
+std::optional<PlainText> LoadEnciphered(std::string_view name, std::size_t maxText, std::string* error) {
     std::string unreadable;
-    const auto bytes = engine::Resources::LoadBytes(name, kMaxCipherBytes, &unreadable);
+    const auto bytes = engine::Resources::LoadBytes(name, std::uintmax_t{maxText} + 16, &unreadable);
     if (!bytes) {
         SetError(error, engine::Cat("resource '", name, "' cannot be used: ", unreadable));
         return std::nullopt;
     }
     std::string why;
-    auto text = Global::DecipherText(*bytes, &why);
-    if (!text) SetError(error, engine::Cat("resource '", name, "' does not decipher: ", why));
+    auto plain = AESEncrypt::AESEncryptTool::Instance().Decipher(*bytes, &why, kJsonPadding);
+    if (!plain) {
+        SetError(error, engine::Cat("resource '", name, "' does not decipher: ", why));
+        return std::nullopt;
+    }
+    PlainText text{std::move(*plain), 0};
+    text.size = text.bytes.size();
+    text.bytes.resize(text.size + kJsonPadding);  // within the reserved room: no copy
     return text;
 }
 
-std::vector<Level> Slice(const std::vector<Level>& levels, std::size_t start, int32_t count) {
+std::span<const Level> Slice(const std::vector<Level>& levels, std::size_t start, int32_t count) {
     if (count <= 0 || start >= levels.size()) return {};
     const std::size_t end = std::min(levels.size(), start + static_cast<std::size_t>(count));
-    return std::vector<Level>(levels.begin() + static_cast<std::ptrdiff_t>(start),
-                              levels.begin() + static_cast<std::ptrdiff_t>(end));
+    return std::span<const Level>(levels).subspan(start, end - start);
 }
 
 }  // namespace
@@ -59,53 +84,48 @@ std::optional<LevelData> Global::ParseLevelData(std::string_view json, std::stri
 
 std::optional<ExtraData> Global::ParseExtraData(std::string_view json, std::string* error) {
     ExtraData data;
-    if (!engine::Json::FromJson(json, data, error)) return std::nullopt;
+    if (!ReadExtraData(json, data, error)) return std::nullopt;
     return data;
 }
 
 std::optional<LevelData> Global::LoadLevelData(std::string* error) {
-    const auto text = LoadEnciphered(kLevelsResource, error);
+    const auto text = LoadEnciphered(kLevelsResource, kMaxCatalogueBytes, error);
     if (!text) return std::nullopt;
     std::string why;
-    auto data = ParseLevelData(*text, &why);
-    if (!data)
+    LevelData data;
+    if (!ReadLevelData(text->view(), data, &why, true)) {
         SetError(error, engine::Cat("resource '", kLevelsResource, "' is not a level catalogue: ", why));
+        return std::nullopt;
+    }
     return data;
 }
 
 std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
-    const auto text = LoadEnciphered(kExtraResource, error);
+    const auto text = LoadEnciphered(kExtraResource, engine::JsonLimits{}.maxBytes, error);
     if (!text) return std::nullopt;
     std::string why;
-    auto data = ParseExtraData(*text, &why);
-    if (!data) SetError(error, engine::Cat("resource '", kExtraResource, "' is not a word list: ", why));
+    ExtraData data;
+    if (!ReadExtraData(text->view(), data, &why, true)) {
+        SetError(error, engine::Cat("resource '", kExtraResource, "' is not a word list: ", why));
+        return std::nullopt;
+    }
     return data;
 }
 
-std::unordered_set<std::string> Global::BuildExtraWords(std::string_view data) {
-    std::unordered_set<std::string> words;
-    words.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '|')) + 1);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = data.find('|', start);
-        words.emplace(
-            data.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return words;
+WordSet Global::BuildExtraWords(std::string data) {
+    return WordSet::FromJoined(std::move(data), '|');
 }
 
 namespace {
 // The bonus set of the "extra" resource, or nothing with the reason logged.
-std::optional<std::unordered_set<std::string>> LoadExtraWords() {
+std::optional<WordSet> LoadExtraWords() {
     std::string why;
-    const auto extra = Global::LoadExtraData(&why);
+    auto extra = Global::LoadExtraData(&why);
     if (!extra) {
         engine::Log::Warning(engine::Cat("Catalogue: no bonus words (", why, "); every level still plays"));
         return std::nullopt;
     }
-    return Global::BuildExtraWords(extra->data);
+    return Global::BuildExtraWords(std::move(extra->data));
 }
 }  // namespace
 
@@ -126,7 +146,7 @@ std::vector<Chapter> Global::Split(const LevelData& data) {
             chapters.push_back(std::move(chapter));
         }
         SubChapter part = data.parts[i];
-        part.levels = Slice(data.levels, start, part.num_levels);
+        part.levels = Slice(data.levels, start, part.num_levels);  // a view, not a copy
         start += static_cast<std::size_t>(std::max(part.num_levels, 0));
         chapters.back().parts.push_back(std::move(part));
     }
@@ -137,7 +157,7 @@ void Global::LevelDataSplit() {
     Chapters = Split(Leveldata);
 }
 
-std::vector<Level> Global::GetLevels(int partIndex) {
+std::span<const Level> Global::GetLevels(int partIndex) {
     if (partIndex < 0 || static_cast<std::size_t>(partIndex) >= Leveldata.parts.size()) return {};
     std::size_t start = 0;
     for (int i = 0; i < partIndex; ++i)
@@ -184,7 +204,7 @@ bool CheckPlayable(const LevelData& data, std::string* why) {
 
 bool Global::LoadCatalogue(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
-    std::future<std::optional<std::unordered_set<std::string>>> extra;
+    std::future<std::optional<WordSet>> extra;
     try {
         extra = std::async(std::launch::async, LoadExtraWords);
     } catch (const std::system_error&) {
@@ -219,7 +239,7 @@ bool Global::LoadCatalogue(std::string* error) {
     Leveldata = std::move(*data);
     LevelDataSplit();
     auto words = extra.valid() ? extra.get() : LoadExtraWords();
-    ExtraWords = words ? std::move(*words) : std::unordered_set<std::string>{};
+    ExtraWords = words ? std::move(*words) : WordSet{};
     engine::Log::Info(engine::Cat("Catalogue: ", Leveldata.levels.size(), " levels in ", Chapters.size(),
                                   " chapters, ", ExtraWords.size(), " bonus words"));
     return true;

@@ -105,7 +105,7 @@ std::string Prefs::DoubleToString(double target) {
 }
 
 std::optional<double> Prefs::TryStringToDouble(std::string_view target) {
-    std::string_view text = utils_detail::TrimSpaces(target);
+    std::string_view text = engine::text::Trim(target);
     if (target.empty()) return 0.0;
     if (text.empty()) return std::nullopt;
     if (text.front() == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+') text.remove_prefix(1);

@@ -11,12 +11,6 @@
 namespace core {
 
 namespace utils_detail {
-std::string_view TrimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::mt19937& Rng() {
     static std::mt19937 rng{std::random_device{}()};

@@ -10,12 +10,13 @@
 
 #include "core/LevelData.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Math.h"
 
 namespace core {
 
 namespace utils_detail {
-std::string_view TrimSpaces(std::string_view text);
+using engine::text::Trim;
 std::mt19937& Rng();
 
 // Invariant text-to-value conversion of one list piece; nothing when it does not convert.
@@ -25,7 +26,7 @@ std::optional<T> FromText(std::string_view piece) {
         return std::string(piece);
     } else {
         static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "list items are numbers or texts");
-        const std::string_view text = TrimSpaces(piece);
+        const std::string_view text = Trim(piece);
         T value{};
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;

@@ -5,8 +5,18 @@
 #include "core/Const.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace economy {
+namespace {
+// Static lists outlive the scenes whose counters listen; a fresh start drops every listener.
+void ResetListeners() {
+    MoneyManager::onBalanceChanged.Clear();
+    MoneyManager::onBallanceIncreased.Clear();
+}
+const bool kListenersReset = engine::ProcessState::Register(&ResetListeners);
+}  // namespace
+
 
 namespace {
 // Coins are 32-bit: a wrapped sum would turn a rich player's wallet negative.

@@ -14,13 +14,8 @@ void ButtonHelper::Start() {
         Log::Warning("ButtonHelper: no button on " + gameObject()->name());
         return;
     }
-    if (clickHandle_ == 0) clickHandle_ = button->onClick.Add([this] { OnButtonClick(); });
-}
-
-void ButtonHelper::OnDestroy() {
-    // The button may outlive this behaviour (removed on its own); its list must not call into us.
-    if (Button* b = button.Get(); b && clickHandle_ != 0) b->onClick.Remove(clickHandle_);
-    clickHandle_ = 0;
+    if (!subscribed_) button->onClick.Add(this, [this] { OnButtonClick(); });
+    subscribed_ = true;
 }
 
 void ButtonHelper::OnButtonClick() {

@@ -17,11 +17,10 @@ class ButtonHelper : public engine::Component {
 
     // The first-frame hook. An object without a Button logs a warning and stays unbound.
     void Start() override;
-    void OnDestroy() override;
     virtual void OnButtonClick();
 
   private:
-    engine::Event<>::Handle clickHandle_ = 0;
+    bool subscribed_ = false;  // bound to this behaviour, so the button never calls into a dead one
 };
 
 }  // namespace presentation

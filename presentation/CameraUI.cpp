@@ -9,8 +9,13 @@
 namespace presentation {
 using namespace engine;
 
+void CameraUI::Awake() {
+    SceneManager::sceneLoaded().Add(this, [this](int, const std::string&) {
+        if (isActiveAndEnabled()) SetCamera();
+    });
+}
+
 void CameraUI::OnEnable() {
-    sceneHandle_ = SceneManager::sceneLoaded().Add([this](int, const std::string&) { SetCamera(); });
     if (started_) SetCamera();
 }
 
@@ -19,10 +24,6 @@ void CameraUI::Start() {
     SetCamera();
 }
 
-void CameraUI::OnDisable() {
-    SceneManager::sceneLoaded().Remove(sceneHandle_);
-    sceneHandle_ = 0;
-}
 
 void CameraUI::SetCamera() {
     auto* canvas = GetComponent<Canvas>();

@@ -11,16 +11,15 @@ namespace presentation {
 // long-lived canvas outlives the cameras of the scenes.
 class CameraUI : public engine::Component {
   public:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     // No canvas: a warning. No main camera yet: the canvas still switches to follow the camera,
     // and is fitted once one draws.
     void SetCamera();
 
   private:
     bool started_ = false;
-    engine::Event<int, const std::string&>::Handle sceneHandle_ = 0;
 };
 
 }  // namespace presentation

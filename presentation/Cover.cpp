@@ -19,8 +19,13 @@ void Show(const Ref<RectTransform>& bar, bool shown) {
 }
 }  // namespace
 
+void Cover::Awake() {
+    SceneManager::sceneLoaded().Add(this, [this](int, const std::string&) {
+        if (isActiveAndEnabled()) Apply();
+    });
+}
+
 void Cover::OnEnable() {
-    sceneHandle_ = SceneManager::sceneLoaded().Add([this](int, const std::string&) { Apply(); });
     if (started_) Apply();
 }
 
@@ -29,11 +34,7 @@ void Cover::Start() {
     Apply();
 }
 
-void Cover::OnDisable() {
-    SceneManager::sceneLoaded().Remove(sceneHandle_);
-    sceneHandle_ = 0;
-    Unsubscribe();
-}
+void Cover::OnDisable() { Unsubscribe(); }
 
 void Cover::Apply() {
     UpdateCover();
@@ -44,7 +45,7 @@ void Cover::Apply() {
     Unsubscribe();
     if (!cam) return;
     camera_ = cam;
-    sizeHandle_ = cam->onScreenSizeChanged.Add([this] { UpdateCover(); });
+    sizeHandle_ = cam->onScreenSizeChanged.Add(this, [this] { UpdateCover(); });
 }
 
 void Cover::Unsubscribe() {

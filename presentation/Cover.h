@@ -22,6 +22,7 @@ class Cover : public engine::Component {
     // and bottom bars likewise. Cover sets their width (sides) or height (top/bottom) only.
     engine::Ref<engine::RectTransform> left, right, above, below;
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     // Also sent before destruction: no notification reaches a destroyed cover.
@@ -34,7 +35,6 @@ class Cover : public engine::Component {
     void Apply();
     void Unsubscribe();
     bool started_ = false;
-    engine::Event<int, const std::string&>::Handle sceneHandle_ = 0;
     engine::Ref<UICamera> camera_;  // the camera whose size notification we hold
     engine::Event<>::Handle sizeHandle_ = 0;
 };

@@ -16,7 +16,7 @@ struct RoutineId {
 // A stepwise routine: a C++20 coroutine resumed by the world once per frame while its owning
 // component lives and its object stays active. Write routines as member functions or free functions
 // that take their inputs by value; a capturing lambda coroutine dangles once the lambda is gone.
-class Routine {
+class [[nodiscard]] Routine {
 public:
     enum class WaitKind { None, NextFrame, GameSeconds, UnscaledSeconds, EndOfFrame, Condition, Child };
 

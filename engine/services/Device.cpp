@@ -16,6 +16,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/TextUtil.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Printable.h"
@@ -49,12 +50,6 @@ std::string ReadSmallFile(const fs::path& path, bool* ok) {
     return text.str();
 }
 
-std::string Trim(std::string text) {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-    return text;
-}
 
 // Written beside and renamed over, so a crash never leaves half an id.
 bool WriteAtomically(const fs::path& path, const std::string& text) {
@@ -130,7 +125,7 @@ std::string Device::UniqueIdentifier() {
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
     bool readable = false;
-    const std::string stored = exists ? Trim(ReadSmallFile(file, &readable)) : std::string();
+    const std::string stored = exists ? std::string(text::Trim(ReadSmallFile(file, &readable))) : std::string();
     if (exists && readable && IsUuid(stored)) {
         s.deviceId = stored;
     } else {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LevelData.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/FakeServices.h"
 
 // A canvas with the fly layer and a 660 x 520 board, the furthest unlocked level in play, an empty
 // wallet and no services behind the seams.
@@ -26,6 +27,8 @@ class BoardTest : public EngineTest {
   protected:
     engine::Transform* canvas = nullptr;
     core::WordRegion* board = nullptr;
+
+    testing_support::FakeServices fakes;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -35,23 +38,20 @@ class BoardTest : public EngineTest {
         core::GameState::currentLevel = 2;
         SetUnlocked(0, 1, 2);
         core::Global::ExtraWords.clear();
-        core::GameSeams::ResetBoardHooks();
-        economy::MoneyManager::onBalanceChanged.Clear();
-        economy::MoneyManager::onBallanceIncreased.Clear();
         content::RegisterBoardTemplates();
 
         engine::GameObject* c = engine::CreateObject<engine::RectTransform>("Canvas");
         c->AddComponent<engine::Canvas>();
         static_cast<engine::RectTransform*>(c->transform())->SetSizeDelta({720, 1280});
         canvas = c->transform();
-        engine::GameObject* boardObject = content::BuildBoard(canvas, {660, 520});
+        engine::GameObject* boardObject = content::BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
         auto* mono = c->AddComponent<core::Zentrix_MonoUtils>();
         mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
         board = boardObject->AddComponent<core::WordRegion>();
+        board->services = &fakes.services;
     }
     void TearDown() override {
         EngineTest::TearDown();
-        core::GameSeams::ResetBoardHooks();
         core::Global::ExtraWords.clear();
         engine::PlayerPrefs::DeleteAll();
     }

@@ -41,17 +41,14 @@ TEST_F(BoardTest, DecisionTable) {
         SCOPED_TRACE(c.word);
         engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "000|111|000");
         core::Global::ExtraWords = {"cab", "TAB"};
-        int bonusCalls = 0;
-        core::GameSeams::processExtraWord = [&](const std::string& w) {
-            ++bonusCalls;
-            EXPECT_EQ(w, c.word);
-        };
+        fakes.bonusWords->words.clear();
         Load("CAT|ACT|TAC|");
         EXPECT_EQ(board->Judge(c.word).verdict, c.verdict);
         board->CheckAnswer(c.word);
         EXPECT_EQ(Masks(), c.masksAfter);
         EXPECT_EQ(Stored(), c.masksAfter);
-        EXPECT_EQ(bonusCalls, c.bonusCalls);
+        EXPECT_EQ(fakes.bonusWords->words,
+                  c.bonusCalls ? std::vector<std::string>{c.word} : std::vector<std::string>{});
     }
 }
 
@@ -72,6 +69,28 @@ TEST_F(BoardTest, RejectsABoardOfTheWrongShape) {
         EXPECT_EQ(Masks(), "00000|00000");
         EXPECT_EQ(Stored(), "<none>");
     }
+}
+
+// A regenerated level can keep the count and lengths of its answers while the words change: the
+// board saved for the old words must not reveal letters of the new ones. Saves made before the
+// answers were recorded still restore by shape.
+TEST_F(BoardTest, StoredBoardIsKeptOnlyForTheAnswersItWasSavedFor) {
+    struct Case {
+        const char* savedFor;  // nullptr: an older save without the record
+        const char* masks;
+    };
+    for (const Case& c : {Case{"HELLO|WORLD|", "10101|11111"}, Case{"LEMON|MELON|", "00000|00000"},
+                          Case{nullptr, "10101|11111"}}) {
+        SCOPED_TRACE(c.savedFor ? c.savedFor : "none");
+        engine::PlayerPrefs::DeleteAll();
+        SetUnlocked(0, 1, 2);
+        engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "10101|11111");
+        if (c.savedFor) engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgressAnswers, c.savedFor);
+        Load("HELLO|WORLD|");
+        EXPECT_EQ(Masks(), c.masks);
+    }
+    board->SaveLevelProgress();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgressAnswers), "HELLO|WORLD|");
 }
 
 TEST_F(BoardTest, ReplayingAnEarlierLevelLeavesTheStoredBoardAlone) {
@@ -137,12 +156,10 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
         MoneyManager::SetBalance(c.coins);
-        std::vector<std::string> events;
-        int videoAsks = 0;
-        core::GameSeams::logEvent = [&](std::string_view e) { events.emplace_back(e); };
-        core::GameSeams::showVideoReward = [&](core::VideoRewardAdPos pos, std::string_view id, int type,
-                                               float delay) {
-            ++videoAsks;
+        std::vector<std::string>& events = fakes.analytics->events;
+        events.clear();
+        fakes.videos->asks = 0;
+        fakes.videos->onShow = [&](core::VideoRewardAdPos pos, std::string_view id, int type, float delay) {
             EXPECT_EQ(pos, core::VideoRewardAdPos::FreeHint);
             EXPECT_EQ(id, "0");
             EXPECT_EQ(type, 0);
@@ -152,7 +169,7 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         board->HintClick();
         EXPECT_EQ(MoneyManager::GetBalance(), c.coinsAfter);
         EXPECT_EQ(Masks(), c.masks);
-        EXPECT_EQ(videoAsks, c.videoAsks);
+        EXPECT_EQ(fakes.videos->asks, c.videoAsks);
         EXPECT_EQ(events,
                   c.videoAsks ? std::vector<std::string>{"Video_FreeHint"} : std::vector<std::string>{});
         EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), c.hintsCounted);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -18,9 +19,7 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        engine::World::Get().Clear();
-        engine::SceneManager::Reset();
-        engine::Input::Reset();
+        engine::ProcessState::ResetAll();
     }
     static void Frame(double step = kStep) {
         engine::World::Get().Update(step);

@@ -8,6 +8,7 @@
 #include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/platform/InputDriver.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -27,9 +28,7 @@ class UiTest : public ::testing::Test {
     }
     void TearDown() override { Reset(); }
     static void Reset() {
-        engine::World::Get().Clear();
-        engine::SceneManager::Reset();
-        engine::Input::Reset();
+        engine::ProcessState::ResetAll();
         engine::EventSystem::Get().Reset();
     }
 

@@ -5,7 +5,6 @@
 #include "EngineFixture.h"
 #include "content/WheelTemplates.h"
 #include "board/DrawLine.h"
-#include "core/GameSeams.h"
 #include "core/GameState.h"
 #include "core/LevelData.h"
 #include "board/PanObject.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
+#include "tests/support/FakeServices.h"
 
 // The game scene's wheel, line and preview as the scene wrapper wires them, on a fresh store.
 class WheelTest : public EngineTest {
@@ -26,18 +26,17 @@ protected:
     core::DrawLine* line = nullptr;
     core::Zentrix_TextPreview* preview = nullptr;
     std::vector<std::string> judged;
+    testing_support::FakeServices fakes;
 
     void SetUp() override {
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
-        core::GameSeams::ResetWheelHooks();
         core::GameState::currentWorld = 0;
         core::GameState::currentSubWorld = 0;
         core::GameState::currentLevel = 0;
         BuildScene();
     }
     void TearDown() override {
-        core::GameSeams::ResetWheelHooks();
         EngineTest::TearDown();
         engine::PlayerPrefs::DeleteAll();
     }
@@ -51,6 +50,7 @@ protected:
         preview = content::BuildTextPreview(canvas->transform())->GetComponent<core::Zentrix_TextPreview>();
         GameObject* drawer = content::BuildLineDrawer(nullptr);
         line = drawer->AddComponent<core::DrawLine>();
+        line->services = &fakes.services;
         line->textPreview = preview;
         line->glowRenderer = drawer->transform()->Find("Glow")->gameObject()->GetComponent<LineRenderer>();
         line->onWordReleased.Add([this](const std::string& w) { judged.push_back(w); });

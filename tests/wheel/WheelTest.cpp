@@ -110,9 +110,9 @@ TEST_F(WheelTest, ReleaseWithNothingSelectedJudgesTheEmptyText) {
 
 TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
     Load("CRUMB");
-    bool dialog = true, social = false;
-    core::GameSeams::isDialogShowing = [&] { return dialog; };
-    core::GameSeams::isSocialShowing = [&] { return social; };
+    bool& dialog = fakes.dialogs->showing;
+    bool& social = fakes.dialogs->social;
+    dialog = true;
     SwipeSlots({0, 1});
     Release();
     EXPECT_TRUE(line->currentIndexes.empty());

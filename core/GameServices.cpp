@@ -1,0 +1,93 @@
+#include "core/GameServices.h"
+
+#include "engine/core/Log.h"
+
+namespace core {
+namespace {
+
+using engine::Cat;
+using engine::Log;
+
+class NoDialogs final : public IDialogService {
+public:
+    bool ShowDialog(DialogType type, DialogShow) override {
+        Log::Info(Cat("Dialog ", DialogTypeName(type), ": the dialog manager is not available"));
+        return false;
+    }
+    bool IsDialogShowing() const override { return false; }
+};
+
+class NoAnalytics final : public IAnalyticsService {
+public:
+    void LogEvent(std::string_view name) override { Log::Info(Cat("Analytics event (no analytics): ", name)); }
+};
+
+class NoVideos final : public IRewardedVideoService {
+public:
+    void ShowVideoReward(VideoRewardAdPos pos, std::string_view, int, float) override {
+        Log::Warning(Cat("ShowVideoReward pos ", static_cast<int>(pos), ": rewarded video not available"));
+    }
+};
+
+class NoBonusWords final : public IBonusWordService {
+public:
+    void ProcessExtraWord(const std::string& word) override {
+        Log::Info(Cat("Bonus word ", word, ": bonus-word handler not available"));
+    }
+};
+
+template <typename Stub, typename T>
+std::shared_ptr<T> OrStub(std::shared_ptr<T> s) {
+    if (s) return s;
+    return std::make_shared<Stub>();
+}
+
+}  // namespace
+
+GameServices::GameServices()
+    : dialogs_(std::make_shared<NoDialogs>()),
+      analytics_(std::make_shared<NoAnalytics>()),
+      videos_(std::make_shared<NoVideos>()),
+      bonusWords_(std::make_shared<NoBonusWords>()) {}
+
+void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
+void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
+    analytics_ = OrStub<NoAnalytics>(std::move(s));
+}
+void GameServices::SetVideos(std::shared_ptr<IRewardedVideoService> s) { videos_ = OrStub<NoVideos>(std::move(s)); }
+void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
+    bonusWords_ = OrStub<NoBonusWords>(std::move(s));
+}
+
+GameServices& GameServices::Unwired() {
+    // Stateless stand-ins, so sharing one across the process holds nothing between tests.
+    static GameServices services;
+    return services;
+}
+
+std::string_view DialogTypeName(DialogType type) {
+    switch (type) {
+        case DialogType::PromoteQuit: return "PromoteQuit";
+        case DialogType::PromotePopup: return "PromotePopup";
+        case DialogType::QuitGame: return "QuitGame";
+        case DialogType::Pause: return "Pause";
+        case DialogType::Settings: return "Settings";
+        case DialogType::YesNo: return "YesNo";
+        case DialogType::Ok: return "Ok";
+        case DialogType::Shop: return "Shop";
+        case DialogType::InviteFriends: return "InviteFriends";
+        case DialogType::HowtoPlay: return "HowtoPlay";
+        case DialogType::ExtraWord: return "ExtraWord";
+        case DialogType::Win: return "Win";
+        case DialogType::RewardedVideo: return "RewardedVideo";
+        case DialogType::RateGame: return "RateGame";
+        case DialogType::Exchange: return "Exchange";
+        case DialogType::CashReward: return "CashReward";
+        case DialogType::Priase: return "Priase";
+        case DialogType::ContackUs: return "ContackUs";
+        case DialogType::SettingPanel: return "SettingPanel";
+    }
+    return "DialogType(?)";
+}
+
+}  // namespace core

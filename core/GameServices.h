@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/DialogType.h"
+
+namespace core {
+
+// The services a scene reaches beyond its own objects. Each is an interface so that tests put fakes
+// in; the implementations live in the folders above (dialogs in ui/, videos and analytics in
+// platform/, bonus words in board/).
+class IDialogService {
+public:
+    virtual ~IDialogService() = default;
+    // Whether the dialog opened.
+    virtual bool ShowDialog(DialogType type, DialogShow mode) = 0;
+    // A dialog or the social panel is up: the wheel and the back key leave the scene alone.
+    virtual bool IsDialogShowing() const = 0;
+    virtual bool IsSocialShowing() const { return false; }
+};
+
+class IAnalyticsService {
+public:
+    virtual ~IAnalyticsService() = default;
+    // An event without parameters (e.g. "Video_FreeHint").
+    virtual void LogEvent(std::string_view name) = 0;
+};
+
+class IRewardedVideoService {
+public:
+    virtual ~IRewardedVideoService() = default;
+    virtual void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay) = 0;
+};
+
+class IBonusWordService {
+public:
+    virtual ~IBonusWordService() = default;
+    // A swiped bonus word (upper case, as swiped).
+    virtual void ProcessExtraWord(const std::string& word) = 0;
+};
+
+// The one services object: the app owns it and the scene wrappers hand it to the components they
+// build. A service that is not installed is a stand-in that logs the call and does nothing else, so
+// the game never pretends that a missing service ran.
+class GameServices {
+public:
+    GameServices();
+
+    IDialogService& Dialogs() const { return *dialogs_; }
+    IAnalyticsService& Analytics() const { return *analytics_; }
+    IRewardedVideoService& Videos() const { return *videos_; }
+    IBonusWordService& BonusWords() const { return *bonusWords_; }
+
+    // Installing nullptr puts the logging stand-in back.
+    void SetDialogs(std::shared_ptr<IDialogService> s);
+    void SetAnalytics(std::shared_ptr<IAnalyticsService> s);
+    void SetVideos(std::shared_ptr<IRewardedVideoService> s);
+    void SetBonusWords(std::shared_ptr<IBonusWordService> s);
+
+    // Stand-ins only; for components built without a scene wrapper (tests, tools).
+    static GameServices& Unwired();
+
+private:
+    std::shared_ptr<IDialogService> dialogs_;
+    std::shared_ptr<IAnalyticsService> analytics_;
+    std::shared_ptr<IRewardedVideoService> videos_;
+    std::shared_ptr<IBonusWordService> bonusWords_;
+};
+
+}  // namespace core
