@@ -64,16 +64,19 @@ std::optional<Container> ReadFile(const fs::path& path) {
 
 // Reads at most maxBytes + 1 bytes, so a file that grows after the size check is still caught.
 std::optional<std::vector<std::uint8_t>> ReadFileUpTo(const fs::path& path, std::uintmax_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
     std::vector<std::uint8_t> data;
+    if (!ec) data.reserve(static_cast<std::size_t>(std::min(size, maxBytes) + 1));
     std::uint8_t chunk[64 * 1024];
-    while (in) {
-        in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
-        data.insert(data.end(), chunk, chunk + in.gcount());
-        if (data.size() > maxBytes) break;
+    while (data.size() <= maxBytes) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
     }
-    if (in.bad()) return std::nullopt;
+    if (std::ferror(file.get())) return std::nullopt;
     return data;
 }
 }  // namespace

@@ -30,10 +30,9 @@ namespace fs = std::filesystem;
 using engine::TempDir;
 using Clock = std::chrono::steady_clock;
 
-// A level with many answers, and the answers the script finds (all but the last, so the board
-// record stays: a finished level deletes it).
+// A level with many answers; the script finds all but the last, so the board record stays (a
+// finished level deletes it).
 constexpr const char* kLevel[] = {"5", "0", "15"};
-const std::vector<std::string> kAnswers = {"CAN", "VAN", "CAVE", "NOVA", "ONCE", "CANOE", "OCEAN"};
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -136,9 +135,30 @@ std::set<std::string> ShownAfterReopen(const TempDir& dir, const fs::path& data,
     return shown;
 }
 
+// The answers of kLevel as the game's own dump lists them (the catalogue is regenerated now and
+// then), all but the last.
+const std::vector<std::string>& Answers() {
+    static const std::vector<std::string> answers = [] {
+        TempDir dir;
+        WriteText(dir / "list.txt", "expect scene game\nframes 2\ndump\n");
+        const Result r = RunGame(dir, LevelArgs(dir / "data", dir / "list.txt"));
+        std::vector<std::string> all;
+        const auto at = r.out.rfind("{\"board\"");
+        if (r.status != 0 || at == std::string::npos) return all;
+        const auto dump = nlohmann::json::parse(r.out.substr(at, r.out.find('\n', at) - at), nullptr, false);
+        if (dump.is_object() && dump.contains("board"))
+            for (const auto& entry : dump["board"]) all.push_back(entry["answer"].get<std::string>());
+        if (!all.empty()) all.pop_back();
+        return all;
+    }();
+    return answers;
+}
+
 TEST(GameProcess, KilledAtRandomMomentsEveryAnswerFoundIsThereOnReopen) {
     int cycles = 100;
     if (const char* env = std::getenv("ZC_KILL_CYCLES")) cycles = std::max(1, std::atoi(env));
+    const std::vector<std::string>& kAnswers = Answers();
+    ASSERT_GE(kAnswers.size(), 4u) << "the level lists too few answers";
     TempDir dir;
     std::string script = "expect scene game\nframes 3\n";
     for (const auto& answer : kAnswers) script += "swipe " + answer + "\nwait 0.3\n";
@@ -232,7 +252,9 @@ TEST(GameProcess, AReadOnlyDataFolderShowsTheProgressAndSaysItCannotBeSaved) {
     TempDir dir;
     const fs::path data = dir / "data";
     SeedUnlocked(data);
-    WriteText(dir / "play.txt", "expect scene game\nframes 3\nset coins 250\nswipe CAN\nwait 0.5\nquit\n");
+    ASSERT_FALSE(Answers().empty());
+    const std::string answer = Answers().front();
+    WriteText(dir / "play.txt", "expect scene game\nframes 3\nset coins 250\nswipe " + answer + "\nwait 0.5\nquit\n");
     ASSERT_EQ(RunGame(dir, LevelArgs(data, dir / "play.txt")).status, 0);
 
     const fs::path view = dir / "view";
@@ -252,7 +274,9 @@ TEST(GameProcess, AReadOnlyDataFolderShowsTheProgressAndSaysItCannotBeSaved) {
               "read-only. The game keeps trying.\"\n");
     const Result r = RunGame(dir, LevelArgs(view, dir / "check.txt"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(R"({"answer":"CAN","shown":"111"})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"answer":")" + answer + R"(","shown":")" + std::string(answer.size(), '1') + "\"}"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(GameProcess, ADamagedStoreIsSalvagedAndThePlayerIsTold) {
