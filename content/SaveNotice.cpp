@@ -23,6 +23,9 @@ using namespace content::ui;
 namespace {
 constexpr const char* kNoticeLayer = "Notice";
 constexpr float kNewsSeconds = 8.0f;
+constexpr float kFontSize = 18;
+constexpr float kSmallestFont = 12;
+constexpr float kTextHeight = 76;
 
 // Scenes register their own layers as they load; the banner's stays the top one.
 void KeepLayerOnTop() {
@@ -50,7 +53,12 @@ class SaveNotice : public Component {
         if (!problem.empty())
             text = "Progress cannot be saved right now: " + problem + ". The game keeps trying.";
         if (!news_.empty()) text = text.empty() ? news_ : news_ + "\n" + text;
-        if (Text* t = label.Get(); t && t->text != text) t->text = text;
+        if (Text* t = label.Get(); t && t->text != text) {
+            t->text = text;
+            // Two messages at once get smaller type rather than running out of the strip.
+            t->fontSize = kFontSize;
+            while (t->fontSize > kSmallestFont && t->preferredHeight() > kTextHeight) t->fontSize -= 1;
+        }
         if (GameObject* b = banner.Get(); b && b->activeSelf() != !text.empty()) b->SetActive(!text.empty());
     }
 
@@ -69,10 +77,11 @@ void EnsureSaveNotice() {
     canvas->sortingLayerName = kNoticeLayer;
     KeepLayerOnTop();
 
-    // The bottom strip between the shuffle and hint buttons: seen, yet hiding nothing in play.
-    RectTransform* plate = Node("Banner", root->transform(), 360, 1200, 430, 112);
+    // The bottom strip below the wheel, between the shuffle and hint buttons: seen, yet hiding
+    // nothing in play.
+    RectTransform* plate = Node("Banner", root->transform(), 360, 1238, 440, 84);
     plate->gameObject()->AddComponent<Image>()->color = Color(0.45f, 0.08f, 0.16f, 0.9f);
-    Text* text = Label(plate, "Text", 215, 56, 410, 104, "", kLabelFont, 19, Color::White());
+    Text* text = Label(plate, "Text", 220, 42, 424, kTextHeight, "", kLabelFont, kFontSize, Color::White());
     text->wrap = true;
 
     auto* notice = root->AddComponent<SaveNotice>();
