@@ -176,6 +176,8 @@ bool App::Init(const AppOptions& options) {
         World::Get().OnPreUpdate().Add([this] {
             WebClient::Main().Poll();
             PlayerPrefs::RetryIfFailing();
+            // An idle window still comes back to retry, so freed space is used without input.
+            if (!PlayerPrefs::SaveProblem().empty()) Activity::WakeIn(PlayerPrefs::kRetrySeconds);
             if (WebClient::Main().PendingCount() > 0) Activity::WakeIn(1.0 / 60.0);  // replies need polling
             if (Device::QuitRequested()) Quit(exitCode_);
         });

@@ -746,7 +746,7 @@ bool PlayerPrefs::Save() {
 
 void PlayerPrefs::RetryIfFailing() {
     // Often enough that space freed on the disk is used soon; rarely enough to cost nothing.
-    constexpr auto kInterval = std::chrono::seconds(5);
+    constexpr auto kInterval = std::chrono::duration<double>(kRetrySeconds);
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (s.problem.empty() || std::chrono::steady_clock::now() - s.lastAttempt < kInterval) return;

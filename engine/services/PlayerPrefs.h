@@ -44,8 +44,9 @@ class PlayerPrefs {
     // On failure the changes stay pending (a later Save retries) and false is returned; a store
     // found corrupt here is moved aside and rebuilt from the values in memory.
     static bool Save();
-    // Retries a failed flush, at most every few seconds; the frame loop calls it.
+    // Retries a failed flush, at most every kRetrySeconds; the frame loop calls it.
     static void RetryIfFailing();
+    static constexpr double kRetrySeconds = 5.0;
 
     // Why changes cannot reach the disk right now, in words for the player ("the disk is full");
     // empty while saving works (and for a memory-only store).

@@ -224,8 +224,9 @@ TEST(GameProcess, ASecondCopyOnTheSameDataFolderExitsWithoutTouchingIt) {
     SeedUnlocked(data);
     WriteText(dir / "idle.txt", "expect scene game\nframes 2\ndump\nwait 100000\n");
     const pid_t first = Start(LevelArgs(data, dir / "idle.txt"), dir / "first.out", dir / "first.err");
-    // Running once its first dump is out.
-    for (int i = 0; i < 2000 && ReadAll(dir / "first.out").find("board") == std::string::npos; ++i)
+    // Running once its first dump is out (a loaded machine may take a while to get there).
+    for (const auto until = Clock::now() + std::chrono::seconds(120);
+         Clock::now() < until && ReadAll(dir / "first.out").find("board") == std::string::npos;)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(ReadAll(dir / "first.out").find("board"), std::string::npos) << ReadAll(dir / "first.err");
     const auto log = data / "logs" / "zentrix-crumbix.log";
