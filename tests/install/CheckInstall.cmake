@@ -73,7 +73,8 @@ if(args_line)
   string(REGEX REPLACE "^# args: " "" extra "${args_line}")
   separate_arguments(extra UNIX_COMMAND "${extra}")
 endif()
-file(MAKE_DIRECTORY ${WORK}/play)
+# `shot` writes only into folders that exist.
+file(MAKE_DIRECTORY ${WORK}/play/out)
 execute_process(COMMAND ${prefix}/bin/zentrix-crumbix --headless --data-dir ${WORK}/data ${extra} --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK}/play RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0)
