@@ -111,6 +111,7 @@ TEST_P(SoftwareWindowTest, ResizedWindowDrawsIntoItsNewPixels) {
     EXPECT_TRUE(Graphics::Get().presented());
     const std::vector<uint32_t> px = ReadPixels();
     EXPECT_NE(px[size_t(250) * 300 + 150], 0u) << "the panel is drawn in the resized window";
+    Frame();  // the picture's raster at its new size replaces the stretched one
     Frame();
     EXPECT_FALSE(Graphics::Get().presented());
 }
