@@ -19,6 +19,7 @@
 #include "core/AESEncryptTool.h"
 #include "core/CatalogueReader.h"
 #include "core/Global.h"
+#include "core/LevelValidator.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
@@ -177,6 +178,18 @@ void BM_DecipherOnly(benchmark::State& state) {
                             static_cast<int64_t>(levels->size() + extra->size()));
 }
 BENCHMARK(BM_DecipherOnly)->Unit(benchmark::kMillisecond);
+
+// The playability check every start runs over the whole catalogue (part of BM_LoadCatalogue).
+void BM_ValidateCatalogue(benchmark::State& state) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (core::Global::Leveldata.levels.empty() && !core::Global::LoadCatalogue()) {
+        state.SkipWithError("the packaged catalogue does not load (build the 'resources' target)");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(core::LevelValidator::CheckAll(core::Global::Leveldata.levels));
+    state.counters["levels"] = static_cast<double>(core::Global::Leveldata.levels.size());
+}
+BENCHMARK(BM_ValidateCatalogue)->Unit(benchmark::kMillisecond);
 
 // ---- generated catalogues ----
 

@@ -213,7 +213,7 @@ void Zentrix_GameScene::RefreshHintIcons() {
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
     if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
     if (Text* t = coinText.Get()) {
-        const std::string s = std::to_string(balance);
+        const std::string s = economy::MoneyManager::Label(balance);
         if (t->text != s) t->text = s;
     }
 }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -95,14 +96,15 @@ void RegisterGameScriptCommands() {
         const int balance = economy::MoneyManager::GetBalance();
         if (balance == n) return R::Ok();
         return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
-    });
+    }, ScriptRunner::IntegerArg(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                "expect coins needs a whole number"));
     ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
         economy::MoneyManager::SetBalance(n);
         economy::MoneyManager::onBalanceChanged.Raise();
         return R::Ok();
-    });
+    }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
     ScriptRunner::AddDumpField([](nlohmann::json& j) {
         j["coins"] = economy::MoneyManager::GetBalance();
         if (core::WordRegion* board = core::WordRegion::instance) {

@@ -68,6 +68,9 @@ public:
 private:
     App();
     void RegisterOptions();
+    // A start-up failure the player must see: logged, and shown in a message box by Main when
+    // there is a desktop. Returns false for Init to pass on.
+    bool Fatal(const std::string& message);
     // True when any event arrived.
     bool PumpEvents();
     // After a frame: the frame cap, or an idle sleep until the next event or wake-up.
@@ -89,6 +92,7 @@ private:
     bool idle_ = false;
     int exitCode_ = 0;
     int frame_ = 0;
+    std::string fatal_;
     Event<> started_;
     Event<> quitting_;
 };
