@@ -101,11 +101,14 @@ core::WordSet FloorWords(const fs::path& path) {
     return core::WordSet::FromJoined(std::string(std::string_view(root["data"])), '|');
 }
 
-// The floor of LoadCatalogue: the same work, the dictionary beside the levels as there.
+// The floor of LoadCatalogue: the same work (read, decipher, parse, check, group, word set), the
+// dictionary beside the levels as there.
 void Floor(const fs::path& root, benchmark::State& state) {
     auto words = std::async(std::launch::async, FloorWords, root / core::Global::kExtraResource);
     core::LevelData data;
     if (!FloorLevels(root / core::Global::kLevelsResource, data)) state.SkipWithError("floor: no catalogue");
+    // Every start must check the levels can be played; the floor does that work too.
+    benchmark::DoNotOptimize(core::LevelValidator::CheckAll(data.levels));
     const auto chapters = core::Global::Split(data);
     const auto set = words.get();
     benchmark::DoNotOptimize(chapters.size());

@@ -76,6 +76,44 @@ std::string Letters(const std::string& text, const char* what, std::vector<uint3
     }
     return {};
 }
+
+// Index of an ASCII letter in either case, or -1: the common catalogue is all ASCII.
+int AsciiIndex(char c) {
+    const unsigned u = static_cast<unsigned char>(c) | 0x20u;
+    return u >= 'a' && u <= 'z' ? static_cast<int>(u - 'a') : -1;
+}
+
+bool SameAsciiLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((static_cast<unsigned char>(a[i]) | 0x20u) != (static_cast<unsigned char>(b[i]) | 0x20u)) return false;
+    return true;
+}
+
+// True when the level is sound and all ASCII, checked on the bytes with no decoding; anything
+// else (another script, or any fault) goes through the full check, which also words the reason.
+bool PlainLevelIsSound(const Level& level, int maxLetters) {
+    const std::string& letters = level.letters;
+    if (letters.empty() || letters.size() > static_cast<std::size_t>(maxLetters) || level.answers.empty()) return false;
+    int available[26] = {};
+    for (const char c : letters) {
+        const int i = AsciiIndex(c);
+        if (i < 0) return false;
+        ++available[i];
+    }
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+        const std::string& text = level.answers[a];
+        if (text.empty() || text.size() > static_cast<std::size_t>(maxLetters)) return false;
+        int needed[26] = {};
+        for (const char c : text) {
+            const int i = AsciiIndex(c);
+            if (i < 0 || ++needed[i] > available[i]) return false;
+        }
+        for (std::size_t b = 0; b < a; ++b)
+            if (SameAsciiLetters(level.answers[b], text)) return false;
+    }
+    return true;
+}
 }  // namespace
 
 // How many of each letter a text has: ASCII letters in a table, the rest in a short list.
@@ -101,6 +139,7 @@ struct LetterCounts {
 };
 
 std::string LevelValidator::Check(const Level& level) {
+    if (PlainLevelIsSound(level, kMaxLetters)) return {};
     // Reused between calls: the whole catalogue is checked at every start.
     thread_local std::vector<uint32_t> letters, answer;
     thread_local std::vector<std::vector<uint32_t>> seen;

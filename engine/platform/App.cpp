@@ -64,6 +64,19 @@ void App::RegisterOptions() {
         options_.windowHeight = h;
         return std::string();
     });
+    cl.Add("--renderer", 1, "auto|gpu|software",
+           "how the window is drawn: the GPU, or in memory (auto: in memory when there is no direct rendering)",
+           [this](const auto& a) {
+               if (a[0] == "auto")
+                   options_.renderer = WindowRenderer::Auto;
+               else if (a[0] == "gpu")
+                   options_.renderer = WindowRenderer::Gpu;
+               else if (a[0] == "software")
+                   options_.renderer = WindowRenderer::Software;
+               else
+                   return std::string("expects auto, gpu or software, got ") + a[0];
+               return std::string();
+           });
     cl.Add("--scene", 1, "N|NAME", "start in this scene (build index or name)", [this](const auto& a) {
         options_.scene = a[0];
         return std::string();
@@ -158,7 +171,7 @@ bool App::Init(const AppOptions& options) {
         // The window comes back where and how the player left it.
         windowState_ = std::make_unique<WindowState>(DataDir::File("window.json"));
         const WindowPlacement placement = windowState_->Initial(options_.windowWidth, options_.windowHeight);
-        if (!Graphics::Get().InitWindow(placement, "Zentrix Crumbix", options_.vsync))
+        if (!Graphics::Get().InitWindow(placement, "Zentrix Crumbix", options_.vsync, options_.renderer))
             return Fatal("The game window cannot be opened; the log has the details.");
         windowState_->Follow(Graphics::Get().window(), placement);
     }

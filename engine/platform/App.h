@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Graphics.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 
@@ -24,6 +25,7 @@ struct AppOptions {
     std::string screenshot;        // PNG written after the last frame of --frames
     double fixedStep = 1.0 / 60.0; // headless virtual clock step
     bool vsync = true;
+    WindowRenderer renderer = WindowRenderer::Auto;
     int frameCap = 60;             // frames per second in a window when vsync doesn't pace us
 };
 

@@ -44,6 +44,7 @@ TEST(LevelValidator, PlayableLevelsPassAndEachFaultIsNamed) {
         {"long answer", MakeLevel("ABCDEFGHIJKL", {"ABCDEFGHIJKLA"}), "13 letters"},
         {"NUL letter", MakeLevel(std::string("NO\0W", 4), {"NOW"}), "U+0000"},
         {"digit", MakeLevel("N0W", {"N0W"}), "U+0030"},
+        {"bracket beside the letters", MakeLevel("N[W@", {"N[W"}), "U+005B"},
         {"space in answer", MakeLevel("NOW", {"NO W"}), "U+0020"},
         {"emoji", MakeLevel("NOW\xF0\x9F\x98\x80", {"NOW"}), "U+1F600"},
         {"bad UTF-8", MakeLevel("NO\xC3", {"NO"}), "not valid UTF-8"},
