@@ -53,10 +53,10 @@ using engine::text::AsciiUpper;
 void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         std::vector<Vec2> points;
         for (int s : slots) points.push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         return R::Wait(InputDriver::DragPath(points, kSwipeSecondsPerLetter * static_cast<double>(slots.size())));
@@ -64,10 +64,10 @@ void RegisterGameScriptCommands() {
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe hold: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe hold: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         auto points = std::make_shared<std::vector<Vec2>>();
         for (int s : slots) points->push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         Input::InjectPointerDown(points->front());
