@@ -1,0 +1,9 @@
+#pragma once
+
+namespace content {
+
+// Script commands and dump fields of the shell: `expect dialog NAME`, `expect no dialog`,
+// `expect toast "TEXT"`, `toast "TEXT"`, `fly coins N X Y`, and `tap` reaching into dialogs.
+void RegisterShellScriptCommands();
+
+}  // namespace content
