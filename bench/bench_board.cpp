@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -30,7 +31,7 @@ core::WordRegion* MakeBoard() {
     content::RegisterBoardTemplates();
     GameObject* canvas = CreateObject<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* board = content::BuildBoard(canvas->transform(), {660, 520})->AddComponent<core::WordRegion>();
+    auto* board = content::BuildBoard(canvas->transform(), {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight})->AddComponent<core::WordRegion>();
     core::GameLevel level;
     level.answers = "TOP|POT|OPT|STOP|SPOT|POST|POTS|TOPS|OPTS|STOPS|SPOTS|POSTS|";
     board->Load(level);

@@ -1,3 +1,4 @@
+#include "core/BoardLayout.h"
 #include "content/GameScene.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void BuildGameScene(core::GameServices& services) {
     scene->services = &services;
     BuildSceneHeader(canvas, scene);
 
-    GameObject* boardGo = BuildBoard(canvas, {660, 520});
+    GameObject* boardGo = BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
     boardGo->SetName("ZX_WordRegion");
     scene->ZX_WordRegion = boardGo;

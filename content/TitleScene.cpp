@@ -30,7 +30,8 @@ void TitleTile(Transform* parent, int index, char letter, float x, float y, floa
     tween::LocalMoveTo(tile, tile->localPosition() + Vec3{0, 10, 0}, 0.9f)
         .SetEase(Ease::InOutQuad)
         .SetDelay(0.12f * float(index))
-        .SetLoops(-1, tween::LoopType::Yoyo);
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 }  // namespace
 
@@ -63,7 +64,10 @@ void BuildTitleScene() {
     auto* go = play->gameObject()->AddComponent<::ui::GotoScene>();
     go->sceneIndex = kGameSceneIndex;
     go->useScreenFader = true;
-    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f).SetEase(Ease::InOutQuad).SetLoops(-1, tween::LoopType::Yoyo);
+    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 
 }  // namespace content

@@ -13,27 +13,55 @@ int Letters(const std::string& s) {
 }
 }  // namespace
 
-BoardLayout BoardLayout::Compute(const std::vector<std::string>& answers, float width, float height) {
-    BoardLayout b;
-    b.numWords = static_cast<int>(answers.size());
-    b.numCol = b.numWords < 5 ? 1 : (b.numWords <= 20 ? 2 : 3);
-    b.numRow = (b.numWords + b.numCol - 1) / b.numCol;
-    if (b.numWords == 0) return b;
+int BoardLayout::Columns(int numWords) { return numWords < 5 ? 1 : (numWords <= 20 ? 2 : 3); }
 
+int BoardLayout::WidthInLetters(const std::vector<std::string>& answers, int numCol, int numRow) {
+    const int n = static_cast<int>(answers.size());
     int L = 0;
-    if (b.numCol == 1) {
+    if (n == 0 || numRow <= 0) return 0;
+    if (numCol == 1) {
         for (auto& a : answers) L = std::max(L, Letters(a));
-    } else if (b.numCol == 2) {
+    } else if (numCol == 2) {
         int first = 0, second = 0;
-        for (int i = 0; i < b.numWords; ++i) {
-            int& side = i < b.numRow ? first : second;
+        for (int i = 0; i < n; ++i) {
+            int& side = i < numRow ? first : second;
             side = std::max(side, Letters(answers[i]));
         }
         L = first + second;
     } else {
-        for (int i = b.numRow - 1; i < b.numWords; i += b.numRow) L += Letters(answers[i]);
-        if (b.numWords % b.numCol != 0) L += Letters(answers.back());
+        // The last answer of each full column, plus the very last one when the last column is partial.
+        for (int i = numRow - 1; i < n; i += numRow) L += Letters(answers[i]);
+        if (n % numCol != 0) L += Letters(answers.back());
     }
+    return L;
+}
+
+bool BoardLayout::FitsReadably(const std::vector<std::string>& answers, int width, int height, int minCell) {
+    const int n = static_cast<int>(answers.size());
+    if (n == 0) return true;
+    const int numCol = Columns(n);
+    const int numRow = (n + numCol - 1) / numCol;
+    const long long L = WidthInLetters(answers, numCol, numRow);
+    // Hundredths of a cell (the gaps are 0.08 and 0.4 cells): cell >= m  <=>  100 * side >= m * units.
+    long long across = 0, down = 0;
+    if (numCol > 1) {
+        across = 100 * L + 8 * (L - numCol) + 40 * (numCol - 1);
+        down = 100LL * numRow + 8LL * (numRow + 1);
+    } else {
+        across = 100 * L + 8 * (L - 1);
+        down = 100LL * numRow + 8LL * (numRow - 1) + 80;
+    }
+    const long long m = minCell;
+    return 100LL * width >= m * across && 100LL * height >= m * down;
+}
+
+BoardLayout BoardLayout::Compute(const std::vector<std::string>& answers, float width, float height) {
+    BoardLayout b;
+    b.numWords = static_cast<int>(answers.size());
+    b.numCol = Columns(b.numWords);
+    b.numRow = (b.numWords + b.numCol - 1) / b.numCol;
+    if (b.numWords == 0) return b;
+    const int L = WidthInLetters(answers, b.numCol, b.numRow);
     b.widthLetters = L;
 
     if (b.numCol > 1) {

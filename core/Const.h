@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/BoardLayout.h"
 #include "core/PrefKeys.h"
 
 namespace core {
@@ -16,8 +17,8 @@ struct Const {
     static constexpr int MAX_FRIEND_IN_MAP = 15;
     static constexpr int FACE_AVATAR_SIZE = 100;
     static constexpr int TOTAL_LEVELS = 50;
-    static constexpr float CELL_GAP_COEF = 0.08f;
-    static constexpr float COL_GAP_COEF = 0.4f;
+    static constexpr float CELL_GAP_COEF = BoardLayout::kCellGap;
+    static constexpr float COL_GAP_COEF = BoardLayout::kColGap;
     static constexpr int HINT_COST = 100;
     // Sub-chapters per chapter.
     static constexpr int NUM_SUBWORLD = 5;

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds the sanitized test build and runs every test (unit, scene, golden-image, scripted play).
+# Sets up, then builds and runs every test twice: the sanitized Debug build (unit, scene, golden-image,
+# scripted play, layering check) and the Release build with tests on, the one a packager tries first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON -DZC_BENCH=OFF
-cmake --build build/test -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+
+cmake --preset ci
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
+
+cmake --preset ci-release
+cmake --build --preset ci-release -j "$jobs"
+ctest --preset ci-release -j "$jobs"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -43,7 +44,7 @@ class BoardTest : public EngineTest {
         c->AddComponent<engine::Canvas>();
         static_cast<engine::RectTransform*>(c->transform())->SetSizeDelta({720, 1280});
         canvas = c->transform();
-        engine::GameObject* boardObject = content::BuildBoard(canvas, {660, 520});
+        engine::GameObject* boardObject = content::BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
         auto* mono = c->AddComponent<core::Zentrix_MonoUtils>();
         mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
         board = boardObject->AddComponent<core::WordRegion>();

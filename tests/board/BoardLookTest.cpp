@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
 #include "core/GameState.h"
 #include "core/Prefs.h"
@@ -40,7 +41,7 @@ void BuildLookScene() {
     bg->AddComponent<Image>()->sprite = Sprite::Load("game/background.svg");
 
     content::RegisterBoardTemplates();
-    GameObject* boardObject = content::BuildBoard(canvas, {660, 520});
+    GameObject* boardObject = content::BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     auto* brt = static_cast<RectTransform*>(boardObject->transform());
     brt->SetAnchors({0.5f, 1}, {0.5f, 1});
     brt->SetAnchoredPosition({0, -340});

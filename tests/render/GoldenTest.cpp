@@ -18,7 +18,7 @@
 #include "engine/ui/EventSystem.h"
 
 // Screens rendered headless through the software renderer at a fixed frame of the virtual clock,
-// compared with committed PNGs. A mismatch writes <name>.actual.png beside the expected image;
+// compared with committed PNGs. A mismatch writes <name>.actual.png into the build tree;
 // ZC_UPDATE_GOLDEN=1 rewrites the expected images instead.
 namespace {
 namespace fs = std::filesystem;
@@ -109,7 +109,11 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
 
     const fs::path dir = ZC_GOLDEN_DIR;
     const fs::path expectedPath = dir / (std::string(shot.name) + ".png");
-    const fs::path actualPath = dir / (std::string(shot.name) + ".actual.png");
+    // Actual images go to the build tree: a test run never writes into the sources.
+    const fs::path actualDir = ZC_GOLDEN_OUT_DIR;
+    std::error_code mkdirError;
+    fs::create_directories(actualDir, mkdirError);
+    const fs::path actualPath = actualDir / (std::string(shot.name) + ".actual.png");
     const char* update = std::getenv("ZC_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(Save(actual, expectedPath)) << expectedPath;
