@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "presentation/CameraUI.h"
 #include "presentation/SoundManager.h"
-#include "ui/DialogService.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
@@ -54,10 +53,10 @@ RectTransform* Layer(const char* name, Transform* parent, int order) {
     return rt;
 }
 
-void AddOverlay(Transform* ui) {
+void AddOverlay(Transform* ui, ::ui::PanelManager* dialogs) {
     RectTransform* dim = Layer("DialogOverlay", ui, layers::kDimOrder);
     dim->gameObject()->AddComponent<Image>()->color = Color::Hex(0x0b0826, 0.62f);
-    dim->gameObject()->AddComponent<::ui::PanelOverlay>();
+    dim->gameObject()->AddComponent<::ui::PanelOverlay>()->manager = dialogs;
 }
 
 void AddToast(Transform* ui) {
@@ -113,11 +112,11 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     GameObject* ui = CreateObject<RectTransform>("UI", t);
     ui->AddComponent<Canvas>();
     ui->AddComponent<presentation::CameraUI>();
-    AddOverlay(ui->transform());
+    AddOverlay(ui->transform(), dialogs);
     AddToast(ui->transform());
     AddFader(ui->transform());
 
-    services.SetDialogs(std::make_shared<::ui::PanelManagerDialogs>());
+    dialogs->Install(services);
     master = root;
     return root;
 }

@@ -64,7 +64,7 @@ Button* RoundButton(Transform* parent, const std::string& name, float x, float y
 
 // The header with the level label on a soft plate in its middle.
 void BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
-    GameObject* header = BuildHeader(canvas, -1);
+    GameObject* header = BuildHeader(canvas, -1, *scene->services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv", kTitleFont, 34, Color::White());

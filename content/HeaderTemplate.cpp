@@ -21,7 +21,7 @@ Button* Round(Transform* parent, const std::string& name, float x, float y, floa
 }
 }  // namespace
 
-GameObject* BuildHeader(Transform* canvas, int sceneIndex) {
+GameObject* BuildHeader(Transform* canvas, int sceneIndex, core::GameServices& services) {
     RectTransform* bar = Node("Header", canvas, 360, 64, 720, 128);
     Button* back = Round(bar, "BackButton", 62, 62, 92, sceneIndex == -1 ? "ui/icon_pause.svg" : "ui/icon_back.svg");
 
@@ -45,6 +45,7 @@ GameObject* BuildHeader(Transform* canvas, int sceneIndex) {
     header->addbtn = add->gameObject();
     header->open_light = light->gameObject();
     header->sceneIndex = sceneIndex;
+    header->services = &services;
     header->OnInit();
     return bar->gameObject();
 }

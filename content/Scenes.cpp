@@ -20,7 +20,7 @@ void RegisterScenes(core::GameServices& services) {
     engine::SceneManager::Register(kGameSceneIndex, "game", [&services] { BuildGameScene(services); });
     RegisterShellScene(services);
     RegisterGameScriptCommands();
-    RegisterShellScriptCommands();
+    RegisterShellScriptCommands(services);
     engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
 }
 

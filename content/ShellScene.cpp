@@ -27,7 +27,7 @@ void BuildShellScene(core::GameServices& services) {
     canvasGo->AddComponent<Canvas>();
     Transform* canvas = canvasGo->transform();
     AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
-    GameObject* header = BuildHeader(canvas, -1);
+    GameObject* header = BuildHeader(canvas, -1, services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv 1", kTitleFont, 34, Color::White());

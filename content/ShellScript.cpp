@@ -8,6 +8,7 @@
 
 #include "board/Zentrix_MonoUtils.h"
 #include "core/DialogType.h"
+#include "core/GameServices.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,15 +29,15 @@ namespace {
 // How long `tap` waits for a dialog's show animation before tapping anyway.
 constexpr int kIdleWaitFrames = 90;
 
-std::vector<::ui::BasePanel*> OpenDialogs() {
-    ::ui::PanelManager* m = ::ui::PanelManager::instance;
+std::vector<::ui::BasePanel*> OpenDialogs(const core::GameServices& services) {
+    const ::ui::PanelManager* m = ::ui::PanelManager::Of(services);
     if (!m || !m->IsDialogShowing()) return {};
     return m->Dialogs();
 }
 
-std::string StackText() {
+std::string StackText(const core::GameServices& services) {
     std::string out;
-    for (const ::ui::BasePanel* d : OpenDialogs()) {
+    for (const ::ui::BasePanel* d : OpenDialogs(services)) {
         if (!out.empty()) out += ", ";
         out += core::DialogTypeName(d->dialogType);
     }
@@ -73,12 +74,12 @@ GameObject* FindBelow(Transform* root, const std::vector<std::string>& parts) {
 
 // Taps an object; inside an open dialog it waits for the dialog's show animation to settle, so
 // the press and the release land on the same spot.
-R Tap(const std::vector<std::string>& a) {
+R Tap(const core::GameServices& services, const std::vector<std::string>& a) {
     const std::vector<std::string> parts = SplitPath(a[0]);
     if (parts.empty()) return R::Fail("tap: no object named");
     GameObject* target = nullptr;
     Ref<::ui::BasePanel> owner;
-    const std::vector<::ui::BasePanel*> dialogs = OpenDialogs();
+    const std::vector<::ui::BasePanel*> dialogs = OpenDialogs(services);
     for (::ui::BasePanel* d : dialogs) {
         if ((target = FindBelow(d->transform(), parts))) {
             owner = d;
@@ -119,18 +120,19 @@ Transform* FlyLayer() {
 }
 }  // namespace
 
-void RegisterShellScriptCommands() {
-    ScriptRunner::RegisterCommand("tap", 1, 1, "tap OBJECT", Tap);
-    ScriptRunner::RegisterCommand("expect dialog", 1, 1, "expect dialog NAME", [](const std::vector<std::string>& a) {
-        const auto dialogs = OpenDialogs();
+void RegisterShellScriptCommands(const core::GameServices& services) {
+    const core::GameServices* sv = &services;  // lives for the whole run
+    ScriptRunner::RegisterCommand("tap", 1, 1, "tap OBJECT", [sv](const std::vector<std::string>& a) { return Tap(*sv, a); });
+    ScriptRunner::RegisterCommand("expect dialog", 1, 1, "expect dialog NAME", [sv](const std::vector<std::string>& a) {
+        const auto dialogs = OpenDialogs(*sv);
         if (!dialogs.empty() && core::DialogTypeName(dialogs.front()->dialogType) == a[0]) return R::Ok();
-        return R::Fail("expected dialog " + a[0] + " in front, saw " + StackText());
+        return R::Fail("expected dialog " + a[0] + " in front, saw " + StackText(*sv));
     });
     // Commands are named by at most two words: "expect no" takes the word "dialog".
-    ScriptRunner::RegisterCommand("expect no", 1, 1, "expect no dialog", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("expect no", 1, 1, "expect no dialog", [sv](const std::vector<std::string>& a) {
         if (a[0] != "dialog") return R::Fail("usage: expect no dialog");
-        if (OpenDialogs().empty()) return R::Ok();
-        return R::Fail("expected no dialog, saw " + StackText());
+        if (OpenDialogs(*sv).empty()) return R::Ok();
+        return R::Fail("expected no dialog, saw " + StackText(*sv));
     });
     ScriptRunner::RegisterCommand("expect toast", 1, 1, "expect toast \"TEXT\"", [](const std::vector<std::string>& a) {
         const ::ui::Toast* toast = ::ui::Toast::instance;
@@ -169,9 +171,9 @@ void RegisterShellScriptCommands() {
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
         return R::Ok();
     });
-    ScriptRunner::AddDumpField([](nlohmann::json& j) {
+    ScriptRunner::AddDumpField([sv](nlohmann::json& j) {
         nlohmann::json stack = nlohmann::json::array();
-        for (const ::ui::BasePanel* d : OpenDialogs()) stack.push_back(std::string(core::DialogTypeName(d->dialogType)));
+        for (const ::ui::BasePanel* d : OpenDialogs(*sv)) stack.push_back(std::string(core::DialogTypeName(d->dialogType)));
         j["dialogs"] = stack;
         if (const ::ui::Toast* toast = ::ui::Toast::instance) {
             j["toast"] = toast->isShowing ? nlohmann::json(toast->Current()) : nlohmann::json(nullptr);

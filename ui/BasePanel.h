@@ -17,6 +17,8 @@ class GameObject;
 
 namespace ui {
 
+class PanelManager;
+
 // One open dialog: shows and hides it through its animator ("Idle" at rest, triggers "show" and
 // "hide") and destroys its object once closed. Its holder makes it when the template is copied;
 // no panel is reused.
@@ -35,6 +37,8 @@ class BasePanel : public engine::Component {
     bool enableEscape = true;
     std::string info;  // the animator state last read by IsIdle
     bool isShowing = false;
+    // The manager that made this dialog; its buttons open further dialogs through it.
+    engine::Ref<PanelManager> manager;
 
     // The first-frame hook; subclasses run it before their own work.
     void Start() override;

@@ -1,6 +1,5 @@
 #include "ui/GotoScene.h"
 
-#include "ui/PanelManager.h"
 #include "ui/Utils.h"
 
 namespace ui {
@@ -13,7 +12,7 @@ void GotoScene::OnButtonClick() {
 
 void GotoScene::Update() {
     if (!useKeyCode || !Input::GetKeyDown(keyCode)) return;
-    if (PanelManager* m = PanelManager::instance; m && m->IsDialogShowing()) return;
+    if ((services ? *services : core::GameServices::Unwired()).Dialogs().IsDialogShowing()) return;
     OnButtonClick();
 }
 

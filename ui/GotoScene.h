@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "engine/core/Input.h"
 #include "presentation/ButtonHelper.h"
 
@@ -11,6 +12,7 @@ class GotoScene : public presentation::ButtonHelper {
     bool useScreenFader = true;
     bool useKeyCode = false;
     engine::KeyCode keyCode = engine::KeyCode::Escape;
+    core::GameServices* services = nullptr;  // asked whether a dialog is open before the key works
 
     // The click sound, then the switch.
     void OnButtonClick() override;

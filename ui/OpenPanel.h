@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DialogType.h"
+#include "core/GameServices.h"
 #include "presentation/ButtonHelper.h"
 
 namespace ui {
@@ -9,6 +10,7 @@ class OpenPanel : public presentation::ButtonHelper {
   public:
     core::DialogType dialogType = core::DialogType::Pause;
     core::DialogShow dialogShow = core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING;
+    core::GameServices* services = nullptr;  // from the screen's wrapper; without it nothing opens (logged)
 
     void OnButtonClick() override;
 };

@@ -21,13 +21,22 @@ bool Gone(const Ref<BasePanel>& ref) {
 }
 }  // namespace
 
-void PanelManager::Awake() { instance = this; }
-
-void PanelManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void PanelManager::Install(core::GameServices& services) {
+    // The services object does not own the manager: the manager's object does.
+    services.SetDialogs(std::shared_ptr<core::IDialogService>(std::shared_ptr<void>(), this));
+    services_ = &services;
 }
 
-void PanelManager::Prune() {
+PanelManager* PanelManager::Of(const core::GameServices& services) {
+    return dynamic_cast<PanelManager*>(&services.Dialogs());
+}
+
+void PanelManager::OnDestroy() {
+    if (services_ && Of(*services_) == this) services_->SetDialogs(nullptr);
+    services_ = nullptr;
+}
+
+void PanelManager::Prune() const {
     std::erase_if(dialogs_, Gone);
     if (Gone(current)) current.Reset();
 }
@@ -56,6 +65,7 @@ BasePanel* PanelManager::GetDialog(DialogType type) {
         return nullptr;
     }
     BasePanel* panel = holder->Create();
+    panel->manager = this;
     if (panel->dialogType != type)
         Log::Warning(Cat("PanelManager: the template ", name, " says it is ", core::DialogTypeName(panel->dialogType),
                          ", listed as ", core::DialogTypeName(type)));
@@ -132,12 +142,12 @@ void PanelManager::CloseDialog(DialogType type) {
     if (BasePanel* front = current.Get(); front && front->dialogType == type) front->Close();
 }
 
-bool PanelManager::IsDialogShowing() {
+bool PanelManager::IsDialogShowing() const {
     Prune();
     return current != nullptr;
 }
 
-bool PanelManager::IsDialogShowing(DialogType type) {
+bool PanelManager::IsDialogShowing(DialogType type) const {
     Prune();
     const BasePanel* front = current.Get();
     return front && front->dialogType == type;
@@ -164,7 +174,7 @@ void PanelManager::OnOneDialogClosed(BasePanel* dialog) {
     ShowDialog(dialogs_.back().Get(), DialogShow::SHOW_PREVIOUS);
 }
 
-std::vector<BasePanel*> PanelManager::Dialogs() {
+std::vector<BasePanel*> PanelManager::Dialogs() const {
     Prune();
     std::vector<BasePanel*> out;
     for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) out.push_back(it->Get());

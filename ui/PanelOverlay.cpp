@@ -28,7 +28,7 @@ void PanelOverlay::Awake() {
 }
 
 void PanelOverlay::Start() {
-    PanelManager* manager = PanelManager::instance;
+    PanelManager* manager = this->manager.Get();
     if (!manager) {
         Log::Warning("PanelOverlay: no dialog manager to follow");
         return;

@@ -8,6 +8,8 @@ class Image;
 
 namespace ui {
 
+class PanelManager;
+
 // The dimming image behind the dialogs: on while any dialog is open, off when the last one
 // begins to close or a scene has loaded. It fades rather than snaps, but stops taking presses at
 // once when it turns off.
@@ -15,9 +17,10 @@ class PanelOverlay : public engine::Component {
   public:
     static constexpr float kFadeSeconds = 0.2f;
     engine::Ref<engine::Image> overlay;
+    engine::Ref<PanelManager> manager;  // the manager it follows, set by the layout
 
     void Awake() override;
-    // Follows PanelManager::instance (listeners bound to this overlay).
+    // Follows `manager` (listeners bound to this overlay).
     void Start() override;
 
     bool IsOn() const { return on_; }

@@ -15,8 +15,8 @@ using core::DialogType;
 using namespace engine;
 
 namespace {
-void Open(DialogType type) {
-    if (PanelManager* m = PanelManager::instance) m->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+void Open(PausePanel* panel, DialogType type) {
+    if (PanelManager* m = panel->manager.Get()) m->ShowDialog(type, DialogShow::REPLACE_CURRENT);
     else Log::Error(Cat("PausePanel: no dialog manager to open ", core::DialogTypeName(type)));
 }
 
@@ -50,12 +50,12 @@ void PausePanel::OnShareClick() {
 
 void PausePanel::OnHowToPlayClick() {
     PlayButton();
-    Open(DialogType::HowtoPlay);
+    Open(this, DialogType::HowtoPlay);
 }
 
 void PausePanel::OnShowContackUs() {
     PlayButton();
-    Open(DialogType::ContackUs);
+    Open(this, DialogType::ContackUs);
 }
 
 void OpenPrivacyPage(const std::string& url) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DialogType.h"
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -25,6 +26,7 @@ class Zentrix_Header : public engine::Component {
     int sceneIndex = -1;
     core::DialogType dialogType = core::DialogType::Shop;  // opened by the coin-offer buttons
     core::DialogShow dialogShow = core::DialogShow::OVER_CURRENT;
+    core::GameServices* services = nullptr;  // handed to the buttons' behaviours
 
     void OnInit();
 };
