@@ -86,5 +86,6 @@ TEST_F(CoinTest, ACreditThatLandsWhileItsCounterIsGoneStillPays) {
     Seconds(2);
     EXPECT_EQ(MoneyManager::GetBalance(), 50);
     // Without a counter to fly to, nothing is launched.
+    fly = CreateObject<RectTransform>("TextFly");
     EXPECT_FALSE(Launch(1, 0));
 }
