@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // Frames that the pause menu needs to scale in, and to scale out and be destroyed.
 constexpr int kShowFrames = 30;
@@ -45,11 +45,11 @@ static void BM_PauseDialogOpenFrame(benchmark::State& state) {
     }
     double cycleSeconds = 0;
     for (auto _ : state) {
-        const auto cycleStart = Clock::now();
-        const auto start = Clock::now();
+        const auto cycleStart = WallClock::now();
+        const auto start = WallClock::now();
         manager->ShowDialog(core::DialogType::Pause, core::DialogShow::REPLACE_CURRENT);
         App::Get().Frame();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(WallClock::now() - start).count());
         driver.Step(kShowFrames);
         manager->CloseCurrentDialog();
         driver.Step(kHideFrames);
@@ -57,7 +57,7 @@ static void BM_PauseDialogOpenFrame(benchmark::State& state) {
             state.SkipWithError("the dialog did not close");
             return;
         }
-        cycleSeconds += std::chrono::duration<double>(Clock::now() - cycleStart).count();
+        cycleSeconds += std::chrono::duration<double>(WallClock::now() - cycleStart).count();
     }
     const double cycleMs = cycleSeconds * 1000 / double(state.iterations());
     state.SetLabel("cycle of " + std::to_string(1 + kShowFrames + kHideFrames) + " frames: " +
