@@ -63,7 +63,8 @@ static void BM_PauseDialogOpenFrame(benchmark::State& state) {
     state.SetLabel("cycle of " + std::to_string(1 + kShowFrames + kHideFrames) + " frames: " +
                    std::to_string(cycleMs).substr(0, 5) + " ms");
 }
-BENCHMARK(BM_PauseDialogOpenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed count: each iteration runs a whole cycle of frames, far longer than the timed one.
+BENCHMARK(BM_PauseDialogOpenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // One frame of the shell screen with nothing open, for comparison with the opening frame.
 static void BM_ShellSceneFrame(benchmark::State& state) {
