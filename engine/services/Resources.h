@@ -25,6 +25,10 @@ class Resources {
     // The file a name resolves to, for loaders that want a path (images, fonts, streamed music).
     static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name);
+    // The same with a size limit checked before anything is read: a file larger than maxBytes
+    // answers nothing (logged), and `error` (when given) says why any load failed.
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name, std::uintmax_t maxBytes,
+                                                              std::string* error);
     static std::optional<std::string> LoadText(std::string_view name);
 
     // Whether a name has the allowed shape (see above); does not look at the disk.
