@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/platform/WindowState.h"
 #include "engine/core/World.h"
 #include "engine/services/Audio.h"
 #include "engine/services/DataDir.h"
@@ -161,21 +162,18 @@ bool App::Init(const AppOptions& options) {
         const int h = options_.windowHeight > 0 ? options_.windowHeight : Screen::kDesignHeight;
         if (!Graphics::Get().InitHeadless(w, h)) return false;
     } else {
+        WindowState::PrepareVideo();
         DisplayGuard::Install();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return Fatal(std::string("The display cannot be used (SDL_Init failed: ") + SDL_GetError() + ").");
         sdlStarted_ = true;
         clock_.UseRealTime();
-        int w = options_.windowWidth, h = options_.windowHeight;
-        if (w <= 0 || h <= 0) {
-            // Portrait, 9:16, about 85% of the display height.
-            SDL_Rect usable{0, 0, 1280, 900};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            h = std::max(480, static_cast<int>(usable.h * 0.85));
-            w = h * 9 / 16;
-        }
-        if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync, options_.renderer))
+        // The window comes back where and how the player left it.
+        windowState_ = std::make_unique<WindowState>(DataDir::File("window.json"));
+        const WindowPlacement placement = windowState_->Initial(options_.windowWidth, options_.windowHeight);
+        if (!Graphics::Get().InitWindow(placement, "Zentrix Crumbix", options_.vsync, options_.renderer))
             return Fatal("The game window cannot be opened; the log has the details.");
+        windowState_->Follow(Graphics::Get().window(), placement);
     }
     Device::SetHeadless(options_.headless);
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
@@ -245,6 +243,7 @@ bool App::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g.RefreshSize();
+                if (windowState_) windowState_->OnWindowEvent();
                 // Whatever the window went through, it may no longer show the last frame.
                 g.Invalidate();
                 break;
@@ -263,6 +262,10 @@ bool App::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
+                if (WindowState::IsFullscreenShortcut(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (!e.key.repeat) g.ToggleFullscreen();
+                    break;
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK: Input::InjectKeyDown(KeyCode::Escape); break;
@@ -364,6 +367,10 @@ void App::Shutdown() {
     script_.reset();
     PlayerPrefs::Close();
     Audio::Shutdown();
+    if (windowState_) {
+        windowState_->Save();
+        windowState_.reset();
+    }
     Graphics::Get().Shutdown();
     if (sdlStarted_) {
         IMG_Quit();

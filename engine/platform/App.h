@@ -12,6 +12,7 @@
 namespace engine {
 
 class ScriptRunner;
+class WindowState;
 
 struct AppOptions {
     bool headless = false;
@@ -81,6 +82,7 @@ private:
     AppOptions options_;
     Clock clock_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<WindowState> windowState_;
     std::string dataDir_;
     bool initialised_ = false;
     bool sdlStarted_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DisplayGuard.h"
+#include "engine/platform/WindowState.h"
 
 #include <SDL_syswm.h>  // last: Xlib's macros stay out of the headers above
 
@@ -37,9 +38,13 @@ Graphics& Graphics::Get() {
     return g;
 }
 
-bool Graphics::InitWindow(int width, int height, const std::string& title, bool vsync, WindowRenderer choice) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+bool Graphics::InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync,
+                          WindowRenderer choice) {
+    const WindowRect& r = placement.rect;
+    window_ = SDL_CreateWindow(title.c_str(), placement.hasPosition ? r.x : int(SDL_WINDOWPOS_CENTERED),
+                               placement.hasPosition ? r.y : int(SDL_WINDOWPOS_CENTERED), r.w, r.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (placement.maximized ? SDL_WINDOW_MAXIMIZED : 0));
     if (!window_) {
         Log::Error(std::string("Graphics: cannot open a window: ") + SDL_GetError());
         return false;
@@ -149,6 +154,14 @@ void Graphics::RefreshSize() {
     }
     Screen::SetSize(w, h);
     damaged_ = true;
+}
+
+void Graphics::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Graphics: cannot switch full screen: ") + SDL_GetError());
+    RefreshSize();
 }
 
 void Graphics::DrawFrame(Color clear) {

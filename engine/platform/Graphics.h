@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct WindowPlacement;
+
 // How a window is drawn: through SDL's GPU renderer, or by our own rasteriser into the window's
 // pixels. Auto takes the GPU unless the display offers no direct rendering, where OpenGL would be a
 // software rasteriser too: slower than ours and tens of megabytes of shader compiler.
@@ -22,7 +24,7 @@ class Graphics {
 public:
     static Graphics& Get();
 
-    bool InitWindow(int width, int height, const std::string& title, bool vsync,
+    bool InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync,
                     WindowRenderer choice = WindowRenderer::Auto);
     bool InitHeadless(int width, int height);
     void Shutdown();
@@ -42,6 +44,8 @@ public:
     float pixelScale() const { return pixelScale_; }
     // Re-reads the output size after a window resize; updates Screen.
     void RefreshSize();
+    // Desktop full screen on or off (a window only).
+    void ToggleFullscreen();
 
     // Clears to the colour, raises onDraw, then (in a window) presents. In a window with a frame
     // drawer, the drawer does the clearing and drawing instead, and the frame is presented only

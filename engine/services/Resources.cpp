@@ -94,19 +94,28 @@ fs::path Resources::ExecutableDir() {
     return dir;
 }
 
-std::vector<fs::path> Resources::DefaultSearchPaths() {
+std::vector<fs::path> Resources::DefaultSearchPaths() { return DefaultSearchPaths(ExecutableDir()); }
+
+std::vector<fs::path> Resources::DefaultSearchPaths(const fs::path& exeDir) {
     std::vector<fs::path> paths;
-    const fs::path exeDir = ExecutableDir();
+    bool installed = false;
     if (!exeDir.empty()) {
         paths.push_back(exeDir / "resources");
         paths.push_back((exeDir / ".." / "resources").lexically_normal());
-        paths.push_back((exeDir / ".." / "share" / "zentrix-crumbix").lexically_normal());
+        const fs::path share = (exeDir / ".." / "share" / "zentrix-crumbix").lexically_normal();
+        paths.push_back(share);
+        std::error_code ec;
+        installed = fs::is_directory(share, ec);
     }
 #ifdef ZC_INSTALL_PREFIX
     paths.push_back(fs::path(ZC_INSTALL_PREFIX) / "share" / "zentrix-crumbix");
 #endif
 #ifdef ZC_SOURCE_ASSETS_DIR
-    paths.push_back(ZC_SOURCE_ASSETS_DIR);
+    // An installed game uses its own files only: a file missing from the install must show, not be
+    // quietly taken from the source tree it was built from.
+    if (!installed) paths.push_back(ZC_SOURCE_ASSETS_DIR);
+#else
+    (void)installed;
 #endif
     return paths;
 }

@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 #include "engine/platform/Graphics.h"
+#include "engine/platform/WindowState.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,7 @@ class WindowFrameTest : public UiTest, public ::testing::WithParamInterface<Wind
     void SetUp() override {
         UiTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_TRUE(Graphics::Get().InitWindow(kW, kH, "test", false, GetParam()));
+        ASSERT_TRUE(Graphics::Get().InitWindow(WindowPlacement{{0, 0, kW, kH}}, "test", false, GetParam()));
     }
     void TearDown() override {
         Graphics::Get().Shutdown();
