@@ -3,6 +3,7 @@
 #include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/GameState.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     app.onStarted().Add([&app] {
         platformWiring.Start(services);
         LoadContent(app);
+        content::EnsureSaveNotice();
     });
     return app.Main(argc, argv);
 }
