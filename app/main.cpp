@@ -6,6 +6,7 @@
 #include "core/GameServices.h"
 #include "core/GameState.h"
 #include "core/Global.h"
+#include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,13 @@ void AddGameOptions(engine::App& app) {
                               core::GameState::currentSubWorld = s;
                               core::GameState::currentLevel = l;
                               app.options().scene = std::to_string(kGameSceneIndex);
+                              return std::string();
+                          });
+    app.commandLine().Add("--clock", 1, "YYYY-MM-DD", "play as if the local date were this day (tests)",
+                          [](const std::vector<std::string>& a) {
+                              const auto date = core::CalendarDate::Parse(a[0]);
+                              if (!date) return std::string("expects a real day as YYYY-MM-DD, got " + a[0]);
+                              core::LocalClock::SetTodayOverride(*date);
                               return std::string();
                           });
 }

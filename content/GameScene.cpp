@@ -13,6 +13,7 @@
 #include "board/DrawLine.h"
 #include "board/GameManager.h"
 #include "core/GameState.h"
+#include "core/Progression.h"
 #include "core/Const.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
@@ -143,21 +144,6 @@ GameObject* BuildCompletePanel(Transform* canvas) {
     t->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
     next->gameObject()->AddComponent<Button>()->onClick.Add([] {
         PlayClick();
-        // Step to the next level of the catalogue (sub-chapter and chapter roll over).
-        int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld, l = core::GameState::currentLevel + 1;
-        if (l >= core::Utils::GetNumLevels(w, s)) {
-            l = 0;
-            ++s;
-            if (w < static_cast<int>(core::Global::Chapters.size()) &&
-                s >= static_cast<int>(core::Global::Chapters[w].parts.size())) {
-                s = 0;
-                ++w;
-            }
-        }
-        if (w >= static_cast<int>(core::Global::Chapters.size())) w = s = l = 0;
-        core::GameState::currentWorld = w;
-        core::GameState::currentSubWorld = s;
-        core::GameState::currentLevel = l;
         SceneManager::LoadScene(kGameSceneIndex);
     });
     dim->gameObject()->SetActive(false);
@@ -221,6 +207,10 @@ void Zentrix_GameScene::RefreshHintIcons() {
 void Zentrix_GameScene::ShowCompletePanel() {
     GameObject* panel = completePanel.Get();
     if (!panel) return;
+    // The win moves the chosen level on (and the furthest one with it), before any button is pressed.
+    if (core::Progression::CheckUnlock().finishedEveryLevel)
+        if (Transform* detail = panel->transform()->Find("Card/Detail"))
+            if (auto* text = detail->gameObject()->GetComponent<Text>()) text->text = "You have finished every level!";
     panel->SetActive(true);
     panel->transform()->SetAsLastSibling();
     if (auto* group = panel->GetComponent<CanvasGroup>()) {
