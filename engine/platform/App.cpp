@@ -235,6 +235,7 @@ void App::PumpEvents() {
                     case SDLK_HOME: Input::InjectKeyDown(KeyCode::Home); break;
                     case SDLK_END: Input::InjectKeyDown(KeyCode::End); break;
                     case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
+                    case SDLK_SPACE: Input::InjectKeyDown(KeyCode::Space); break;
                     case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
                     default: break;
                 }
