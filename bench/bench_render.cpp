@@ -3,6 +3,9 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+
+#include "engine/core/Activity.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Graphics.h"
@@ -97,3 +100,62 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Idle frames in a window (SDL's dummy video driver, software renderer): the same scene, static
+// (nothing changed: recorded, found equal to the screen, not drawn) or spinning (drawn every frame),
+// beside a frame that only polls events. An idle frame should cost about what polling does plus
+// the walk of the scene, far below a drawn one.
+namespace {
+bool OpenDummyWindow() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    return Graphics::Get().InitWindow(720, 1280, "bench", false);
+}
+
+void PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+void WindowFrame() {
+    PollEvents();
+    Activity::Reset();
+    Frame();
+    Input::EndFrame();
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    const bool spin = state.range(0) != 0;
+    if (!OpenDummyWindow()) {
+        state.SkipWithError("no window on the dummy video driver");
+        return;
+    }
+    BuildScene(spin);
+    for (int i = 0; i < 3; ++i) WindowFrame();  // warm: rasterise, then one frame on screen
+    int64_t frames = 0, presented = 0;
+    for (auto _ : state) {
+        WindowFrame();
+        ++frames;
+        presented += Graphics::Get().presented() ? 1 : 0;
+    }
+    state.counters["presented_per_frame"] = double(presented) / double(frames);
+    state.counters["items"] = double(RenderStats::itemsDrawn);
+    World::Get().Clear();
+    Graphics::Get().Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_PollEventsOnly(benchmark::State& state) {
+    if (!OpenDummyWindow()) {
+        state.SkipWithError("no window on the dummy video driver");
+        return;
+    }
+    for (auto _ : state) PollEvents();
+    Graphics::Get().Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+BENCHMARK(BM_WindowFrame)->ArgNames({"spinning"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PollEventsOnly)->Unit(benchmark::kMicrosecond);

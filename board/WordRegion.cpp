@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/TextUtil.h"
+#include "engine/services/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -83,6 +84,13 @@ void WordRegion::Load(const GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
+    const std::string savedFor = Prefs::IsLastLevel() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
+    if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
+        engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
+                                         "); starting clean"));
+        ClearLevelProgress();
+        progress.clear();
+    }
     if (!progress.empty() && !CheckLevelProgress(progress, words)) {
         // An absent record reads as one empty piece and lands here too; only a real one is news.
         if (!(progress.size() == 1 && progress[0].empty()))
@@ -193,6 +201,7 @@ void WordRegion::SaveLevelProgress() {
     pieces.reserve(lines.size());
     for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
     Prefs::SetLevelProgress(pieces);
+    engine::PlayerPrefs::SetString(PrefKeys::kLevelProgressAnswers, gameLevel.answers);
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
@@ -203,6 +212,7 @@ std::vector<std::string> WordRegion::GetLevelProgress() const {
 void WordRegion::ClearLevelProgress() {
     if (!Prefs::IsLastLevel()) return;
     Prefs::DeleteKey(PrefKeys::kLevelProgress);
+    Prefs::DeleteKey(PrefKeys::kLevelProgressAnswers);
 }
 
 bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,

@@ -30,7 +30,8 @@ void TitleTile(Transform* parent, int index, char letter, float x, float y, floa
     tween::LocalMoveTo(tile, tile->localPosition() + Vec3{0, 10, 0}, 0.9f)
         .SetEase(Ease::InOutQuad)
         .SetDelay(0.12f * float(index))
-        .SetLoops(-1, tween::LoopType::Yoyo);
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 }  // namespace
 
@@ -60,7 +61,10 @@ void BuildTitleScene() {
     Text* label = Label(play, "Label", 170, 52, 300, 90, "Play", kTitleFont, 56, Color::White());
     label->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
     play->gameObject()->AddComponent<Button>()->onClick.Add([] { SceneManager::LoadScene(kGameSceneIndex); });
-    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f).SetEase(Ease::InOutQuad).SetLoops(-1, tween::LoopType::Yoyo);
+    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
 }
 
 }  // namespace content

@@ -71,12 +71,12 @@ std::optional<AESEncryptTool::Bytes> AESEncryptTool::Encrypt(std::span<const std
 }
 
 std::optional<AESEncryptTool::Bytes> AESEncryptTool::Decipher(std::span<const std::uint8_t> content,
-                                                              std::string* error) const {
-    return Run(false, content, error);
+                                                              std::string* error, std::size_t spare) const {
+    return Run(false, content, error, spare);
 }
 
 std::optional<AESEncryptTool::Bytes> AESEncryptTool::Run(bool encrypt, std::span<const std::uint8_t> content,
-                                                         std::string* error) const {
+                                                         std::string* error, std::size_t spare) const {
     const EVP_CIPHER* cipher = CipherFor(_keyBytes.size());
     if (!cipher) {
         Fail(error, engine::Cat("cipher key of ", _keyBytes.size(), " bytes (need 16, 24 or 32)"));
@@ -102,7 +102,9 @@ std::optional<AESEncryptTool::Bytes> AESEncryptTool::Run(bool encrypt, std::span
         Fail(error, "cannot set up the cipher");
         return std::nullopt;
     }
-    Bytes out(content.size() + kBlock);
+    Bytes out;
+    out.reserve(content.size() + kBlock + spare);
+    out.resize(content.size() + kBlock);
     int written = 0;
     if (EVP_CipherUpdate(ctx.get(), out.data(), &written, content.data(), static_cast<int>(content.size())) !=
         1) {

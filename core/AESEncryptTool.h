@@ -37,10 +37,13 @@ class AESEncryptTool {
     // cipher fails; Decipher also fails on a length that is not whole blocks and on bad padding
     // (which is what a wrong key or a damaged resource usually looks like).
     std::optional<Bytes> Encrypt(std::span<const std::uint8_t> content, std::string* error = nullptr) const;
-    std::optional<Bytes> Decipher(std::span<const std::uint8_t> content, std::string* error = nullptr) const;
+    // `spare`: room reserved after the plain bytes, so a caller can pad them without a copy.
+    std::optional<Bytes> Decipher(std::span<const std::uint8_t> content, std::string* error = nullptr,
+                                  std::size_t spare = 0) const;
 
   private:
-    std::optional<Bytes> Run(bool encrypt, std::span<const std::uint8_t> content, std::string* error) const;
+    std::optional<Bytes> Run(bool encrypt, std::span<const std::uint8_t> content, std::string* error,
+                             std::size_t spare = 0) const;
 
     Bytes _keyBytes;
     Bytes _ivBytes;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -104,6 +105,8 @@ class Handler {
             *target = std::move(value);
             return Done();
         }
+        if (wordCount_ > kMaxCatalogueWords)
+            return Fail(engine::Cat("more than ", kMaxCatalogueWords, " answers and valid words"));
         if (UnknownMember()) return Done();
         return Mismatch("string");
     }
@@ -113,9 +116,13 @@ class Handler {
         if (stack_.empty()) return Push(Frame::Root);
         switch (stack_.back().frame) {
             case Frame::PartList:
+                if (out_.parts.size() >= kMaxCatalogueParts)
+                    return Fail(engine::Cat("more than ", kMaxCatalogueParts, " sub-chapters"));
                 out_.parts.emplace_back();
                 return Push(Frame::Part);
             case Frame::LevelList:
+                if (out_.levels.size() >= kMaxCatalogueLevels)
+                    return Fail(engine::Cat("more than ", kMaxCatalogueLevels, " levels"));
                 out_.levels.emplace_back();
                 return Push(Frame::Level);
             default:
@@ -220,7 +227,10 @@ class Handler {
     std::string* StringTarget() {
         if (stack_.empty()) return nullptr;
         const Scope& top = stack_.back();
-        if (top.frame == Frame::WordList) return &words_->emplace_back();
+        if (top.frame == Frame::WordList) {
+            if (++wordCount_ > kMaxCatalogueWords) return nullptr;
+            return &words_->emplace_back();
+        }
         if (top.frame == Frame::Root && top.member == Member::Version) return &out_.version;
         if (top.frame == Frame::Part && top.member == Member::Name) return &out_.parts.back().name;
         if (top.frame == Frame::Level && top.member == Member::Letters) return &out_.levels.back().letters;
@@ -291,16 +301,16 @@ class Handler {
     std::vector<Scope> stack_;
     std::vector<std::string>* words_ = nullptr;
     int skip_ = 0;  // nesting inside a value that no member takes
+    std::size_t wordCount_ = 0;
 };
 
 }  // namespace
 
-bool ReadLevelData(std::string_view text, LevelData& out, std::string* error) {
-    const engine::JsonLimits limits;
-    if (text.size() > limits.maxBytes) {
+bool ReadLevelDataStreaming(std::string_view text, LevelData& out, std::string* error) {
+    if (text.size() > kMaxCatalogueBytes) {
         if (error)
-            *error =
-                engine::Cat("JSON text of ", text.size(), " bytes is over the limit of ", limits.maxBytes);
+            *error = engine::Cat("JSON text of ", text.size(), " bytes is over the limit of ",
+                                 kMaxCatalogueBytes);
         return false;
     }
     Handler handler(out);
@@ -312,6 +322,185 @@ bool ReadLevelData(std::string_view text, LevelData& out, std::string* error) {
     }
     if (!ok && error) *error = handler.error.empty() ? std::string("not a level catalogue") : handler.error;
     return ok;
+}
+
+namespace {
+namespace dom = simdjson::dom;
+
+// The same records from a simdjson document. Any departure from what the streaming reader
+// accepts answers false, and the streaming reader then has the last word.
+class Filler {
+  public:
+    bool Root(dom::element root, LevelData& out) {
+        dom::object object;
+        if (root.get_object().get(object)) return false;
+        for (const auto field : object) {
+            const dom::element v = field.value;
+            if (v.is_null()) continue;  // a null member keeps its default
+            const std::string_view key = field.key;
+            if (key == "version") {
+                if (!String(v, out.version)) return false;
+            } else if (key == "total_levels") {
+                if (!Integer(v, out.total_levels)) return false;
+            } else if (key == "all_words_amount") {
+                if (!Integer(v, out.all_words_amount)) return false;
+            } else if (key == "parts") {
+                if (!Parts(v, out.parts)) return false;
+            } else if (key == "levels") {
+                if (!Levels(v, out.levels)) return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    static bool String(dom::element v, std::string& out) {
+        std::string_view s;
+        if (v.get_string().get(s)) return false;
+        out.assign(s.data(), s.size());
+        return true;
+    }
+
+    static bool Integer(dom::element v, int32_t& out) {
+        if (v.type() != dom::element_type::INT64) return false;  // floats, big or unsigned-only numbers
+        const int64_t n = int64_t(v);
+        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    }
+
+    bool Words(dom::element v, std::vector<std::string>& out) {
+        dom::array array;
+        if (v.get_array().get(array)) return false;
+        out.clear();
+        out.reserve(std::min<std::size_t>(array.size(), kMaxCatalogueWords));
+        for (const dom::element w : array) {
+            if (++words_ > kMaxCatalogueWords) return false;
+            std::string_view s;
+            if (w.get_string().get(s)) return false;
+            out.emplace_back(s);
+        }
+        return true;
+    }
+
+    static bool Parts(dom::element v, std::vector<SubChapter>& out) {
+        dom::array array;
+        if (v.get_array().get(array)) return false;
+        out.clear();
+        out.reserve(std::min<std::size_t>(array.size(), kMaxCatalogueParts));
+        for (const dom::element e : array) {
+            dom::object object;
+            if (out.size() >= kMaxCatalogueParts || e.get_object().get(object)) return false;
+            SubChapter& part = out.emplace_back();
+            for (const auto field : object) {
+                const dom::element m = field.value;
+                if (m.is_null()) continue;
+                if (field.key == "name") {
+                    if (!String(m, part.name)) return false;
+                } else if (field.key == "id") {
+                    if (!Integer(m, part.id)) return false;
+                } else if (field.key == "num_levels") {
+                    if (!Integer(m, part.num_levels)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool Levels(dom::element v, std::vector<Level>& out) {
+        dom::array array;
+        if (v.get_array().get(array)) return false;
+        out.clear();
+        out.reserve(std::min<std::size_t>(array.size(), kMaxCatalogueLevels));
+        for (const dom::element e : array) {
+            dom::object object;
+            if (out.size() >= kMaxCatalogueLevels || e.get_object().get(object)) return false;
+            Level& level = out.emplace_back();
+            for (const auto field : object) {
+                const dom::element m = field.value;
+                if (m.is_null()) continue;
+                if (field.key == "letters") {
+                    if (!String(m, level.letters)) return false;
+                } else if (field.key == "id") {
+                    if (!Integer(m, level.id)) return false;
+                } else if (field.key == "answers") {
+                    if (!Words(m, level.answers)) return false;
+                } else if (field.key == "validWords") {
+                    if (!Words(m, level.validWords)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::size_t words_ = 0;
+};
+
+// Nesting of a value (a scalar is 0), stopping once it passes `limit`.
+int DepthOf(dom::element v, int limit) {
+    if (limit < 0) return 0;
+    int deepest = 0;
+    if (v.is_array()) {
+        for (const dom::element e : dom::array(v)) deepest = std::max(deepest, DepthOf(e, limit - 1));
+        return deepest + 1;
+    }
+    if (v.is_object()) {
+        for (const auto field : dom::object(v)) deepest = std::max(deepest, DepthOf(field.value, limit - 1));
+        return deepest + 1;
+    }
+    return 0;
+}
+
+// Parses `text` with simdjson; false (nothing said) on any error.
+bool ParseDocument(dom::parser& parser, std::string_view text, bool padded, dom::element& root) {
+    return !parser.parse(text.data(), text.size(), !padded).get(root);
+}
+}  // namespace
+
+bool ReadLevelDataFast(std::string_view text, LevelData& out, bool padded) {
+    if (text.size() > kMaxCatalogueBytes) return false;
+    dom::parser parser;
+    dom::element root;
+    if (!ParseDocument(parser, text, padded, root)) return false;
+    Filler filler;
+    return filler.Root(root, out);
+}
+
+bool ReadLevelData(std::string_view text, LevelData& out, std::string* error, bool padded) {
+    if (ReadLevelDataFast(text, out, padded)) return true;
+    out = {};
+    return ReadLevelDataStreaming(text, out, error);
+}
+
+bool ReadExtraData(std::string_view text, ExtraData& out, std::string* error, bool padded) {
+    const engine::JsonLimits limits;
+    if (text.size() <= limits.maxBytes) {
+        dom::parser parser;
+        dom::element root;
+        dom::object object;
+        if (ParseDocument(parser, text, padded, root) && !root.get_object().get(object)) {
+            bool ok = true;
+            std::string data = out.data;
+            for (const auto field : object) {
+                // The record reader's depth limit counts the root object; stay clear of it.
+                if (DepthOf(field.value, limits.maxDepth) + 1 >= limits.maxDepth) ok = false;
+                if (!ok || field.key != "data") continue;
+                // A member given twice counts once, with its last value (null: the default).
+                std::string_view s;
+                if (field.value.is_null())
+                    data = out.data;
+                else if (field.value.get_string().get(s))
+                    ok = false;
+                else
+                    data.assign(s.data(), s.size());
+            }
+            if (ok) {
+                out.data = std::move(data);
+                return true;
+            }
+        }
+    }
+    return engine::Json::FromJson(text, out, error);
 }
 
 }  // namespace core

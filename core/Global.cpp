@@ -32,24 +32,37 @@ void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-// Raw bytes of a packaged resource, deciphered into text.
-std::optional<std::string> LoadEnciphered(std::string_view name, std::string* error) {
+// A deciphered resource: `size` bytes of text followed by kJsonPadding bytes the JSON parser may
+// read past the end, so it parses in place.
+struct PlainText {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
+};
+
+// Raw bytes of a packaged resource, deciphered.
+std::optional<PlainText> LoadEnciphered(std::string_view name, std::string* error) {
     const auto bytes = engine::Resources::LoadBytes(name);
     if (!bytes) {
         SetError(error, engine::Cat("resource '", name, "' is missing or unreadable"));
         return std::nullopt;
     }
     std::string why;
-    auto text = Global::DecipherText(*bytes, &why);
-    if (!text) SetError(error, engine::Cat("resource '", name, "' does not decipher: ", why));
+    auto plain = AESEncrypt::AESEncryptTool::Instance().Decipher(*bytes, &why, kJsonPadding);
+    if (!plain) {
+        SetError(error, engine::Cat("resource '", name, "' does not decipher: ", why));
+        return std::nullopt;
+    }
+    PlainText text{std::move(*plain), 0};
+    text.size = text.bytes.size();
+    text.bytes.resize(text.size + kJsonPadding);  // within the reserved room: no copy
     return text;
 }
 
-std::vector<Level> Slice(const std::vector<Level>& levels, std::size_t start, int32_t count) {
+std::span<const Level> Slice(const std::vector<Level>& levels, std::size_t start, int32_t count) {
     if (count <= 0 || start >= levels.size()) return {};
     const std::size_t end = std::min(levels.size(), start + static_cast<std::size_t>(count));
-    return std::vector<Level>(levels.begin() + static_cast<std::ptrdiff_t>(start),
-                              levels.begin() + static_cast<std::ptrdiff_t>(end));
+    return std::span<const Level>(levels).subspan(start, end - start);
 }
 
 }  // namespace
@@ -68,7 +81,7 @@ std::optional<LevelData> Global::ParseLevelData(std::string_view json, std::stri
 
 std::optional<ExtraData> Global::ParseExtraData(std::string_view json, std::string* error) {
     ExtraData data;
-    if (!engine::Json::FromJson(json, data, error)) return std::nullopt;
+    if (!ReadExtraData(json, data, error)) return std::nullopt;
     return data;
 }
 
@@ -76,9 +89,11 @@ std::optional<LevelData> Global::LoadLevelData(std::string* error) {
     const auto text = LoadEnciphered(kLevelsResource, error);
     if (!text) return std::nullopt;
     std::string why;
-    auto data = ParseLevelData(*text, &why);
-    if (!data)
+    LevelData data;
+    if (!ReadLevelData(text->view(), data, &why, true)) {
         SetError(error, engine::Cat("resource '", kLevelsResource, "' is not a level catalogue: ", why));
+        return std::nullopt;
+    }
     return data;
 }
 
@@ -86,35 +101,28 @@ std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
     const auto text = LoadEnciphered(kExtraResource, error);
     if (!text) return std::nullopt;
     std::string why;
-    auto data = ParseExtraData(*text, &why);
-    if (!data) SetError(error, engine::Cat("resource '", kExtraResource, "' is not a word list: ", why));
+    ExtraData data;
+    if (!ReadExtraData(text->view(), data, &why, true)) {
+        SetError(error, engine::Cat("resource '", kExtraResource, "' is not a word list: ", why));
+        return std::nullopt;
+    }
     return data;
 }
 
-std::unordered_set<std::string> Global::BuildExtraWords(std::string_view data) {
-    std::unordered_set<std::string> words;
-    words.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '|')) + 1);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = data.find('|', start);
-        words.emplace(
-            data.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return words;
+WordSet Global::BuildExtraWords(std::string data) {
+    return WordSet::FromJoined(std::move(data), '|');
 }
 
 namespace {
 // The bonus set of the "extra" resource, or nothing with the reason logged.
-std::optional<std::unordered_set<std::string>> LoadExtraWords() {
+std::optional<WordSet> LoadExtraWords() {
     std::string why;
-    const auto extra = Global::LoadExtraData(&why);
+    auto extra = Global::LoadExtraData(&why);
     if (!extra) {
         engine::Log::Warning(engine::Cat("Catalogue: no bonus words (", why, "); every level still plays"));
         return std::nullopt;
     }
-    return Global::BuildExtraWords(extra->data);
+    return Global::BuildExtraWords(std::move(extra->data));
 }
 }  // namespace
 
@@ -135,7 +143,7 @@ std::vector<Chapter> Global::Split(const LevelData& data) {
             chapters.push_back(std::move(chapter));
         }
         SubChapter part = data.parts[i];
-        part.levels = Slice(data.levels, start, part.num_levels);
+        part.levels = Slice(data.levels, start, part.num_levels);  // a view, not a copy
         start += static_cast<std::size_t>(std::max(part.num_levels, 0));
         chapters.back().parts.push_back(std::move(part));
     }
@@ -146,7 +154,7 @@ void Global::LevelDataSplit() {
     Chapters = Split(Leveldata);
 }
 
-std::vector<Level> Global::GetLevels(int partIndex) {
+std::span<const Level> Global::GetLevels(int partIndex) {
     if (partIndex < 0 || static_cast<std::size_t>(partIndex) >= Leveldata.parts.size()) return {};
     std::size_t start = 0;
     for (int i = 0; i < partIndex; ++i)
@@ -171,7 +179,7 @@ std::optional<std::string> Global::CheckLevelData(const LevelData& data) {
 
 bool Global::LoadCatalogue(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
-    std::future<std::optional<std::unordered_set<std::string>>> extra;
+    std::future<std::optional<WordSet>> extra;
     try {
         extra = std::async(std::launch::async, LoadExtraWords);
     } catch (const std::system_error&) {
@@ -201,7 +209,7 @@ bool Global::LoadCatalogue(std::string* error) {
     Leveldata = std::move(*data);
     LevelDataSplit();
     auto words = extra.valid() ? extra.get() : LoadExtraWords();
-    ExtraWords = words ? std::move(*words) : std::unordered_set<std::string>{};
+    ExtraWords = words ? std::move(*words) : WordSet{};
     engine::Log::Info(engine::Cat("Catalogue: ", Leveldata.levels.size(), " levels in ", Chapters.size(),
                                   " chapters, ", ExtraWords.size(), " bonus words"));
     return true;

@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/WordSet.h"
 
 namespace core {
 
@@ -19,9 +19,10 @@ class Global {
     static constexpr std::string_view kExtraResource = "data/extra.bytes";
 
     static inline LevelData Leveldata;
+    // Views into Leveldata's levels: rebuild them (LevelDataSplit) whenever Leveldata is replaced.
     static inline std::vector<Chapter> Chapters;
     // Membership is exact; the board tries a word's lower- and upper-case forms.
-    static inline std::unordered_set<std::string> ExtraWords;
+    static inline WordSet ExtraWords;
     // The triple being played, copied from GameState by the game scene.
     static inline int32_t CurrentWorld = 0;
     static inline int32_t CurrentSubWorld = 0;
@@ -49,8 +50,8 @@ class Global {
     // Rebuilds Chapters from Leveldata: parts 5k..5k+4 form chapter k ("Chapter k+1").
     static void LevelDataSplit();
     // The levels of part `partIndex`: the num_levels entries after those of the earlier parts;
-    // shorter when the catalogue runs out, empty for an unknown part.
-    static std::vector<Level> GetLevels(int partIndex);
+    // shorter when the catalogue runs out, empty for an unknown part. A view into Leveldata.
+    static std::span<const Level> GetLevels(int partIndex);
     // The displayed number of the furthest unlocked level (0 when it has no level).
     static int GetCurrentLevel();
 
@@ -60,8 +61,8 @@ class Global {
     static std::optional<LevelData> ParseLevelData(std::string_view json, std::string* error = nullptr);
     static std::optional<ExtraData> ParseExtraData(std::string_view json, std::string* error = nullptr);
     // Every "|"-separated piece of `data`, empty pieces included, once.
-    static std::unordered_set<std::string> BuildExtraWords(std::string_view data);
-    // The chapters of `data` (what LevelDataSplit stores).
+    static WordSet BuildExtraWords(std::string data);
+    // The chapters of `data` (what LevelDataSplit stores); they point into `data`.
     static std::vector<Chapter> Split(const LevelData& data);
     // Why a parsed catalogue cannot be played, or nothing when it can.
     static std::optional<std::string> CheckLevelData(const LevelData& data);

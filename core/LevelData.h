@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,13 @@ struct SubChapter {
     std::string name;
     int32_t id = 0;          // from the file; not used for lookup
     int32_t num_levels = 0;  // consecutive entries of LevelData::levels that belong here
-    // Never read from the text: LevelDataSplit fills it with this sub-chapter's slice.
-    std::vector<Level> levels;
-    bool operator==(const SubChapter&) const = default;
+    // Never read from the text: LevelDataSplit points it at this sub-chapter's slice of the
+    // catalogue's levels (a view: the catalogue must outlive it).
+    std::span<const Level> levels;
+    bool operator==(const SubChapter& o) const {
+        return name == o.name && id == o.id && num_levels == o.num_levels &&
+               std::equal(levels.begin(), levels.end(), o.levels.begin(), o.levels.end());
+    }
 };
 ZC_JSON_FIELDS(SubChapter, name, id, num_levels)
 

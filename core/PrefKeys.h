@@ -12,6 +12,9 @@ inline constexpr std::string_view kUnlockedChapter = "zentrix_unlocked_chapter";
 inline constexpr std::string_view kUnlockedSubChapter = "zentrix_unlocked_sub_chapter";
 inline constexpr std::string_view kUnlockedLevel = "zentrix_unlocked_sub_chapter_level";
 inline constexpr std::string_view kLevelProgress = "zentrix_level_progress";
+// The answers the stored board was saved for, so a regenerated level with answers of the same
+// lengths does not inherit another word's revealed letters. Older saves lack it.
+inline constexpr std::string_view kLevelProgressAnswers = "zentrix_level_progress_answers";
 inline constexpr std::string_view kPanWordIndexesPrefix = "zentrix_pan_word_indexes_v3_";
 inline constexpr std::string_view kHintCountUsedPrefix = "zentrix_hint_count_used_";
 inline constexpr std::string_view kExtraWordsPrefix = "zentrix_extra_words_";

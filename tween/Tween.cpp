@@ -32,6 +32,10 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
     Manager::Get().SetUnscaled(*this, unscaled);
     return *this;
 }
+Tween& Tween::SetAmbient(bool ambient) {
+    Manager::Get().SetAmbient(*this, ambient);
+    return *this;
+}
 Tween& Tween::SetLink(engine::Object* other) {
     Manager::Get().SetLink(*this, other);
     return *this;

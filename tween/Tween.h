@@ -42,6 +42,10 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // Runs on unscaled time, unaffected by the time scale (pauses, slow motion).
     Tween& SetUnscaledTime(bool unscaled = true);
+    // Decoration that repeats forever: in a window left without input for a while it finishes its
+    // current cycle and rests there until the next input (so an idle screen costs nothing).
+    // Headless and scripted runs never rest.
+    Tween& SetAmbient(bool ambient = true);
     // Also kill the tween (silently) when `other` is destroyed, e.g. the component whose method the
     // completion callback calls.
     Tween& SetLink(engine::Object* other);

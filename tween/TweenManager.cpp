@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/Activity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -58,6 +59,7 @@ Tween Manager::Create(engine::Object* target, std::unique_ptr<Action> action, fl
     c.action = std::move(action);
     c.duration = duration;
     active_.push_back(slot);
+    engine::Activity::KeepAwake();  // it starts moving next frame
     return Tween(slot, generation);
 }
 
@@ -113,6 +115,27 @@ void Manager::SetLink(const Tween& t, engine::Object* other) {
     if (!c) return;
     c->link = other;
     c->linked = other != nullptr;
+}
+
+void Manager::SetAmbient(const Tween& t, bool ambient) {
+    if (Core* c = Find(t)) c->ambient = ambient;
+}
+
+double Manager::AmbientStep(Core& c, double dt) const {
+    if (!c.ambient || c.loops != -1 || c.duration <= 0 ||
+        !engine::Activity::AmbientResting(engine::Time::unscaledTime())) {
+        c.resting = false;
+        return dt;
+    }
+    if (c.resting) return 0;
+    // A cycle ends where it began: a yoyo back at its start, a restart at its end.
+    const double cycle = c.loopType == LoopType::Yoyo ? 2.0 * c.duration : c.duration;
+    const double t = c.elapsed - c.delay;
+    const double phase = t < 0 ? 0 : std::fmod(t, cycle);
+    const double toEnd = t < 0 ? -t : (phase == 0 && t > 0 ? 0 : cycle - phase);
+    if (dt < toEnd) return dt;
+    c.resting = true;
+    return toEnd;
 }
 
 void Manager::SetOnUpdate(const Tween& t, std::function<void()> fn) {
@@ -182,6 +205,22 @@ void Manager::Step() {
     }
     stepping_ = false;
     Compact();
+    // A tween of an active object moves next frame (or waits out its delay); paused ones do not.
+    for (uint32_t slot : active_) {
+        const Core& c = slots_[slot];
+        engine::GameObject* owner = c.owner.Get();
+        if (!c.alive || c.resting || !owner || !owner->activeInHierarchy()) continue;
+        if (c.elapsed < c.delay) {
+            const double wait = c.delay - c.elapsed;
+            if (c.unscaled)
+                engine::Activity::WakeIn(wait);
+            else
+                engine::Activity::WakeInGameTime(wait, engine::Time::timeScale());
+        } else {
+            engine::Activity::KeepAwake();
+            break;
+        }
+    }
 }
 
 void Manager::StepOne(Core& c, float dt) {
@@ -191,6 +230,11 @@ void Manager::StepOne(Core& c, float dt) {
         return;
     }
     if (!c.owner.Get()->activeInHierarchy()) return;
+    if (c.ambient) {
+        const bool wasResting = c.resting;
+        dt = static_cast<float>(AmbientStep(c, dt));
+        if (wasResting && c.resting) return;
+    }
     c.elapsed += dt;
     if (c.elapsed < c.delay) return;
     const uint32_t generation = c.generation;

@@ -37,6 +37,7 @@ public:
     void SetLoops(const Tween& t, int count, LoopType type);
     void SetUnscaled(const Tween& t, bool unscaled);
     void SetLink(const Tween& t, engine::Object* other);
+    void SetAmbient(const Tween& t, bool ambient);
     void SetOnUpdate(const Tween& t, std::function<void()> fn);
     void SetOnComplete(const Tween& t, std::function<void()> fn);
     void Kill(const Tween& t);
@@ -65,6 +66,8 @@ private:
         LoopType loopType = LoopType::Restart;
         bool unscaled = false;
         bool started = false;
+        bool ambient = false;
+        bool resting = false;  // ambient, held at the end of a cycle
         std::function<void()> onUpdate, onComplete;
     };
 
@@ -75,6 +78,9 @@ private:
     bool TargetsAlive(const Core& c) const;
     bool Matches(const Core& c, const engine::Object* target) const;
     void StepOne(Core& c, float dt);
+    // An ambient endless tween's step while the window is idle: up to the end of its cycle, then
+    // nothing. Answers the time to advance.
+    double AmbientStep(Core& c, double dt) const;
     float Progress(const Core& c, double time, bool& finished) const;
     void Start(Core& c);
     void MarkDead(Core& c);

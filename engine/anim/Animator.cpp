@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Activity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -183,6 +184,17 @@ void Animator::Update() {
     // The pose at the new time comes first, so a clip that ends this frame shows its last key.
     ApplyPose();
     if (next_ < 0 && TryTransition()) ApplyPose();
+    if (next_ >= 0 || !settled_ || WaitsForExitTime()) Activity::KeepAwake();
+}
+
+bool Animator::WaitsForExitTime() const {
+    if (!controller_ || current_ < 0) return false;
+    const float t = normalizedTime();
+    for (const auto* tr : controller_->anyStateTransitions())
+        if (tr->hasExitTime_ && t < tr->exitTime_) return true;
+    for (const auto* tr : controller_->transitionsFrom(current_))
+        if (tr->hasExitTime_ && t < tr->exitTime_) return true;
+    return false;
 }
 
 bool Animator::CanFire(const AnimatorController::Transition& t) const {

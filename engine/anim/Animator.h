@@ -81,6 +81,8 @@ private:
     void EnsureBound();
     int Parameter(std::string_view name, AnimatorController::ParamType type) const;
     bool TryTransition();
+    // A transition from here will fire once the state has played long enough.
+    bool WaitsForExitTime() const;
     bool CanFire(const AnimatorController::Transition& t) const;
     void Enter(int state, float duration);
     void ApplyPose();

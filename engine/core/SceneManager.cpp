@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "engine/core/Activity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -67,6 +69,7 @@ void SceneManager::LoadScene(int buildIndex) {
     }
     Hook();
     S().pending.push_back(buildIndex);
+    Activity::KeepAwake();
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -115,6 +118,7 @@ void SceneManager::LoadSceneNow(int buildIndex) {
         return;
     }
     World::Get().DestroySceneObjects();
+    Activity::Stir(Time::unscaledTime());  // a new screen shows its ambient motion for a while
     S().active = {buildIndex, it->second.name};
     Log::Info(Cat("Scene ", buildIndex, " (", it->second.name, ") loading"));
     Builder builder = it->second.builder;  // copy: the builder may register scenes
@@ -141,6 +145,7 @@ void SceneManager::ProcessRequests() {
     std::vector<int> pending;
     pending.swap(S().pending);
     for (int index : pending) LoadSceneNow(index);
+    if (!async.empty()) Activity::KeepAwake();  // a worker is preparing a scene: keep asking
 }
 
 void SceneManager::Reset() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Activity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,14 +25,18 @@ std::string DescribeError(const std::exception_ptr& error) {
 }  // namespace
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: when a library ends the process with exit() while a scene is alive, the scene
+    // would be torn down after statics it uses (the object registry first) and corrupt the heap.
+    // Shutdown clears the world; after an exit() the system takes the memory back.
+    static World* const world = new World;
+    return *world;
 }
 
 GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
+    Activity::KeepAwake();  // its components start next frame
     Transform* t = transform.get();
     go->transform_ = t;
     t->parent_ = parent;
@@ -62,6 +67,7 @@ void World::Destroy(Object* object, double delay) {
     if (object->destroyPending_) return;
     object->destroyPending_ = true;
     destroyQueue_.push_back(object);
+    Activity::KeepAwake();
 }
 
 // ---- frame ----
@@ -104,6 +110,7 @@ void World::EndFrame() {
             return true;
         });
         for (Object* o : due) Destroy(o);
+        for (const DelayedDestroy& d : delayed_) Activity::WakeInGameTime(d.at - now, Time::timeScale());
     }
     ProcessDestroys();
     endFrame_.Raise();
@@ -143,6 +150,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
         return {id};
     }
     routines_.push_back({id, owner, Ref<Component>(owner), h, Time::frameCount()});
+    Activity::KeepAwake();  // its wait is looked at from the next frame on
     return {id};
 }
 
@@ -171,7 +179,22 @@ void World::RunRoutines(bool endOfFrame) {
         if (!Step(e, endOfFrame)) {
             e.dead = true;
             garbage_ = true;
+        } else if (!endOfFrame) {
+            ScheduleWake(e);
         }
+    }
+}
+
+void World::ScheduleWake(const RoutineEntry& e) const {
+    Routine::Handle leaf = e.handle;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    const auto& p = leaf.promise();
+    switch (p.wait) {
+        case Routine::WaitKind::GameSeconds:
+            Activity::WakeInGameTime(p.until - Time::time(), Time::timeScale());
+            break;
+        case Routine::WaitKind::UnscaledSeconds: Activity::WakeIn(p.until - Time::unscaledTime()); break;
+        default: Activity::KeepAwake(); break;  // next frame, end of frame or a condition to test
     }
 }
 

@@ -83,6 +83,8 @@ private:
     void RunRoutines(bool endOfFrame);
     // Resumes the innermost awaited routine of an entry if its wait is over; false when it ended.
     bool Step(RoutineEntry& e, bool endOfFrame);
+    // Tells the frame loop when the routine's wait can end.
+    void ScheduleWake(const RoutineEntry& e) const;
     void ProcessDestroys();
     void DestroyNow(GameObject* object, bool detach = true);
     void DestroyComponentNow(Component* c);

@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Activity.h"
 #include "engine/core/Camera.h"
+#include "engine/platform/DisplayGuard.h"
 #include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -133,6 +136,7 @@ bool App::Init(const AppOptions& options) {
         const int h = options_.windowHeight > 0 ? options_.windowHeight : Screen::kDesignHeight;
         if (!Graphics::Get().InitHeadless(w, h)) return false;
     } else {
+        DisplayGuard::Install();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
             return false;
@@ -150,6 +154,7 @@ bool App::Init(const AppOptions& options) {
         if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync)) return false;
     }
     Device::SetHeadless(options_.headless);
+    Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
         Log::Error("App: no stored settings can be opened; this run remembers nothing");
     Audio::Init(options_.headless);
@@ -158,6 +163,7 @@ bool App::Init(const AppOptions& options) {
         // Web replies arrive before the game's Update; a quit asked by the game ends the loop.
         World::Get().OnPreUpdate().Add([this] {
             WebClient::Main().Poll();
+            if (WebClient::Main().PendingCount() > 0) Activity::WakeIn(1.0 / 60.0);  // replies need polling
             if (Device::QuitRequested()) Quit(exitCode_);
         });
     }
@@ -197,10 +203,13 @@ int App::ResolveScene() const {
     return index;
 }
 
-void App::PumpEvents() {
+bool App::PumpEvents() {
     SDL_Event e;
     Graphics& g = Graphics::Get();
+    bool any = false;
     while (SDL_PollEvent(&e)) {
+        any = true;
+        Activity::Stir(Time::unscaledTime());
         switch (e.type) {
             case SDL_QUIT: Quit(0); break;
             case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
@@ -209,7 +218,11 @@ void App::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g.RefreshSize();
+                // Whatever the window went through, it may no longer show the last frame.
+                g.Invalidate();
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: g.Invalidate(); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: {
@@ -241,14 +254,19 @@ void App::PumpEvents() {
                 }
                 break;
             case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+            case SDL_SYSWMEVENT: DisplayGuard::OnSystemEvent(e); break;
             default: break;
         }
     }
+    // Closed from outside is a close like any other; a lost X server is an error.
+    if (DisplayGuard::DisplayLost()) Quit(1);
+    else if (DisplayGuard::WindowLost()) Quit(0);
+    return any;
 }
 
 void App::Frame() {
-    const uint64_t begin = SDL_GetPerformanceCounter();
-    PumpEvents();
+    Activity::Reset();
+    const bool input = PumpEvents();
     if (script_) {
         script_->Tick();
         if (script_->failed()) {
@@ -265,17 +283,36 @@ void App::Frame() {
     Input::EndFrame();
     ++frame_;
     if (options_.frames >= 0 && frame_ >= options_.frames) Quit(exitCode_);
+    // A frame that showed something new, took input or left something moving is followed at once;
+    // otherwise nothing will change before the next event or scheduled wake-up.
+    idle_ = !options_.headless && !script_ && !input && !Activity::awake() && !Graphics::Get().presented();
+}
 
-    if (!options_.headless && options_.frameCap > 0) {
-        // Vsync normally paces us; the cap keeps a window without vsync from spinning.
-        const double spent = double(SDL_GetPerformanceCounter() - begin) / double(SDL_GetPerformanceFrequency());
+void App::Pace(uint64_t frameBegin) {
+    if (options_.headless) return;
+    const double spent =
+        double(SDL_GetPerformanceCounter() - frameBegin) / double(SDL_GetPerformanceFrequency());
+    if (idle_) {
+        // Components that poll in Update still get a frame now and then (kIdlePoll); anything that
+        // changes then is drawn and brings back the normal pace.
+        const double wait = std::min(Activity::wakeIn(), kIdlePoll) - spent;
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        return;
+    }
+    if (options_.frameCap > 0) {
+        // Vsync normally paces us; the cap keeps a window without vsync (or a frame that presented
+        // nothing) from spinning.
         const double budget = 1.0 / options_.frameCap;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
 }
 
 int App::Run() {
-    while (!quit_) Frame();
+    while (!quit_) {
+        const uint64_t begin = SDL_GetPerformanceCounter();
+        Frame();
+        if (!quit_) Pace(begin);
+    }
     if (!options_.screenshot.empty() && !Graphics::Get().SaveScreenshot(options_.screenshot) && exitCode_ == 0)
         exitCode_ = 1;
     return exitCode_;
@@ -304,7 +341,8 @@ void App::Shutdown() {
     Graphics::Get().Shutdown();
     if (sdlStarted_) {
         IMG_Quit();
-        SDL_Quit();
+        // SDL_Quit would destroy the lost window after all (see Graphics::Shutdown).
+        if (!DisplayGuard::WindowLost()) SDL_Quit();
     }
     sdlStarted_ = false;
     initialised_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +39,13 @@ public:
     int Main(int argc, char** argv);
 
     bool Init(const AppOptions& options);
-    // One whole frame: events, script step, update, draw, end of frame.
+    // One whole frame: events, script step, update, draw, end of frame. Run() paces the frames.
     void Frame();
+    // Whether the last frame left nothing to do before the next event or scheduled wake-up (never
+    // headless or scripted): the loop then sleeps instead of drawing the same picture again.
+    bool idle() const { return idle_; }
+    // The longest an idle window sleeps without an event: Update still runs now and then.
+    static constexpr double kIdlePoll = 0.25;
     int Run();
     void Shutdown();
 
@@ -60,7 +66,10 @@ public:
 private:
     App();
     void RegisterOptions();
-    void PumpEvents();
+    // True when any event arrived.
+    bool PumpEvents();
+    // After a frame: the frame cap, or an idle sleep until the next event or wake-up.
+    void Pace(uint64_t frameBegin);
     int ResolveScene() const;
 
     CommandLine commandLine_;
@@ -75,6 +84,7 @@ private:
     bool servicesHooked_ = false;
     bool showHelp_ = false;
     bool showVersion_ = false;
+    bool idle_ = false;
     int exitCode_ = 0;
     int frame_ = 0;
     Event<> started_;

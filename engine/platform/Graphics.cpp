@@ -7,6 +7,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DisplayGuard.h"
 
 namespace engine {
 
@@ -33,7 +34,9 @@ bool Graphics::InitWindow(int width, int height, const std::string& title, bool 
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DisplayGuard::Watch(window_);
     RefreshSize();
+    damaged_ = true;
     return true;
 }
 
@@ -54,13 +57,25 @@ bool Graphics::InitHeadless(int width, int height) {
 }
 
 void Graphics::Shutdown() {
+    if (window_ && DisplayGuard::WindowLost()) {
+        // SDL still believes in its window: destroying it would wait forever for an unmap (or, with
+        // the X server gone, for any reply). The window, renderer and textures go with the process.
+        Log::Info("Graphics: the window is gone; its resources are left to the system");
+        renderer_ = nullptr;
+        window_ = nullptr;
+        return;
+    }
     if (renderer_) onShutdown_.Raise();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        DisplayGuard::Release();
+    }
     renderer_ = nullptr;
     surface_ = nullptr;
     window_ = nullptr;
+    damaged_ = true;
 }
 
 void Graphics::RefreshSize() {
@@ -76,19 +91,32 @@ void Graphics::RefreshSize() {
         if (ww > 0) pixelScale_ = static_cast<float>(w) / static_cast<float>(ww);
     }
     Screen::SetSize(w, h);
+    damaged_ = true;
 }
 
 void Graphics::DrawFrame(Color clear) {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
-    SDL_RenderClear(renderer_);
-    onDraw_.Raise();
+    presented_ = false;
+    // A window destroyed from outside has nothing left to draw on.
+    if (!renderer_ || (window_ && DisplayGuard::WindowLost())) return;
+    if (window_ && drawer_) {
+        if (!drawer_(clear, damaged_)) return;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
+        SDL_RenderClear(renderer_);
+        onDraw_.Raise();
+    }
     if (window_) SDL_RenderPresent(renderer_);
+    damaged_ = false;
+    presented_ = true;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
     if (!renderer_) {
         Log::Error("Screenshot: nothing is drawn yet");
+        return false;
+    }
+    if (window_ && DisplayGuard::WindowLost()) {
+        Log::Error("Screenshot: the window is gone");
         return false;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ABGR8888);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -33,9 +34,18 @@ public:
     // Re-reads the output size after a window resize; updates Screen.
     void RefreshSize();
 
-    // Clears to the colour, raises onDraw, then (in a window) presents.
+    // Clears to the colour, raises onDraw, then (in a window) presents. In a window with a frame
+    // drawer, the drawer does the clearing and drawing instead, and the frame is presented only
+    // when it drew (it answers false when the window already shows that frame).
     void DrawFrame(Color clear);
     Event<>& onDraw() { return onDraw_; }
+    // Draws a window's frame: the clear colour, and whether the window lost what it showed.
+    using FrameDrawer = std::function<bool(Color clear, bool mustRedraw)>;
+    void SetFrameDrawer(FrameDrawer drawer) { drawer_ = std::move(drawer); }
+    // The window's content was lost or changed size: the next frame is drawn in full.
+    void Invalidate() { damaged_ = true; }
+    // Whether the last DrawFrame put a new picture on the output.
+    bool presented() const { return presented_; }
     // Raised by Shutdown while the renderer still exists: textures made with it are freed here.
     Event<>& onShutdown() { return onShutdown_; }
 
@@ -50,6 +60,9 @@ private:
     float pixelScale_ = 1;
     Event<> onDraw_;
     Event<> onShutdown_;
+    FrameDrawer drawer_;
+    bool damaged_ = true;
+    bool presented_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,70 @@ SDL_Renderer* gTarget = nullptr;
 SDL_Rect gClip{0, 0, -1, -1};
 soft::Target gSoft;  // pixels null: draw through the renderer
 soft::Batch gBatch;
+uint64_t gNextSerial = 0;
+
+// One renderer call of a recorded frame.
+struct Command {
+    enum class Kind : uint8_t { Clear, Clip, Copy, Fill, Geometry };
+    Kind kind = Kind::Clear;
+    uint8_t flip = 0;
+    SDL_Color color{};
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;
+    SDL_Rect rect{};   // Copy: source texels; Clip: the clip (w < 0: none)
+    SDL_FRect dst{};   // Copy, Fill
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+
+    bool operator==(const Command& o) const {
+        return kind == o.kind && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
+               color.b == o.color.b && color.a == o.color.a && texture == o.texture && serial == o.serial &&
+               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+               dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+               firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
+               indexCount == o.indexCount;
+    }
+};
+
+struct Recording {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Clear() {
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool operator==(const Recording& o) const {
+        if (commands != o.commands || indices != o.indices || vertices.size() != o.vertices.size()) return false;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+            if (a.position.x != b.position.x || a.position.y != b.position.y || a.color.r != b.color.r ||
+                a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a ||
+                a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y)
+                return false;
+        }
+        return true;
+    }
+};
+
+bool gRecording = false;
+Recording gFrame;       // being recorded
+Recording gShown;       // on screen
+bool gShownValid = false;
+
+void RecordGeometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    c.texture = texture;
+    c.serial = serial;
+    c.firstVertex = static_cast<uint32_t>(gFrame.vertices.size());
+    c.vertexCount = static_cast<uint32_t>(nv);
+    c.firstIndex = static_cast<uint32_t>(gFrame.indices.size());
+    c.indexCount = static_cast<uint32_t>(ni);
+    gFrame.vertices.insert(gFrame.vertices.end(), v, v + nv);
+    gFrame.indices.insert(gFrame.indices.end(), idx, idx + ni);
+    gFrame.commands.push_back(c);
+}
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
@@ -102,6 +166,7 @@ Texture MakeTexture(SDL_Surface* surface) {
     }
     t.width = surface->w;
     t.height = surface->h;
+    t.serial = ++gNextSerial;
     return t;
 }
 
@@ -115,9 +180,14 @@ void SetClip(const SDL_Rect* clip) {
     const SDL_Rect next = clip ? *clip : SDL_Rect{0, 0, -1, -1};
     if (next.x == gClip.x && next.y == gClip.y && next.w == gClip.w && next.h == gClip.h) return;
     gClip = next;
-    if (gSoft.pixels)
+    if (gSoft.pixels) {
         ApplySoftClip();
-    else if (gTarget)
+    } else if (gRecording) {
+        Command c;
+        c.kind = Command::Kind::Clip;
+        c.rect = gClip;
+        gFrame.commands.push_back(c);
+    } else if (gTarget)
         SDL_RenderSetClipRect(gTarget, gClip.w >= 0 ? &gClip : nullptr);
 }
 const SDL_Rect* Clip() {
@@ -176,6 +246,10 @@ void Quad(const Texture& texture, SDL_FRect src, const Affine& m, Rect dst, Colo
                              vert(dst.x + dst.width, dst.y + dst.height, u1, v0),
                              vert(dst.x + dst.width, dst.y, u1, v1), vert(dst.x, dst.y, u0, v1)};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (gRecording) {
+        RecordGeometry(texture.gpu, texture.serial, v, 4, idx, 6);
+        return;
+    }
     SDL_RenderGeometry(gTarget, texture.gpu, v, 4, idx, 6);
 }
 
@@ -197,6 +271,18 @@ void CopyPixels(const Texture& texture, const SDL_Rect& src, const SDL_FRect& ds
         return;
     }
     if (!texture.gpu) return;
+    if (gRecording) {
+        Command c;
+        c.kind = Command::Kind::Copy;
+        c.flip = static_cast<uint8_t>(flip);
+        c.color = k;
+        c.texture = texture.gpu;
+        c.serial = texture.serial;
+        c.rect = src;
+        c.dst = dst;
+        gFrame.commands.push_back(c);
+        return;
+    }
     SDL_SetTextureColorMod(texture.gpu, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture.gpu, k.a);
     if (flip)
@@ -214,6 +300,14 @@ void SolidQuad(const Affine& m, Rect dst, Color color) {
     if (m.AxisAligned()) {
         if (gSoft.pixels) {
             gBatch.AddFill(gSoft, b, k);
+            return;
+        }
+        if (gRecording) {
+            Command c;
+            c.kind = Command::Kind::Fill;
+            c.color = k;
+            c.dst = b;
+            gFrame.commands.push_back(c);
             return;
         }
         SDL_SetRenderDrawColor(gTarget, k.r, k.g, k.b, k.a);
@@ -241,8 +335,70 @@ void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
                             static_cast<int>(indices.size()));
         return;
     }
+    if (gRecording) {
+        RecordGeometry(texture ? texture->gpu : nullptr, texture ? texture->serial : 0, vertices.data(),
+                       static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+        return;
+    }
     SDL_RenderGeometry(gTarget, texture ? texture->gpu : nullptr, vertices.data(),
                        static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void BeginRecording(Color clear) {
+    gFrame.Clear();
+    gRecording = true;
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.color = ToSDL(clear);
+    c.color.a = 255;
+    gFrame.commands.push_back(c);
+}
+
+bool EndRecording() {
+    gRecording = false;
+    return !gShownValid || !(gFrame == gShown);
+}
+
+void Replay() {
+    SDL_Renderer* r = gTarget;
+    if (!r) return;
+    SDL_RenderSetClipRect(r, nullptr);
+    for (const Command& c : gFrame.commands) {
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderClear(r);
+                break;
+            case Command::Kind::Clip:
+                SDL_RenderSetClipRect(r, c.rect.w >= 0 ? &c.rect : nullptr);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                if (c.flip)
+                    SDL_RenderCopyExF(r, c.texture, &c.rect, &c.dst, 0, nullptr,
+                                      static_cast<SDL_RendererFlip>(c.flip));
+                else
+                    SDL_RenderCopyF(r, c.texture, &c.rect, &c.dst);
+                break;
+            case Command::Kind::Fill:
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &c.dst);
+                break;
+            case Command::Kind::Geometry:
+                SDL_RenderGeometry(r, c.texture, gFrame.vertices.data() + c.firstVertex,
+                                   static_cast<int>(c.vertexCount), gFrame.indices.data() + c.firstIndex,
+                                   static_cast<int>(c.indexCount));
+                break;
+        }
+    }
+    std::swap(gShown, gFrame);
+    gShownValid = true;
+}
+
+void ForgetShown() {
+    gShownValid = false;
+    gShown.Clear();
 }
 
 }  // namespace engine::draw

@@ -36,6 +36,18 @@ void SolidQuad(const Affine& m, Rect dst, Color color);
 void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
                const std::vector<int>& indices);
 
+// In a window a frame is recorded first and drawn only when it differs from the one on screen, so
+// a frame in which nothing changed costs the walk of the scene, not the renderer's fill. Headless
+// drawing is never recorded.
+// Starts recording a frame that begins by clearing to `clear`.
+void BeginRecording(Color clear);
+// Stops recording; true when the frame differs from the one last replayed.
+bool EndRecording();
+// Draws the recorded frame (clear included) and remembers it as the one on screen.
+void Replay();
+// Forgets the frame on screen: the next recorded frame is drawn whatever it holds.
+void ForgetShown();
+
 // Pixel bounds of a local rectangle under a map.
 SDL_FRect Bounds(const Affine& m, Rect r);
 

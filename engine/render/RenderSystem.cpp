@@ -28,6 +28,7 @@ void RenderSystem::Install() {
     if (installed_) return;
     installed_ = true;
     Graphics::Get().onDraw().Add([this] { Draw(); });
+    Graphics::Get().SetFrameDrawer([this](Color clear, bool mustRedraw) { return DrawIfChanged(clear, mustRedraw); });
     Graphics::Get().onShutdown().Add([this] { ReleaseTextures(); });
 }
 
@@ -76,8 +77,18 @@ void RenderSystem::Draw() {
     }
 }
 
+bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
+    draw::BeginRecording(clear);
+    Draw();
+    const bool changed = draw::EndRecording();
+    if (!changed && !mustRedraw) return false;
+    draw::Replay();
+    return true;
+}
+
 void RenderSystem::ReleaseTextures() {
     draw::Flush();
+    draw::ForgetShown();
     Sprite::ReleaseTextures();
     TextRasterizer::ReleaseTextures();
     draw::SetTarget(nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Affine.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ class RenderSystem {
     std::vector<Item> CollectItems() const;
     // One frame's drawing: layout (onBeforeDraw), then every item. No main camera: nothing drawn.
     void Draw();
+    // A window's frame: records Draw and replays it (after the clear) only when it differs from the
+    // frame on screen or the window lost its content; answers whether it drew.
+    bool DrawIfChanged(Color clear, bool mustRedraw);
     // Raised at the start of Draw, before anything is collected: UI layout runs here.
     Event<>& onBeforeDraw() { return beforeDraw_; }
     // Frees every cached texture (the renderer is going away).

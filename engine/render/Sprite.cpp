@@ -13,6 +13,7 @@
 #include "engine/platform/Graphics.h"
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderStats.h"
 #include "engine/services/Resources.h"
 
@@ -111,7 +112,7 @@ std::shared_ptr<SpriteSource> MakeBitmapSource(const std::string& name, const st
 
 // Rasterises at exactly w x h: nanosvg scales uniformly, so the larger scale is used and the other
 // axis squeezed.
-SDL_Surface* RasteriseSvg(const SpriteSource& src, int w, int h) {
+SDL_Surface* RasteriseSvgNow(const SpriteSource& src, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
     if (!rw) return nullptr;
     const bool byWidth = w / src.size.x >= h / src.size.y;
@@ -125,6 +126,14 @@ SDL_Surface* RasteriseSvg(const SpriteSource& src, int w, int h) {
     }
     SDL_FreeSurface(s);
     return exact;
+}
+
+// The pixels from the disk cache when it has them, else rasterised (and cached).
+SDL_Surface* RasteriseSvg(const SpriteSource& src, int w, int h) {
+    if (SDL_Surface* cached = RasterCache::Load(src.svg, w, h)) return cached;
+    SDL_Surface* s = RasteriseSvgNow(src, w, h);
+    if (s) RasterCache::Store(src.svg, s);
+    return s;
 }
 }  // namespace
 

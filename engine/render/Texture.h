@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -11,6 +12,7 @@ struct Texture {
     SDL_Texture* gpu = nullptr;
     SDL_Surface* soft = nullptr;
     int width = 0, height = 0;
+    uint64_t serial = 0;  // unique per texture made, so a recorded frame never mistakes a reused address
     explicit operator bool() const { return gpu != nullptr || soft != nullptr; }
 };
 

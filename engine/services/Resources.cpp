@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -41,12 +41,24 @@ std::optional<fs::path> FindIn(const fs::path& root, std::string_view name) {
     return best;
 }
 
+// The whole file in one sized read (a resource is read once, often megabytes: streaming it a byte
+// at a time cost more than deciphering it).
 template <class Container>
 std::optional<Container> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    Container data;
+    data.resize(static_cast<std::size_t>(size));
+    const std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file.get());
+    if (got != data.size() || std::ferror(file.get())) return std::nullopt;
+    // A file that grew since its size was taken: take the rest too.
+    char more[4096];
+    while (const std::size_t n = std::fread(more, 1, sizeof more, file.get()))
+        data.insert(data.end(), more, more + n);
+    if (std::ferror(file.get())) return std::nullopt;
     return data;
 }
 }  // namespace

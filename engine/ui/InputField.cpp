@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Activity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -139,6 +140,12 @@ void InputField::Update() {
         if (caret_ != before) blinkStart_ = Time::unscaledTime();
         if (changed) Changed();
         if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+    }
+    if (focused_) {
+        // The caret turns on or off at the next half period.
+        const double half = caretBlinkRate > 0 ? 0.5 / caretBlinkRate : 0;
+        if (half > 0)
+            Activity::WakeIn(half - std::fmod(Time::unscaledTime() - blinkStart_, half));
     }
     Refresh();
 }

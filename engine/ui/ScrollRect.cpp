@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Activity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Layout.h"
@@ -219,6 +220,8 @@ void ScrollRect::LateUpdate() {
         prevPosition_ = c->anchoredPosition();
         onValueChanged.Raise(normalizedPosition());
     }
+    // Inertia and the elastic return move the content without input.
+    if (dragging_ || velocity_ != Vec2{} || offset != Vec2{}) Activity::KeepAwake();
 }
 
 }  // namespace engine

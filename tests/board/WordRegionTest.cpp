@@ -71,6 +71,28 @@ TEST_F(BoardTest, RejectsABoardOfTheWrongShape) {
     }
 }
 
+// A regenerated level can keep the count and lengths of its answers while the words change: the
+// board saved for the old words must not reveal letters of the new ones. Saves made before the
+// answers were recorded still restore by shape.
+TEST_F(BoardTest, StoredBoardIsKeptOnlyForTheAnswersItWasSavedFor) {
+    struct Case {
+        const char* savedFor;  // nullptr: an older save without the record
+        const char* masks;
+    };
+    for (const Case& c : {Case{"HELLO|WORLD|", "10101|11111"}, Case{"LEMON|MELON|", "00000|00000"},
+                          Case{nullptr, "10101|11111"}}) {
+        SCOPED_TRACE(c.savedFor ? c.savedFor : "none");
+        engine::PlayerPrefs::DeleteAll();
+        SetUnlocked(0, 1, 2);
+        engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "10101|11111");
+        if (c.savedFor) engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgressAnswers, c.savedFor);
+        Load("HELLO|WORLD|");
+        EXPECT_EQ(Masks(), c.masks);
+    }
+    board->SaveLevelProgress();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgressAnswers), "HELLO|WORLD|");
+}
+
 TEST_F(BoardTest, ReplayingAnEarlierLevelLeavesTheStoredBoardAlone) {
     SetUnlocked(0, 3, 0);
     engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "1|0|1");

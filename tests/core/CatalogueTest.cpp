@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "core/CatalogueReader.h"
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -24,7 +25,7 @@ class CatalogueTest : public ::testing::Test {
     }
     void TearDown() override { ResetCoreState(); }
 
-    static std::vector<int> Ids(const std::vector<Level>& levels) {
+    static std::vector<int> Ids(std::span<const Level> levels) {
         std::vector<int> ids;
         for (const auto& level : levels) ids.push_back(level.id);
         return ids;
@@ -154,11 +155,80 @@ TEST(CatalogueParse, StreamingReaderAgreesWithTheRecordReader) {
     }
 }
 
+// The simdjson reader must never accept a text the streaming reader refuses, nor read one
+// differently; what it refuses goes to the streaming reader, so the answer is always today's.
+TEST(CatalogueParse, FastReaderAgreesWithTheStreamingReaderOnTheCorpus) {
+    std::vector<std::string> texts = {ReadFile(kFixtureDir + "/catalogue.json"),
+                                      ReadFile(std::string(ZC_TEST_JSON_DIR) + "/levels.json"),
+                                      ReadFile(kFixtureDir + "/extra.json"),
+                                      R"({"levels":[{"id":-0}]})",
+                                      R"({"levels":[{"id":1e2}]})",
+                                      "\xEF\xBB\xBF{\"levels\":[]}",
+                                      R"({"levels":[{"letters":"\u00e9\ud83d\ude00"}]})",
+                                      R"({"levels":[{"letters":"\ud800"}]})",
+                                      R"({"x":[tru],"levels":[]})",
+                                      R"({"data":"A|B","data":null})"};
+    for (const auto& entry : std::filesystem::directory_iterator(ZC_JSON_CORPUS_DIR))
+        texts.push_back(ReadFile(entry.path().string()));
+    // Damaged copies of the fixture: cut short, and one byte changed at a time.
+    const std::string fixture = texts[0];
+    for (std::size_t at = 0; at < fixture.size(); at += 7) {
+        texts.push_back(fixture.substr(0, at));
+        for (const char c : {'"', '{', ']', '1', '-', '\\', '\0'}) {
+            std::string damaged = fixture;
+            damaged[at] = c;
+            texts.push_back(damaged);
+        }
+    }
+    int accepted = 0;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        LevelData fast, streamed, combined;
+        std::string streamedError, combinedError;
+        const bool fastOk = ReadLevelDataFast(text, fast);
+        const bool streamedOk = ReadLevelDataStreaming(text, streamed, &streamedError);
+        if (fastOk) {
+            ++accepted;
+            ASSERT_TRUE(streamedOk) << streamedError;
+            EXPECT_TRUE(fast == streamed);
+        }
+        ASSERT_EQ(ReadLevelData(text, combined, &combinedError), streamedOk);
+        if (streamedOk)
+            EXPECT_TRUE(combined == streamed);
+        else
+            EXPECT_EQ(combinedError, streamedError);
+
+        ExtraData extra, recorded;
+        std::string extraError, recordedError;
+        const bool extraOk = ReadExtraData(text, extra, &extraError);
+        ASSERT_EQ(extraOk, engine::Json::FromJson(text, recorded, &recordedError));
+        if (extraOk)
+            EXPECT_EQ(extra, recorded);
+        else
+            EXPECT_EQ(extraError, recordedError);
+    }
+    EXPECT_GT(accepted, 100);  // the fast path does take the texts that are fine
+}
+
+TEST(CatalogueParse, LimitsBoundAHostileCatalogue) {
+    std::string many = R"({"parts":[)";
+    for (std::size_t i = 0; i <= kMaxCatalogueParts; ++i) many += i ? ",{}" : "{}";
+    many += "]}";
+    std::string error;
+    EXPECT_FALSE(Global::ParseLevelData(many, &error));
+    EXPECT_NE(error.find("more than"), std::string::npos) << error;
+    EXPECT_FALSE(Global::ParseLevelData(std::string(kMaxCatalogueBytes + 1, ' '), &error));
+    EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
+}
+
 TEST(ExtraWords, EveryPieceOnceEmptyOnesIncluded) {
     const auto words = Global::BuildExtraWords("AB|CD||AB");
-    EXPECT_EQ(words, (std::unordered_set<std::string>{"AB", "CD", ""}));
-    EXPECT_EQ(Global::BuildExtraWords("cat"), (std::unordered_set<std::string>{"cat"}));
-    EXPECT_EQ(Global::BuildExtraWords("|"), (std::unordered_set<std::string>{""}));
+    EXPECT_EQ(words, (WordSet{"AB", "CD", ""}));
+    EXPECT_EQ(words.size(), 3u);
+    EXPECT_FALSE(words.contains("ab"));
+    EXPECT_FALSE(words.contains("ABCD"));
+    EXPECT_EQ(Global::BuildExtraWords("cat"), (WordSet{"cat"}));
+    EXPECT_EQ(Global::BuildExtraWords("|"), (WordSet{""}));
 }
 
 // The start-up entry point over packaged resources in a temporary root.

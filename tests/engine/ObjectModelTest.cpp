@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -178,4 +179,17 @@ TEST_F(EngineTest, TemplatesBuildFreshTreesAndUnknownNameIsNull) {
     EXPECT_EQ(a->transform()->GetChild(0)->gameObject()->name(), "Letter");
     EXPECT_EQ(Templates::Instantiate("Missing"), nullptr);
     Templates::Clear();
+}
+
+// Libraries end the process with exit() while a scene is alive (Xlib does when the display goes);
+// tearing down the statics then must not touch memory that is already freed.
+TEST(EngineExitDeathTest, ExitWithALiveSceneLeavesTheHeapIntact) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GameObject* root = CreateObject("Root");
+            for (int i = 0; i < 100; ++i) CreateObject("Child", root->transform())->AddComponent<SelfDestroyer>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

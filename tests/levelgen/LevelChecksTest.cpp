@@ -3,9 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
+#include "tools/levelgen/AnswerChoice.h"
 #include "tools/levelgen/BoardLayout.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/WordFilter.h"
+#include "tools/levelgen/WordFrequency.h"
 
 namespace levelgen {
 namespace {
@@ -72,6 +76,113 @@ TEST(WordFilterTest, BuiltInListsAreLoaded) {
     EXPECT_FALSE(Blocklist().Matches("farther"));
 }
 
+TEST(WordFilterTest, RatedListLinesAndOddLines) {
+    const auto rated = ParseRatedWords(
+        "export const cuss = {\n  abbo: 1,\n  'alligator bait': 2,\n  zigabos: 2\n  bad line\n  odd: 7,\n}\n");
+    ASSERT_EQ(rated.size(), 3u);
+    EXPECT_EQ(rated[0].word, "abbo");
+    EXPECT_EQ(rated[0].rating, 1);
+    EXPECT_EQ(rated[1].word, "alligator bait");
+    EXPECT_EQ(rated[2].word, "zigabos");
+    EXPECT_EQ(rated[2].rating, 2);
+}
+
+// How the registry's ratings, our exceptions and our lists combine, on words they decide.
+TEST(WordFilterTest, RegistryRatingsWithOurExceptions) {
+    ASSERT_GT(RatedProfanity().size(), 1000u);
+    struct Case {
+        const char* word;
+        bool blocked;
+        bool notAnswer;
+    };
+    const Case cases[] = {
+        {"fellatio", true, false},  // rated 2
+        {"bunghole", true, false},  // rated 2
+        {"cumming", true, false},   // rated 2
+        {"rimming", true, false},   // rated 2
+        {"pegging", true, false},   // ours: reads as an inflection of "peg"
+        {"stupid", false, false},   // rated 2, an ordinary word
+        {"idiot", false, true},     // rated 2, mild: a bonus word only
+        {"bestial", false, true},   // rated 1
+        {"grope", false, true},     // ours
+        {"humping", false, true},   // ours
+        {"trap", false, false},     // rated 1, an ordinary word
+        {"beaver", false, false},   // rated 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(Blocklist().Matches(c.word), c.blocked);
+        if (!c.blocked) {
+            EXPECT_EQ(NotAnswers().Matches(c.word), c.notAnswer);
+        }
+    }
+}
+
+TEST(WordRanksTest, RanksByCountIgnoringCase) {
+    const WordRanks r = WordRanks::FromJson(nlohmann::json::parse(R"([
+        {"word": "you", "count": 90}, {"word": "Peter", "count": 50}, {"word": "absent", "count": 50},
+        {"word": "zebra", "count": 70}, {"word": "absents", "count": 1}])"));
+    EXPECT_EQ(r.Size(), 5);
+    EXPECT_EQ(r.Rank("you"), 1);
+    EXPECT_EQ(r.Rank("ZEBRA"), 2);  // counts decide, not the order of the file
+    EXPECT_EQ(r.Rank("peter"), 3);  // ties keep the order of the file
+    EXPECT_EQ(r.Rank("absent"), 4);
+    EXPECT_EQ(r.Rank("absents"), 5);  // an inflection has its own rank
+    EXPECT_EQ(r.Rank("absented"), kUnranked);
+    EXPECT_TRUE(r.MostlyCapitalised("peter"));
+    EXPECT_FALSE(r.MostlyCapitalised("absent"));
+}
+
+TEST(WordRanksTest, RejectsMalformedLists) {
+    const char* bad[] = {
+        R"({"word": "you", "count": 1})",  // not an array
+        R"([])",
+        R"([{"word": "you"}])",
+        R"([{"word": "", "count": 3}])",
+        R"([{"word": "you", "count": -1}])",
+        R"([{"word": "you", "count": 1.5}])",
+        R"([{"word": 7, "count": 1}])",
+        R"(["you"])",
+    };
+    for (const char* doc : bad) {
+        SCOPED_TRACE(doc);
+        EXPECT_THROW(WordRanks::FromJson(nlohmann::json::parse(doc)), std::runtime_error);
+    }
+    EXPECT_THROW(WordRanks::Load("/nonexistent/frequency.json"), std::runtime_error);
+}
+
+TEST(AnswerChoiceTest, RarityCostIsSixteenTimesLog2) {
+    EXPECT_EQ(RarityCost(1), 0);
+    EXPECT_EQ(RarityCost(2), 16);
+    EXPECT_EQ(RarityCost(1024), 160);
+    EXPECT_EQ(RarityCost(3), 25);  // 16 * log2(3) = 25.4
+    EXPECT_EQ(RarityCost(30000), 237);
+    for (int r = 1; r < 70000; r += 7) ASSERT_LE(RarityCost(r), RarityCost(r + 7));
+}
+
+// The letters A, D, E, R with made-up ranks in the spirit of the corpus: ARE very common, the
+// four-letter words common, ERA and RED less so.
+const std::vector<AnswerCandidate> kDear = {
+    {"are", 20}, {"read", 400}, {"dear", 450}, {"red", 900}, {"dare", 3000}, {"ear", 1800}, {"era", 5000},
+};
+
+TEST(AnswerChoiceTest, LongerEverydayWordsBeatRarerShortOnes) {
+    EXPECT_EQ(ChooseAnswers(kDear, 4, 3), (std::vector<std::string>{"ARE", "DEAR", "READ"}));
+    EXPECT_EQ(ChooseAnswers(kDear, 4, 5), (std::vector<std::string>{"ARE", "RED", "DARE", "DEAR", "READ"}));
+}
+
+TEST(AnswerChoiceTest, KeepsAShorterWordAndNeedsAFullLengthOne) {
+    const std::vector<AnswerCandidate> manyFull = {{"read", 1}, {"dear", 2}, {"dare", 3}, {"era", 9000}};
+    EXPECT_EQ(ChooseAnswers(manyFull, 4, 3), (std::vector<std::string>{"ERA", "DEAR", "READ"}));
+    const std::vector<AnswerCandidate> noFull = {{"are", 1}, {"ear", 2}};
+    EXPECT_TRUE(ChooseAnswers(noFull, 4, 2).empty());
+}
+
+TEST(AnswerChoiceTest, PluralOfAnotherAnswerComesLast) {
+    const std::vector<AnswerCandidate> cats = {{"cats", 900}, {"cat", 1000}, {"cast", 2000}, {"act", 1500}};
+    EXPECT_EQ(ChooseAnswers(cats, 4, 3), (std::vector<std::string>{"ACT", "CAT", "CAST"}));
+}
+
 TEST(LetterTest, SpellingRespectsLetterCounts) {
     const LetterCounts pool = *CountLetters("LETTER");
     EXPECT_TRUE(SpelledFrom("TREE", pool));
@@ -134,6 +245,26 @@ TEST(CheckTest, SubChapterSizesAndSums) {
     Problems q;
     CheckParts(cat, loose, q);  // sums to 3 but there are 2 levels
     EXPECT_EQ(q.size(), 1u);
+}
+
+TEST(CheckTest, AnswersMustRankWithinTheLimits) {
+    const Catalogue cat = CatalogueFromJson(SmallCatalogue());
+    const WordRanks ranks = WordRanks::FromOrder({"eat", "tea", "cat", "ate", "act"});
+    CheckRules rules;
+    rules.firstLevels = 1;
+    rules.firstLevelsRankLimit = 4;  // ACT (5) is too rare for the first level
+    rules.answerRankLimit = 5;
+    Problems p;
+    CheckAnswerFrequency(cat, ranks, rules, p);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NE(p[0].find("ACT ranks 5"), std::string::npos) << p[0];
+
+    const WordRanks partial = WordRanks::FromOrder({"eat", "tea", "cat", "act"});
+    rules.firstLevelsRankLimit = 5;
+    Problems q;
+    CheckAnswerFrequency(cat, partial, rules, q);  // ATE is not listed
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_NE(q[0].find("ATE is not in the frequency list"), std::string::npos) << q[0];
 }
 
 TEST(CheckTest, ExtraTextSplitsAtBars) {

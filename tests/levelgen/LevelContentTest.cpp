@@ -8,6 +8,7 @@
 
 #include "core/BoardLayout.h"
 #include "tools/levelgen/LevelChecks.h"
+#include "tools/levelgen/WordFrequency.h"
 
 namespace levelgen {
 namespace {
@@ -89,17 +90,28 @@ TEST_F(LevelContentTest, NoBlockedWordAnywhere) {
     EXPECT_TRUE(p.empty()) << Report(p);
 }
 
+TEST_F(LevelContentTest, AnswersAreEverydayWordsByTheFrequencyList) {
+    Problems p;
+    CheckAnswerFrequency(*cat_, WordRanks::Load(DefaultFrequencyListPath()), rules_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
 TEST_F(LevelContentTest, WheelStartsAtThreeLettersAndReachesSeven) {
     ASSERT_FALSE(cat_->levels.empty());
     EXPECT_EQ(cat_->levels.front().letters.size(), 3u);
     std::size_t most = 0;
     for (const auto& l : cat_->levels) most = std::max(most, l.letters.size());
     EXPECT_GE(most, 7u);
-    // The first sub-chapter asks for a handful of words, not a wall of them.
+    // The first sub-chapter asks for a handful of words, not a wall of them, and does not stay with
+    // three-letter anagrams: by its end a board mixes three- and four-letter words.
+    bool mixed = false;
     for (int i = 0; i < cat_->parts.front().numLevels; ++i) {
-        EXPECT_GE(cat_->levels[i].answers.size(), 2u);
-        EXPECT_LE(cat_->levels[i].answers.size(), 5u);
+        const auto& answers = cat_->levels[i].answers;
+        EXPECT_GE(answers.size(), 2u);
+        EXPECT_LE(answers.size(), 5u);
+        mixed = mixed || (answers.front().size() == 3 && answers.back().size() == 4);
     }
+    EXPECT_TRUE(mixed);
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ std::vector<std::uint8_t> MakeWav(double seconds, int rate = 22050) {
     auto put = [&out](std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     };
-    auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
+    // Byte by byte: GCC 12 misreads a range insert into the empty vector as an overflow.
+    auto tag = [&out](const char* text) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(text[i]));
+    };
     tag("RIFF");
     put(36 + samples * 2, 4);
     tag("WAVE");

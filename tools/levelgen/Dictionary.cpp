@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "tools/levelgen/WordFilter.h"
 
@@ -117,25 +118,22 @@ bool IsCommon(const std::string& w, int size, const std::map<std::string, int>& 
     return true;
 }
 
-bool IsInflected(const std::string& w, const std::map<std::string, int>& sizes) {
-    for (const Stem& s : CandidateStems(w)) {
-        if (sizes.count(s.text) != 0) return true;
-    }
-    return false;
-}
+// The corpus splits contractions at the apostrophe, so "don't" and "haven't" count for "don" and
+// "haven": those counts say nothing of the words themselves. ("won" and "can" are size 10, everyday
+// either way.)
+constexpr std::string_view kContractionPieces[] = {"don", "haven"};
 
-int Weight(int size, bool inflected) {
-    int w = 5;
-    if (size <= 10) {
-        w = 100;
-    } else if (size <= 20) {
-        w = 70;
-    } else if (size <= 35) {
-        w = 40;
-    } else if (size <= 50) {
-        w = 10;
-    }
-    return inflected ? w * 3 / 4 : w;
+int AnswerRank(const std::string& w, int size, int rank, const WordRanks& ranks,
+               const std::set<std::string>& capitalised) {
+    if (rank == kUnranked || size <= 10) return rank;
+    if (std::find(std::begin(kContractionPieces), std::end(kContractionPieces), w) != std::end(kContractionPieces))
+        return std::numeric_limits<int>::max();
+    if (!ranks.MostlyCapitalised(w)) return rank;
+    std::string name = w;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (capitalised.count(name) == 0) return rank;
+    const long long factor = size <= 20 ? 4 : 16;
+    return static_cast<int>(std::min<long long>(rank * factor, std::numeric_limits<int>::max()));
 }
 
 bool PlainWord(const std::string& w) {
@@ -154,7 +152,7 @@ std::string SortedLower(const std::string& word) {
     return key;
 }
 
-Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir) {
+Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir, const WordRanks& ranks) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         throw InputError("SCOWL folder not found: " + dir.string() +
@@ -179,22 +177,44 @@ Dictionary Dictionary::LoadScowl(const std::filesystem::path& dir) {
         }
     }
     if (sizes.empty()) throw InputError("the word lists in " + dir.string() + " hold no words");
+
+    std::set<std::string> capitalised;
+    int capitalLists = 0;
+    for (int size : kScowlSizes) {
+        for (const char* list : {"english-upper", "american-upper", "english-proper-names", "american-proper-names"}) {
+            const std::filesystem::path path = dir / (std::string(list) + "." + std::to_string(size));
+            if (!std::filesystem::exists(path, ec)) continue;  // SCOWL has these at some sizes only
+            std::ifstream in(path, std::ios::binary);
+            if (!in) throw InputError("cannot read word list: " + path.string());
+            ++capitalLists;
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.size() >= 2 && line[0] >= 'A' && line[0] <= 'Z') capitalised.insert(line);
+            }
+            if (in.bad()) throw InputError("cannot read word list: " + path.string());
+        }
+    }
+    if (capitalLists == 0) throw InputError("no capitalised word lists (english-upper.N ...) in " + dir.string());
+
     Dictionary d;
-    d.Build(sizes);
+    d.Build(sizes, ranks, capitalised);
     return d;
 }
 
-Dictionary Dictionary::FromSizes(const std::map<std::string, int>& sizes) {
+Dictionary Dictionary::FromSizes(const std::map<std::string, int>& sizes, const WordRanks& ranks,
+                                 const std::set<std::string>& capitalised) {
     std::map<std::string, int> clean;
     for (const auto& [w, s] : sizes) {
         if (PlainWord(w) && !Blocklist().Matches(w)) clean.emplace(w, s);
     }
     Dictionary d;
-    d.Build(clean);
+    d.Build(clean, ranks, capitalised);
     return d;
 }
 
-void Dictionary::Build(const std::map<std::string, int>& sizes) {
+void Dictionary::Build(const std::map<std::string, int>& sizes, const WordRanks& ranks,
+                       const std::set<std::string>& capitalised) {
     words_.clear();
     byKey_.clear();
     words_.reserve(sizes.size());
@@ -203,7 +223,8 @@ void Dictionary::Build(const std::map<std::string, int>& sizes) {
         word.text = w;
         word.size = size;
         word.common = IsCommon(w, size, sizes);
-        word.weight = Weight(size, IsInflected(w, sizes));
+        word.rank = ranks.Rank(w);
+        word.answerRank = AnswerRank(w, size, word.rank, ranks, capitalised);
         words_.push_back(std::move(word));
     }
     for (std::size_t i = 0; i < words_.size(); ++i)

@@ -1,5 +1,6 @@
-# Turns the word lists into a C++ source (script mode: cmake -DOUT=... -DBLOCKLIST=... -DNOT_ANSWERS=... -P).
-# Bytes are written as hex so that no list content can break the generated code.
+# Turns the word lists into a C++ source (script mode: cmake -DOUT=... -DBLOCKLIST=... -DNOT_ANSWERS=...
+# -DEXCEPTIONS=... -DPROFANITY=... -P). Bytes are written as hex so that no list content can break the
+# generated code.
 function(embed var path result)
   file(READ "${path}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
@@ -9,6 +10,9 @@ endfunction()
 
 embed(kBlocklist "${BLOCKLIST}" block)
 embed(kNotAnswers "${NOT_ANSWERS}" notAnswers)
-file(WRITE "${OUT}.tmp" "// Generated from tools/levelgen/*.txt by EmbedLists.cmake; do not edit.\n#include <string_view>\n\nnamespace levelgen::embedded {\nextern const std::string_view kBlocklist;\nextern const std::string_view kNotAnswers;\n${block}${notAnswers}}  // namespace levelgen::embedded\n")
+embed(kProfanityExceptions "${EXCEPTIONS}" exceptions)
+embed(kRatedProfanity "${PROFANITY}" profanity)
+set(decls "extern const std::string_view kBlocklist;\nextern const std::string_view kNotAnswers;\nextern const std::string_view kProfanityExceptions;\nextern const std::string_view kRatedProfanity;\n")
+file(WRITE "${OUT}.tmp" "// Generated from tools/levelgen/*.txt and data/cuss/index.js by EmbedLists.cmake; do not edit.\n#include <string_view>\n\nnamespace levelgen::embedded {\n${decls}${block}${notAnswers}${exceptions}${profanity}}  // namespace levelgen::embedded\n")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.tmp")

@@ -7,7 +7,9 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
+#include "tools/levelgen/AnswerChoice.h"
 #include "tools/levelgen/BoardLayout.h"
 #include "tools/levelgen/Rng.h"
 #include "tools/levelgen/SubChapterNames.h"
@@ -21,18 +23,23 @@ constexpr int kFirstLetters = 3;
 constexpr int kLastLetters = 8;
 constexpr int kLetterKinds = kLastLetters - kFirstLetters + 1;
 constexpr int kLetterSetWindow = 200;
+// How many answers short of its target a letter set may be and still beat one used before.
+constexpr int kShortfall = 3;
 
 // Share of levels with 3..8 letters at a level number; linear between the knots. The wheel grows
-// from 3 letters to 7 over the first thousand levels; late in the game an 8 comes now and then, and
-// a 6 now and then as a breather.
+// from 3 letters to 7 over the first thousand levels; later 8s grow to about a third, and a 6 comes
+// now and then as a breather. Three letters make only anagrams (NOW, OWN, WON), so four letters,
+// with three- and four-letter words, come in after the first few levels. The late 8s and 6s also
+// spread the levels over more letter sets: there are only so many 7-letter sets whose words are
+// everyday.
 struct LetterKnot {
     int level;
     std::array<double, kLetterKinds> share;  // 3, 4, 5, 6, 7, 8 letters
 };
 constexpr LetterKnot kLetterPlan[] = {
     {1, {1, 0, 0, 0, 0, 0}},
-    {6, {1, 0, 0, 0, 0, 0}},
-    {12, {0.2, 0.8, 0, 0, 0, 0}},
+    {3, {1, 0, 0, 0, 0, 0}},
+    {5, {0, 1, 0, 0, 0, 0}},
     {20, {0, 1, 0, 0, 0, 0}},
     {40, {0, 0.8, 0.2, 0, 0, 0}},
     {80, {0, 0.2, 0.8, 0, 0, 0}},
@@ -40,8 +47,9 @@ constexpr LetterKnot kLetterPlan[] = {
     {320, {0, 0, 0.3, 0.7, 0, 0}},
     {600, {0, 0, 0.1, 0.7, 0.2, 0}},
     {1000, {0, 0, 0, 0.35, 0.65, 0}},
-    {1500, {0, 0, 0, 0.15, 0.8, 0.05}},
-    {3000, {0, 0, 0, 0.1, 0.8, 0.1}},
+    {1500, {0, 0, 0, 0.15, 0.77, 0.08}},
+    {3000, {0, 0, 0, 0.16, 0.6, 0.24}},
+    {5000, {0, 0, 0, 0.18, 0.5, 0.32}},
 };
 
 // Answer counts per letter count: from lo when the letter count first shows to hi deep in the game.
@@ -60,6 +68,7 @@ constexpr AnswerRamp kAnswerRamp[kLetterKinds] = {
     {9, 16, 1300, 5000},  // 8
 };
 constexpr int kMinAnswers[kLetterKinds] = {2, 3, 4, 5, 6, 8};
+constexpr int kMostAnswers = 16;  // the largest hi of kAnswerRamp
 
 std::array<double, kLetterKinds> LetterShares(int level) {
     const auto& first = kLetterPlan[0];
@@ -108,15 +117,54 @@ std::vector<int> PartSizes(int total, Rng& rng) {
     return sizes;
 }
 
+// The rarest rank an answer may have at a level: everyday words only at first, rarer ones as the
+// game goes on; linear between the knots, in steps of kRankStep (so that it changes every few dozen
+// levels, not at every one). The first levels stay within kFirstLevelsRankLimit and all within
+// kAnswerRankLimit (the content checks hold the catalogue to both).
+struct RankKnot {
+    int level;
+    int rank;
+};
+constexpr int kRankStep = 500;
+constexpr RankKnot kRankPlan[] = {
+    {1, 4000},
+    {kFirstLevels, kFirstLevelsRankLimit},
+    {1200, 20000},
+    {2400, kAnswerRankLimit},
+};
+
+int RankLimit(int level) {
+    if (level <= kRankPlan[0].level) return kRankPlan[0].rank;
+    for (std::size_t i = 1; i < std::size(kRankPlan); ++i) {
+        const RankKnot& a = kRankPlan[i - 1];
+        const RankKnot& b = kRankPlan[i];
+        if (level <= b.level) {
+            const int rank = a.rank + static_cast<int>(static_cast<long long>(b.rank - a.rank) *
+                                                       (level - a.level) / (b.level - a.level));
+            return rank / kRankStep * kRankStep;
+        }
+    }
+    return kRankPlan[std::size(kRankPlan) - 1].rank;
+}
+
 // One letter multiset the levels can be built on.
 struct LetterSet {
     std::string key;  // sorted lower case
     int letters = 0;
-    std::vector<const Word*> common;  // possible answers, by (length, text)
-    std::vector<const Word*> all;     // every dictionary word of the letters
-    double pickWeight = 0;            // favours sets whose full-length word is well known
+    std::vector<const Word*> candidates;  // possible answers, most frequent first
+    std::vector<int> ranks;               // their ranks
+    std::vector<const Word*> all;         // every dictionary word of the letters
+};
+
+// What changes of a letter set while levels are built; kept apart and small, because every level
+// looks at every set of its letter count.
+struct SetState {
+    int bestFullRank = 0;  // rank of the set's most frequent full-length answer
     int uses = 0;
     int lastUsed = -1000000;
+    int withinLimit = -1;  // the last rank limit asked about, and how many candidates rank within it
+    int within = 0;
+    std::array<int, kMostAnswers> topRanks{};  // ranks of the most frequent candidates (for the weight)
 };
 
 class LevelBuilder {
@@ -124,27 +172,35 @@ class LevelBuilder {
     LevelBuilder(const Dictionary& dict, Rng& rng) : dict_(dict), rng_(rng) {
         std::set<std::string> keys;
         for (const Word& w : dict.Words()) {
-            if (w.common) keys.insert(SortedLower(w.text));
+            if (IsCandidate(w)) keys.insert(SortedLower(w.text));
         }
         for (const std::string& key : keys) {
             LetterSet s;
+            SetState state;
             s.key = key;
             s.letters = static_cast<int>(key.size());
             s.all = dict.SubWords(key);
-            int best = 0;
             for (const Word* w : s.all) {
-                if (!w->common) continue;
-                s.common.push_back(w);
-                if (static_cast<int>(w->text.size()) == s.letters) best = std::max(best, w->weight);
+                if (!IsCandidate(*w)) continue;
+                s.candidates.push_back(w);
+                if (static_cast<int>(w->text.size()) == s.letters &&
+                    (state.bestFullRank == 0 || w->answerRank < state.bestFullRank))
+                    state.bestFullRank = w->answerRank;
             }
-            if (static_cast<int>(s.common.size()) < MinAnswers(s.letters)) continue;
-            s.pickWeight = static_cast<double>(best) * best;
+            if (static_cast<int>(s.candidates.size()) < MinAnswers(s.letters)) continue;
+            std::stable_sort(s.candidates.begin(), s.candidates.end(),
+                             [](const Word* a, const Word* b) { return a->answerRank < b->answerRank; });
+            for (const Word* w : s.candidates) s.ranks.push_back(w->answerRank);
+            for (std::size_t k = 0; k < state.topRanks.size(); ++k)
+                state.topRanks[k] = k < s.ranks.size() ? s.ranks[k] : s.ranks.back();
             sets_[s.letters - kFirstLetters].push_back(std::move(s));
+            states_[key.size() - kFirstLetters].push_back(state);
         }
     }
 
     Level Build(int index, int letters) {
         const int levelNumber = index + 1;
+        const int rankLimit = RankLimit(levelNumber);
         // Prefer the planned letter count; should it have run out, the nearest one.
         const int order[] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5};
         // A little spread, so that neighbouring levels don't all ask for the same number of words.
@@ -155,119 +211,97 @@ class LevelBuilder {
             if (n < kFirstLetters || n > kLastLetters) continue;
             const int target =
                 std::clamp(AnswerTarget(n, levelNumber) + spread, MinAnswers(n), MaxAnswers(n));
-            if (auto level = TryLetters(index, n, target)) return *level;
+            if (auto level = TryLetters(index, n, target, rankLimit)) return *level;
         }
         throw std::runtime_error("no letter set left for level " + std::to_string(levelNumber));
     }
 
   private:
-    std::optional<Level> TryLetters(int index, int n, int target) {
-        auto& sets = sets_[n - kFirstLetters];
-        std::vector<LetterSet*> pool;
-        int fewestUses = 1 << 30;
-        for (auto& s : sets) {
-            if (index - s.lastUsed < kLetterSetWindow) continue;
-            if (s.uses < fewestUses) {
-                fewestUses = s.uses;
+    static bool IsCandidate(const Word& w) {
+        return w.common && w.rank != kUnranked && w.answerRank <= kAnswerRankLimit;
+    }
+
+    int Within(int kind, std::size_t i, int rankLimit) {
+        SetState& st = states_[kind][i];
+        if (st.withinLimit != rankLimit) {
+            const std::vector<int>& r = sets_[kind][i].ranks;
+            st.withinLimit = rankLimit;
+            st.within = static_cast<int>(std::upper_bound(r.begin(), r.end(), rankLimit) - r.begin());
+        }
+        return st.within;
+    }
+
+    std::optional<Level> TryLetters(int index, int n, int target, int rankLimit) {
+        const int kind = n - kFirstLetters;
+        auto& states = states_[kind];
+        // Sets that can make a level here: out of the repeat window, with a full-length answer and
+        // enough answers within the rank limit. Of those, the ones that come close to the target
+        // (at most kShortfall answers short), used least, and short by the fewest answers: a fresh
+        // puzzle with one answer less beats one the player has seen before.
+        std::vector<std::size_t> pool;
+        std::tuple<bool, int, int> best{true, 1 << 30, 1 << 30};  // (too short, uses, shortfall)
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const SetState& st = states[i];
+            if (index - st.lastUsed < kLetterSetWindow || st.bestFullRank > rankLimit) continue;
+            const int within = Within(kind, i, rankLimit);
+            if (within < MinAnswers(n)) continue;
+            const int shortfall = std::max(0, target - within);
+            const std::tuple<bool, int, int> tier{shortfall > kShortfall, st.uses, shortfall};
+            if (tier < best) {
+                best = tier;
                 pool.clear();
             }
-            if (s.uses == fewestUses) pool.push_back(&s);
+            if (tier == best) pool.push_back(i);
         }
-        // Rich sets first: those that can give the target number of answers.
-        std::vector<LetterSet*> rich;
-        for (LetterSet* s : pool) {
-            if (static_cast<int>(s->common.size()) >= target) rich.push_back(s);
-        }
-        std::vector<LetterSet*>& candidates = rich.empty() ? pool : rich;
-        while (!candidates.empty()) {
+        // Sets whose words are well known are drawn more often, so the everyday sets come first and the
+        // rarer ones later in the game.
+        std::vector<double> weights;
+        weights.reserve(pool.size());
+        for (std::size_t i : pool) weights.push_back(PickWeight(kind, i, target, rankLimit));
+        while (!pool.empty()) {
             double total = 0;
-            for (const LetterSet* s : candidates) total += s->pickWeight;
+            for (double w : weights) total += w;
             double u = rng_.Unit() * total;
-            std::size_t pick = candidates.size() - 1;
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (u < candidates[i]->pickWeight) {
+            std::size_t pick = pool.size() - 1;
+            for (std::size_t i = 0; i < pool.size(); ++i) {
+                if (u < weights[i]) {
                     pick = i;
                     break;
                 }
-                u -= candidates[i]->pickWeight;
+                u -= weights[i];
             }
-            LetterSet* s = candidates[pick];
-            std::vector<std::string> answers = PickAnswers(*s, target);
-            std::string wheel = ShuffleLetters(*s);
+            const std::size_t i = pool[pick];
+            const LetterSet& s = sets_[kind][i];
+            std::vector<std::string> answers = PickAnswers(kind, i, target, rankLimit);
+            std::string wheel = ShuffleLetters(s);
             if (static_cast<int>(answers.size()) >= MinAnswers(n) && !wheel.empty()) {
-                s->uses += 1;
-                s->lastUsed = index;
-                return MakeLevel(index, *s, std::move(answers), std::move(wheel));
+                states[i].uses += 1;
+                states[i].lastUsed = index;
+                return MakeLevel(index, s, std::move(answers), std::move(wheel));
             }
-            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+            weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         return std::nullopt;
     }
 
-    // Full-length words first, then one word of each shorter length in turn (longest first), so the
-    // board gets a mix of lengths; within a length, better-known words first, plurals of a word that
-    // is also on offer last.
-    std::vector<std::string> PickAnswers(const LetterSet& s, int target) {
-        const int n = s.letters;
-        std::set<std::string> offered;
-        for (const Word* w : s.common) offered.insert(w->text);
-        std::vector<std::vector<std::pair<int, const Word*>>> byLength(n + 1);
-        for (const Word* w : s.common) {
-            const std::string& t = w->text;
-            // The full-length word is the level's headline: the best-known one wins almost always.
-            const int weight = static_cast<int>(t.size()) == n ? 3 * w->weight : w->weight;
-            int score = weight + static_cast<int>(rng_.Below(30));
-            const bool plural = (t.back() == 's' && offered.count(t.substr(0, t.size() - 1)) != 0) ||
-                                (t.size() > 4 && t.compare(t.size() - 2, 2, "es") == 0 &&
-                                 offered.count(t.substr(0, t.size() - 2)) != 0);
-            if (plural) score -= 45;
-            byLength[t.size()].emplace_back(score, w);
-        }
-        for (auto& bucket : byLength) {
-            std::sort(bucket.begin(), bucket.end(), [](const auto& a, const auto& b) {
-                if (a.first != b.first) return a.first > b.first;
-                return a.second->text < b.second->text;
-            });
-        }
-        std::vector<std::string> answers;
-        auto sorted = [](std::vector<std::string> v) {
-            std::sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
-                if (a.size() != b.size()) return a.size() < b.size();
-                return a < b;
-            });
-            return v;
-        };
-        auto tryAdd = [&](const Word* w) {
-            std::vector<std::string> next = answers;
-            next.push_back(ToUpper(w->text));
-            if (!FitsReadably(sorted(next))) return false;
-            answers = std::move(next);
-            return true;
-        };
-        const int maxFull = n == kFirstLetters ? target : std::clamp(target / 4, 1, 2);
-        int full = 0;
-        for (const auto& [score, w] : byLength[n]) {
-            if (full >= maxFull || static_cast<int>(answers.size()) >= target) break;
-            if (tryAdd(w)) ++full;
-        }
-        if (full == 0) return {};
-        std::vector<std::size_t> next(n + 1, 0);
-        bool progress = true;
-        while (static_cast<int>(answers.size()) < target && progress) {
-            progress = false;
-            for (int len = n - 1; len >= kMinWordLength && static_cast<int>(answers.size()) < target; --len) {
-                auto& bucket = byLength[len];
-                while (next[len] < bucket.size()) {
-                    const Word* w = bucket[next[len]++].second;
-                    if (tryAdd(w)) {
-                        progress = true;
-                        break;
-                    }
-                }
-                if (next[len] < bucket.size()) progress = true;
-            }
-        }
-        return sorted(std::move(answers));
+    // (limit / r)^2, where r is the rank of the rarest word the level would need if it took the most
+    // frequent ones: its target-th candidate, or its best full-length word if that is rarer.
+    double PickWeight(int kind, std::size_t i, int target, int rankLimit) {
+        const int k = std::min(target, Within(kind, i, rankLimit));
+        const SetState& st = states_[kind][i];
+        const int r = std::max({1, st.topRanks[static_cast<std::size_t>(k) - 1], st.bestFullRank});
+        const double q = static_cast<double>(rankLimit) / r;
+        return q * q;
+    }
+
+    std::vector<std::string> PickAnswers(int kind, std::size_t i, int target, int rankLimit) {
+        const LetterSet& s = sets_[kind][i];
+        std::vector<AnswerCandidate> offer;
+        const int within = Within(kind, i, rankLimit);
+        offer.reserve(static_cast<std::size_t>(within));
+        for (int k = 0; k < within; ++k) offer.push_back({s.candidates[k]->text, s.candidates[k]->answerRank});
+        return ChooseAnswers(offer, s.letters, target);
     }
 
     // The wheel text: the letters in an order that spells no word of the same length and shows no
@@ -299,6 +333,7 @@ class LevelBuilder {
     const Dictionary& dict_;
     Rng& rng_;
     std::array<std::vector<LetterSet>, kLetterKinds> sets_;
+    std::array<std::vector<SetState>, kLetterKinds> states_;  // beside sets_, index for index
 };
 
 }  // namespace

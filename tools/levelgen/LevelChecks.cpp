@@ -359,7 +359,26 @@ void CheckAnswerPolicy(const Catalogue& cat, Problems& out) {
     }
 }
 
-Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra, const CheckRules& rules) {
+void CheckAnswerFrequency(const Catalogue& cat, const WordRanks& ranks, const CheckRules& rules,
+                          Problems& out) {
+    Reporter r("answer frequency", out);
+    for (std::size_t i = 0; i < cat.levels.size(); ++i) {
+        const int limit =
+            static_cast<int>(i) < rules.firstLevels ? rules.firstLevelsRankLimit : rules.answerRankLimit;
+        for (const auto& a : cat.levels[i].answers) {
+            const int rank = ranks.Rank(a);
+            if (rank == kUnranked) {
+                r.Add(LevelTag(cat.levels[i], i) + ": " + a + " is not in the frequency list");
+            } else if (rank > limit) {
+                r.Add(LevelTag(cat.levels[i], i) + ": " + a + " ranks " + std::to_string(rank) + ", beyond " +
+                      std::to_string(limit));
+            }
+        }
+    }
+}
+
+Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra, const CheckRules& rules,
+                  const WordRanks* ranks) {
     Problems out;
     CheckHeader(cat, out);
     CheckIds(cat, out);
@@ -370,6 +389,7 @@ Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra, c
     CheckExtra(cat, extra, rules, out);
     CheckBlocked(cat, extra, out);
     CheckAnswerPolicy(cat, out);
+    if (ranks != nullptr) CheckAnswerFrequency(cat, *ranks, rules, out);
     return out;
 }
 

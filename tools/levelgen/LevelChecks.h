@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/levelgen/BoardLayout.h"
+#include "tools/levelgen/WordFrequency.h"
 
 namespace levelgen {
 
@@ -40,6 +41,12 @@ struct Catalogue {
 // Chapters are consecutive groups of this many sub-chapters (Const.NUM_SUBWORLD).
 inline constexpr int kSubChaptersPerChapter = 5;
 
+// Answers are everyday words: every one among this many most frequent words of the frequency list,
+// and those of the first levels, where a new player decides whether to stay, among fewer.
+inline constexpr int kAnswerRankLimit = 30000;
+inline constexpr int kFirstLevels = 300;
+inline constexpr int kFirstLevelsRankLimit = 10000;
+
 struct CheckRules {
     int minPartLevels = 10;
     int maxPartLevels = 20;
@@ -48,6 +55,9 @@ struct CheckRules {
     int minWordLength = 3;
     int maxAnswers = 16;
     int letterSetWindow = 200;  // a letter multiset may not come back within this many levels
+    int answerRankLimit = kAnswerRankLimit;
+    int firstLevels = kFirstLevels;
+    int firstLevelsRankLimit = kFirstLevelsRankLimit;
     BoardSize board = kNominalBoard;
     int minCell = kMinReadableCell;
 };
@@ -79,8 +89,12 @@ void CheckExtra(const Catalogue& cat, const std::vector<std::string>& extra, con
                 Problems& out);
 void CheckBlocked(const Catalogue& cat, const std::vector<std::string>& extra, Problems& out);
 void CheckAnswerPolicy(const Catalogue& cat, Problems& out);  // no not_answers.txt word is an answer
+// Every answer ranks within the limits of the rules in the frequency list.
+void CheckAnswerFrequency(const Catalogue& cat, const WordRanks& ranks, const CheckRules& rules,
+                          Problems& out);
 
+// All checks; the frequency check only when ranks are given.
 Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra,
-                  const CheckRules& rules = CheckRules{});
+                  const CheckRules& rules = CheckRules{}, const WordRanks* ranks = nullptr);
 
 }  // namespace levelgen

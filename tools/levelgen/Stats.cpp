@@ -1,6 +1,7 @@
 #include "tools/levelgen/Stats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -9,6 +10,8 @@
 namespace levelgen {
 
 namespace {
+
+constexpr std::array<int, 3> kRankSteps = {10000, 20000, 30000};
 
 struct Tally {
     int levels = 0;
@@ -21,8 +24,12 @@ struct Tally {
     int longest = 0;
     int twoColumns = 0;
     double smallestCell = std::numeric_limits<double>::max();
+    // Answers within the 10k, 20k and 30k most frequent words; the rarest answer (unlisted is rarest).
+    std::array<long long, 3> within{};
+    int rarestRank = 0;
+    std::string rarest;
 
-    void Add(const Level& l, BoardSize board) {
+    void Add(const Level& l, const WordRanks& ranks, BoardSize board) {
         const int letters = static_cast<int>(l.letters.size());
         const int answers = static_cast<int>(l.answers.size());
         ++levels;
@@ -32,7 +39,18 @@ struct Tally {
         answersMin = std::min(answersMin, answers);
         answersMax = std::max(answersMax, answers);
         answersSum += answers;
-        for (const auto& a : l.answers) longest = std::max(longest, static_cast<int>(a.size()));
+        for (const auto& a : l.answers) {
+            longest = std::max(longest, static_cast<int>(a.size()));
+            const int r = ranks.Rank(a);
+            const int order = r == kUnranked ? std::numeric_limits<int>::max() : r;
+            for (std::size_t k = 0; k < within.size(); ++k) {
+                if (order <= kRankSteps[k]) ++within[k];
+            }
+            if (rarest.empty() || order > rarestRank || (order == rarestRank && a < rarest)) {
+                rarestRank = order;
+                rarest = a;
+            }
+        }
         const BoardLayout layout = LayoutBoard(l.answers, board);
         if (layout.numCol == 2) ++twoColumns;
         smallestCell = std::min(smallestCell, layout.cellSize);
@@ -45,22 +63,38 @@ std::string Format(const char* fmt, auto... args) {
     return buf;
 }
 
+std::string Rarest(const Tally& t) {
+    if (t.rarest.empty()) return "-";
+    if (t.rarestRank == std::numeric_limits<int>::max()) return t.rarest + " (unlisted)";
+    return t.rarest + " (" + std::to_string(t.rarestRank) + ")";
+}
+
+double Share(long long part, long long whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
 std::string Row(const std::string& label, int parts, const Tally& t) {
     if (t.levels == 0) return Format("%-8s %5d %7d   (no levels)", label.c_str(), parts, 0);
-    return Format("%-8s %5d %7d   %2d %5.2f %2d   %3d %6.2f %3d   %7d   %6.1f%%  %6.1f", label.c_str(), parts,
-                  t.levels, t.lettersMin, static_cast<double>(t.lettersSum) / t.levels, t.lettersMax,
-                  t.answersMin, static_cast<double>(t.answersSum) / t.levels, t.answersMax, t.longest,
-                  100.0 * t.twoColumns / t.levels, t.smallestCell);
+    return Format("%-8s %5d %7d   %2d %5.2f %2d   %3d %6.2f %3d   %7d   %6.1f%%  %6.1f   %5.1f%% %5.1f%% %5.1f%%  ",
+                  label.c_str(), parts, t.levels, t.lettersMin, static_cast<double>(t.lettersSum) / t.levels,
+                  t.lettersMax, t.answersMin, static_cast<double>(t.answersSum) / t.levels, t.answersMax,
+                  t.longest, 100.0 * t.twoColumns / t.levels, t.smallestCell, Share(t.within[0], t.answersSum),
+                  Share(t.within[1], t.answersSum), Share(t.within[2], t.answersSum)) +
+           Rarest(t);
 }
 
 }  // namespace
 
-void PrintStats(const Catalogue& cat, std::ostream& out, BoardSize board) {
+void PrintStats(const Catalogue& cat, const WordRanks& ranks, std::ostream& out, BoardSize board) {
     out << Format("board %dx%d design px; two-column share and smallest cell by the board layout rules\n", board.width,
                   board.height);
+    out << Format("answers within the 10k / 20k / 30k most frequent words of the frequency list (%d words), "
+                  "and the rarest answer with its rank\n",
+                  ranks.Size());
     out << "chapter  parts  levels   letters min/avg/max   answers min/avg/max   longest   2-col     min "
-           "cell\n";
+           "cell     10k    20k    30k   rarest\n";
     Tally total;
+    Tally first;  // the first levels, held to the tighter rank limit
     std::size_t next = 0;
     const std::size_t perChapter = kSubChaptersPerChapter;
     for (std::size_t p = 0; p < cat.parts.size(); p += perChapter) {
@@ -68,13 +102,14 @@ void PrintStats(const Catalogue& cat, std::ostream& out, BoardSize board) {
         const std::size_t partsHere = std::min(perChapter, cat.parts.size() - p);
         for (std::size_t q = p; q < p + partsHere; ++q) {
             for (int k = 0; k < cat.parts[q].numLevels && next < cat.levels.size(); ++k, ++next) {
-                chapter.Add(cat.levels[next], board);
-                total.Add(cat.levels[next], board);
+                chapter.Add(cat.levels[next], ranks, board);
+                total.Add(cat.levels[next], ranks, board);
+                if (static_cast<int>(next) < kFirstLevels) first.Add(cat.levels[next], ranks, board);
             }
         }
         out << Row(std::to_string(p / perChapter + 1), static_cast<int>(partsHere), chapter) << "\n";
     }
-    for (; next < cat.levels.size(); ++next) total.Add(cat.levels[next], board);
+    for (; next < cat.levels.size(); ++next) total.Add(cat.levels[next], ranks, board);
     out << Row("total", static_cast<int>(cat.parts.size()), total) << "\n";
 
     std::map<std::string, std::size_t> last;
@@ -102,6 +137,12 @@ void PrintStats(const Catalogue& cat, std::ostream& out, BoardSize board) {
         << " distinct letter sets, " << repeats << " reused";
     if (repeats > 0) out << " (closest " << closest << " levels apart)";
     out << "\n";
+    out << Format("answers: %.1f%% / %.1f%% / %.1f%% within the 10k / 20k / 30k most frequent words; rarest ",
+                  Share(total.within[0], total.answersSum), Share(total.within[1], total.answersSum),
+                  Share(total.within[2], total.answersSum))
+        << Rarest(total) << Format("; first %d levels: %.1f%% within 10k, rarest ", first.levels,
+                                   Share(first.within[0], first.answersSum))
+        << Rarest(first) << "\n";
 }
 
 }  // namespace levelgen

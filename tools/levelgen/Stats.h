@@ -1,5 +1,6 @@
 #pragma once
-// `levelgen --stats`: per chapter and in total, what the catalogue asks of the player and the board.
+// `levelgen --stats`: per chapter and in total, what the catalogue asks of the player and the board,
+// and how everyday its answers are by the word frequency list.
 
 #include <ostream>
 
@@ -7,6 +8,6 @@
 
 namespace levelgen {
 
-void PrintStats(const Catalogue& cat, std::ostream& out, BoardSize board = kNominalBoard);
+void PrintStats(const Catalogue& cat, const WordRanks& ranks, std::ostream& out, BoardSize board = kNominalBoard);
 
 }  // namespace levelgen

@@ -4,11 +4,31 @@
 
 namespace levelgen {
 
-// Generated at build time from blocklist.txt and not_answers.txt (EmbedLists.cmake).
+// Generated at build time from the list files (EmbedLists.cmake).
 namespace embedded {
 extern const std::string_view kBlocklist;
 extern const std::string_view kNotAnswers;
+extern const std::string_view kProfanityExceptions;
+extern const std::string_view kRatedProfanity;
 }  // namespace embedded
+
+namespace {
+
+bool PlainLower(std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Rated entries of at least minRating that can be words of the game (a-z only), less the exceptions.
+std::vector<std::string> RatedAtLeast(int minRating) {
+    std::vector<std::string> out;
+    for (const RatedWord& r : RatedProfanity()) {
+        if (r.rating >= minRating && PlainLower(r.word) && !ProfanityExceptions().Matches(r.word))
+            out.push_back(r.word);
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string ToLower(std::string_view s) {
     std::string out(s);
@@ -47,11 +67,58 @@ WordFilter WordFilter::Parse(std::string_view text) {
             f.exact_.push_back(ToLower(line));
         }
     }
-    for (auto* v : {&f.exact_, &f.prefixes_}) {
+    f.Tidy();
+    return f;
+}
+
+WordFilter WordFilter::With(const std::vector<std::string>& exact) const {
+    WordFilter f = *this;
+    for (const auto& w : exact) f.exact_.push_back(ToLower(w));
+    f.Tidy();
+    return f;
+}
+
+void WordFilter::Tidy() {
+    for (auto* v : {&exact_, &prefixes_}) {
         std::sort(v->begin(), v->end());
         v->erase(std::unique(v->begin(), v->end()), v->end());
     }
-    return f;
+}
+
+std::vector<RatedWord> ParseRatedWords(std::string_view text) {
+    std::vector<RatedWord> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                                 line.back() == ',')) {
+            line.remove_suffix(1);
+        }
+        std::string word;
+        if (!line.empty() && (line.front() == '\'' || line.front() == '"')) {
+            const std::size_t close = line.find(line.front(), 1);
+            if (close == std::string_view::npos) continue;
+            word = line.substr(1, close - 1);
+            line.remove_prefix(close + 1);
+        } else {
+            std::size_t n = 0;
+            while (n < line.size() && ((line[n] >= 'a' && line[n] <= 'z') || (line[n] >= '0' && line[n] <= '9')))
+                ++n;
+            word = line.substr(0, n);
+            line.remove_prefix(n);
+        }
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        if (word.empty() || line.size() < 2 || line.front() != ':') continue;
+        line.remove_prefix(1);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        if (line.size() != 1 || line[0] < '0' || line[0] > '2') continue;
+        out.push_back({ToLower(word), line[0] - '0'});
+    }
+    return out;
 }
 
 bool WordFilter::Matches(std::string_view word) const {
@@ -78,12 +145,22 @@ bool WordFilter::MatchesInside(std::string_view text, std::size_t minLength) con
 }
 
 const WordFilter& Blocklist() {
-    static const WordFilter list = WordFilter::Parse(embedded::kBlocklist);
+    static const WordFilter list = WordFilter::Parse(embedded::kBlocklist).With(RatedAtLeast(2));
     return list;
 }
 
 const WordFilter& NotAnswers() {
-    static const WordFilter list = WordFilter::Parse(embedded::kNotAnswers);
+    static const WordFilter list = WordFilter::Parse(embedded::kNotAnswers).With(RatedAtLeast(1));
+    return list;
+}
+
+const std::vector<RatedWord>& RatedProfanity() {
+    static const std::vector<RatedWord> list = ParseRatedWords(embedded::kRatedProfanity);
+    return list;
+}
+
+const WordFilter& ProfanityExceptions() {
+    static const WordFilter list = WordFilter::Parse(embedded::kProfanityExceptions);
     return list;
 }
 

@@ -1,5 +1,5 @@
-// levelgen: generates assets/data/levels.json and assets/data/extra.json from SCOWL, checks them and
-// prints their statistics. See README.md beside this file.
+// levelgen: generates assets/data/levels.json and assets/data/extra.json from SCOWL and a word
+// frequency list, checks them and prints their statistics. See README.md beside this file.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/Stats.h"
+#include "tools/levelgen/WordFrequency.h"
 
 namespace {
 
@@ -27,15 +28,17 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "usage:\n"
-    "  levelgen --scowl-dir DIR --out-dir DIR [--levels N] [--seed S]\n"
+    "  levelgen --scowl-dir DIR --out-dir DIR [--freq FILE] [--levels N] [--seed S]\n"
     "      generate DIR/levels.json and DIR/extra.json (defaults: 6000 levels, seed 20240611)\n"
-    "  levelgen --stats LEVELS_JSON\n"
+    "  levelgen --stats LEVELS_JSON [--freq FILE]\n"
     "      per-chapter statistics of a catalogue\n"
-    "  levelgen --check LEVELS_JSON [--extra EXTRA_JSON]\n"
-    "      check the catalogue's invariants (extra defaults to extra.json beside it)\n";
+    "  levelgen --check LEVELS_JSON [--extra EXTRA_JSON] [--freq FILE]\n"
+    "      check the catalogue's invariants (extra defaults to extra.json beside it)\n"
+    "  --freq: the word frequency list (default: the one in tools/levelgen/data)\n";
 
 struct Args {
     std::optional<std::string> scowlDir, outDir, stats, check, extra;
+    std::string freq = DefaultFrequencyListPath();
     int levels = kDefaultLevels;
     std::uint64_t seed = kDefaultSeed;
 };
@@ -81,6 +84,8 @@ Args ParseArgs(int argc, char** argv) {
             a.check = value();
         } else if (flag == "--extra") {
             a.extra = value();
+        } else if (flag == "--freq") {
+            a.freq = value();
         } else {
             throw UsageError("unknown argument " + flag);
         }
@@ -112,9 +117,10 @@ void PrintProblems(const Problems& problems) {
 
 int RunGenerate(const Args& a) {
     const auto started = std::chrono::steady_clock::now();
-    const Dictionary dict = Dictionary::LoadScowl(*a.scowlDir);
+    const WordRanks ranks = WordRanks::Load(a.freq);
+    const Dictionary dict = Dictionary::LoadScowl(*a.scowlDir, ranks);
     const Generated gen = Generate(dict, GenOptions{a.levels, a.seed});
-    const Problems problems = CheckAll(gen.catalogue, gen.extra);
+    const Problems problems = CheckAll(gen.catalogue, gen.extra, CheckRules{}, &ranks);
     if (!problems.empty()) {
         std::cerr << "levelgen: the generated catalogue breaks " << problems.size()
                   << " rule(s); nothing written:\n";
@@ -134,7 +140,8 @@ int RunGenerate(const Args& a) {
 }
 
 int RunStats(const Args& a) {
-    PrintStats(LoadCatalogue(*a.stats), std::cout);
+    const Catalogue cat = LoadCatalogue(*a.stats);
+    PrintStats(cat, WordRanks::Load(a.freq), std::cout);
     return EXIT_SUCCESS;
 }
 
@@ -142,7 +149,8 @@ int RunCheck(const Args& a) {
     const fs::path levels = *a.check;
     const fs::path extra = a.extra ? fs::path(*a.extra) : levels.parent_path() / "extra.json";
     const Catalogue cat = LoadCatalogue(levels.string());
-    const Problems problems = CheckAll(cat, LoadExtraWords(extra.string()));
+    const WordRanks ranks = WordRanks::Load(a.freq);
+    const Problems problems = CheckAll(cat, LoadExtraWords(extra.string()), CheckRules{}, &ranks);
     if (!problems.empty()) {
         std::cerr << "levelgen: " << problems.size() << " problem(s):\n";
         PrintProblems(problems);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Idle CPU and peak memory of the game in a window on a virtual X display (Xvfb): starts the game,
+# lets it settle for WARMUP seconds, then reads its CPU time from /proc/PID/stat over SPAN seconds.
+# Usage: scripts/idle_cpu.sh [GAME] [-- game arguments]   (needs xvfb; WARMUP=5 SPAN=20 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/rel/app/zentrix-crumbix}
+shift || true
+[ "${1:-}" = "--" ] && shift
+warmup=${WARMUP:-5}
+span=${SPAN:-20}
+display=:$(( 90 + RANDOM % 800 ))
+data=$(mktemp -d)
+Xvfb "$display" -screen 0 1920x1800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$data"' EXIT
+sleep 1
+DISPLAY=$display "$game" --data-dir "$data" --window "${WINDOW:-900x1600}" "$@" 2>/dev/null &
+game_pid=$!
+sleep "$warmup"
+ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks)
+sleep "$span"
+t1=$(ticks)
+peak=$(awk '/VmHWM/ {print $2}' "/proc/$game_pid/status")
+awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$span" -v p="$peak" \
+  'BEGIN { printf "idle CPU %.1f %% of a core over %d s, peak RSS %.1f MB\n", (b - a) / hz / s * 100, s, p / 1024 }'
