@@ -24,13 +24,17 @@ void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager::OnApplicationPause(bool) { Prefs::Save(); }
+MusicManager::Type GameManager::SceneMusic() const {
+    if (MusicManager* m = MusicManager::instance) {
+        const auto t = m->currentType;
+        if (t == MusicManager::Type::Main_0 || t == MusicManager::Type::Main_1 || t == MusicManager::Type::Main_2)
+            return t;
+    }
+    return MusicManager::RandomMainType();
+}
 
 void GameManager::Start() {
-    // The scene's base start: count the visit, flush, start the music.
-    Utils::IncreaseNumofEnterScene(sceneName);
-    Prefs::Save();
-    if (MusicManager::instance) MusicManager::instance->Play(MusicManager::RandomMainType());
+    BaseManager::Start();
 
     world = GameState::currentWorld;
     subWorld = GameState::currentSubWorld;

@@ -154,6 +154,7 @@ GameObject* BuildCompletePanel(Transform* canvas) {
 void Zentrix_GameScene::OnInit() {
     GameObject* go = gameObject();
     auto* manager = go->AddComponent<core::GameManager>();
+    manager->sceneName = "GameScene";
     manager->levelNameText = levelText;
     manager->services = services;
     manager_ = manager;
