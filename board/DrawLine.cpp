@@ -33,17 +33,25 @@ int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
 }
 
 void DrawLine::Update() {
-    // While a dialog or the social panel is up the wheel ignores the pointer, releases included.
+    // While a dialog or the social panel is up the wheel ignores the pointer, releases included;
+    // one that opens mid-swipe ends the swipe unjudged.
     const IDialogService& dialogs = Services().Dialogs();
-    if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) return;
+    if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) {
+        if (pressed_) Cancel();
+        return;
+    }
 
     if (Input::GetMouseButtonDown()) {
         if (typing_) CancelTyping();  // the finger takes over
         Press();
     }
-    if (Input::GetMouseButton()) Hold();
-    else if (Input::GetMouseButtonUp()) Release();
-    else ReadKeys();
+    if (pressed_) {
+        if (Input::GetMouseButton()) Hold();
+        else if (Input::GetMouseButtonUp()) Release();
+    } else if (!Input::GetMouseButton() && !Input::GetMouseButtonUp()) {
+        // A finger that went down under a dialog is ignored until it lifts; keys wait for it too.
+        ReadKeys();
+    }
 
     if (isDragging) {
         if (points.size() > 1) {
@@ -57,10 +65,13 @@ void DrawLine::Update() {
 }
 
 void DrawLine::Press() {
+    pressed_ = true;
     // The scene may have moved (screen adaptation) since the wheel was laid out.
     if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
     if (Zentrix_TextPreview* preview = Preview()) {
         preview->ClearText();
+        // The last word's plate goes; a new one shows with the first letter (a tap leaves none).
+        preview->SetActive(false);
         preview->FadeIn();
     }
 }
@@ -86,6 +97,7 @@ void DrawLine::Hold() {
 }
 
 void DrawLine::Release() {
+    pressed_ = false;
     isDragging = false;
     selection_.Clear();
     SelectionChanged();
@@ -94,6 +106,20 @@ void DrawLine::Release() {
     ShowLine(positions);
     Zentrix_TextPreview* preview = Preview();
     Judge(preview ? preview->GetText() : std::string());
+}
+
+void DrawLine::Cancel() {
+    pressed_ = false;
+    isDragging = false;
+    selection_.Clear();
+    SelectionChanged();
+    points.clear();
+    positions.clear();
+    ShowLine(positions);
+    if (Zentrix_TextPreview* preview = Preview()) {
+        preview->ClearText();
+        preview->SetActive(false);
+    }
 }
 
 void DrawLine::Judge(const std::string& text) {

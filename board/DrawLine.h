@@ -65,6 +65,8 @@ private:
     void Press();
     void Hold();
     void Release();
+    // Ends the swipe without judging it.
+    void Cancel();
     void Judge(const std::string& text);
     void ReadKeys();
     void CancelTyping();
@@ -76,6 +78,7 @@ private:
     SwipeSelection selection_;
     bool typing_ = false;  // letters typed and not yet submitted
     bool warnedNoCamera_ = false;
+    bool pressed_ = false;  // the press of the current touch was seen by the wheel
 };
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ public:
     // A dialog or the social panel is up: the wheel and the back key leave the scene alone.
     virtual bool IsDialogShowing() const = 0;
     virtual bool IsSocialShowing() const { return false; }
+    // The dialog in front has this type.
+    virtual bool IsDialogShowing(DialogType) const { return false; }
+    // The OK message; `onOk` runs on OK and must close the dialog itself. Whether it opened.
+    virtual bool ShowOkDialog(const std::string& /*title*/, const std::string& /*content*/,
+                              std::function<void()> /*onOk*/, DialogShow /*mode*/) {
+        return false;
+    }
+    // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
+    virtual void CloseDialog(DialogType) {}
+    virtual void CloseCurrentDialog() {}
 };
 
 class IAnalyticsService {
