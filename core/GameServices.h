@@ -36,6 +36,10 @@ public:
     virtual ~IAnalyticsService() = default;
     // An event without parameters (e.g. "Video_FreeHint").
     virtual void LogEvent(std::string_view name) = 0;
+    // An event with its one parameter "level" (e.g. "AchievedLevel", "12").
+    virtual void AddParamEvent(std::string_view key, std::string_view level) {
+        LogEvent(std::string(key) + " level=" + std::string(level));
+    }
 };
 
 class IRewardedVideoService {
