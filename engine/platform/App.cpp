@@ -154,6 +154,7 @@ bool App::Init(const AppOptions& options) {
         if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync)) return false;
     }
     Device::SetHeadless(options_.headless);
+    SceneManager::SetInlinePreparation(options_.headless);
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
         Log::Error("App: no stored settings can be opened; this run remembers nothing");
