@@ -22,6 +22,8 @@ class WordRegion;
 class GameManager : public presentation::BaseManager {
 public:
     static inline GameManager* instance = nullptr;
+    static constexpr const char* kCashTipTitle = "TIPS";
+    static constexpr const char* kCashTipText = "When the cash is above $95, you can only get it through Special Offers.";
 
     engine::Ref<engine::Text> levelNameText;
     engine::Ref<PanObject> pan;
