@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/ErrorScene.h"
+#include "content/ChapterScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameMaster.h"
 #include "content/GameScene.h"
@@ -14,6 +15,8 @@ namespace content {
 void RegisterScenes(core::GameServices& services) {
     engine::SceneManager::Register(kLoadingSceneIndex, "start", [&services] { BuildLoadingScene(services); });
     engine::SceneManager::Register(kHomeSceneIndex, "home", [&services] { BuildHomeScene(services); });
+    engine::SceneManager::Register(kChapterSceneIndex, "chapters", [&services] { BuildChapterScene(services); });
+    engine::SceneManager::Register(kLevelSceneIndex, "levels", [&services] { BuildLevelScene(services); });
     RegisterGalleryScene();
     engine::SceneManager::Register(kGameSceneIndex, "game", [&services] { BuildGameScene(services); });
     RegisterShellScene(services);

@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Progression.h"
+#include "core/SelectRules.h"
 #include "engine/services/PlayerPrefs.h"
 
 using namespace core;
@@ -124,3 +125,45 @@ TEST_F(ProgressionTest, AStoredPositionOutsideTheCatalogueIsPulledBack) {
 }
 
 }  // namespace
+
+TEST(SelectRulesTest, ChapterListAndSubChapterEntries) {
+    EXPECT_EQ(SelectRules::ChapterList(0, 71), (std::vector<int>{0, 1}));
+    EXPECT_EQ(SelectRules::ChapterList(2, 71), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SelectRules::ChapterList(80, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SelectRules::ChapterList(0, 1), (std::vector<int>{0}));
+    EXPECT_TRUE(SelectRules::ChapterList(0, 0).empty());
+
+    struct Case {
+        int world, subWorld;
+        LevelPosition furthest;
+        bool locked;
+        const char* progress;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0, 0}, false, "0/10"},  // a new player's first sub-chapter
+        {0, 1, {0, 0, 0}, true, "- / -"},
+        {1, 0, {0, 0, 0}, true, "- / -"},
+        {2, 0, {2, 3, 4}, false, "10/10"},
+        {2, 2, {2, 3, 4}, false, "10/10"},
+        {2, 3, {2, 3, 4}, false, "4/10"},
+        {2, 4, {2, 3, 4}, true, "- / -"},
+        {1, 4, {2, 3, 4}, false, "10/10"},
+    };
+    for (const Case& c : cases) {
+        const auto e = SelectRules::SubChapter(c.world, c.subWorld, 10, c.furthest);
+        EXPECT_EQ(e.locked, c.locked) << c.world << " " << c.subWorld;
+        EXPECT_EQ(e.progress, c.progress) << c.world << " " << c.subWorld;
+    }
+}
+
+TEST(SelectRulesTest, LevelsBeforeTheFurthestAreSolvedItIsCurrentLaterOnesLocked) {
+    using M = SelectRules::LevelMark;
+    const LevelPosition furthest{1, 2, 3};
+    EXPECT_EQ(SelectRules::Level({1, 2, 2}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({0, 4, 9}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({1, 1, 9}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({1, 2, 3}, furthest), M::Current);
+    EXPECT_EQ(SelectRules::Level({1, 2, 4}, furthest), M::Locked);
+    EXPECT_EQ(SelectRules::Level({1, 3, 0}, furthest), M::Locked);
+    EXPECT_EQ(SelectRules::Level({2, 0, 0}, furthest), M::Locked);
+}
