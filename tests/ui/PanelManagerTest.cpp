@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "engine/services/Device.h"
 #include "engine/ui/Text.h"
 #include "ui/PausePanel.h"
 
@@ -195,4 +196,35 @@ TEST_F(ShellTest, PauseButtonsAndItsIdLine) {
     Seconds(0.5);
     Click(pause, "Continue");
     EXPECT_FALSE(manager->IsDialogShowing());
+}
+
+// Each menu opens its own privacy address, an empty one opens nothing; the settings menu's close
+// button closes it and Quit asks the app to quit.
+TEST_F(ShellTest, PrivacyLinksCloseAndQuit) {
+    engine::Device::SetHeadless(true);  // record the addresses, launch no browser
+    struct Case {
+        DialogType type;
+        const char* url;
+    };
+    for (const Case c : {Case{DialogType::Pause, "https://example.org/pause-privacy"},
+                         Case{DialogType::Settings, "https://example.org/settings-privacy"},
+                         Case{DialogType::Settings, ""}}) {
+        engine::Device::ClearOpenedUrls();
+        ui::BasePanel* d = Open(c.type, DialogShow::REPLACE_CURRENT);
+        if (auto* pause = d->GetComponent<ui::Zentrix_PauseDialog>()) pause->privacyUrl = c.url;
+        if (auto* settings = d->GetComponent<ui::Zentrix_SettingDialog>()) settings->privacyUrl = c.url;
+        Seconds(0.5);
+        Click(d, "PrivacyBtn");
+        const std::vector<std::string> expected = *c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{};
+        EXPECT_EQ(engine::Device::OpenedUrls(), expected) << core::DialogTypeName(c.type);
+        EXPECT_TRUE(manager->IsDialogShowing()) << "the link leaves the menu open";
+    }
+    Click(manager->Dialogs().front(), "CloseBtn");
+    EXPECT_FALSE(manager->IsDialogShowing());
+
+    Seconds(0.5);
+    engine::Device::ClearQuitRequest();
+    Click(Open(DialogType::Pause, DialogShow::REPLACE_CURRENT), "Quit");
+    EXPECT_TRUE(engine::Device::QuitRequested());
+    engine::Device::ClearQuitRequest();
 }

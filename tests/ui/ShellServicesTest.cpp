@@ -103,3 +103,21 @@ TEST_F(ShellTest, TheHeaderBackButtonPausesOrGoesBackAndTheKeyWaitsForDialogs) {
     Seconds(0.5);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
+
+// Two requests in one frame are neither merged nor refused: both load, in request order, with or
+// without the fade, and the fader clears after the last.
+TEST_F(ShellTest, TwoSceneRequestsInOneFrameBothLoadInOrder) {
+    std::vector<int> loaded;
+    const auto handle =
+        SceneManager::sceneLoaded().Add([&loaded](int index, const std::string&) { loaded.push_back(index); });
+    for (const bool fade : {false, true}) {
+        loaded.clear();
+        ui::Utils::LoadScene(1, fade);
+        ui::Utils::LoadScene(0, fade);
+        Seconds(1.0);
+        EXPECT_EQ(loaded, (std::vector<int>{1, 0})) << "fade " << fade;
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+        EXPECT_FALSE(ui::ScreenHelper::instance->IsCovering());
+    }
+    SceneManager::sceneLoaded().Remove(handle);
+}
