@@ -238,7 +238,7 @@ void BuildGameScene(core::GameServices& services) {
     scene->ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
     static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
     // Above the wheel's letter discs, which draw on the swipe line's layer.
-    OnLayer(scene->ZX_Compliment, core::DrawLine::kSortingLayer, 2);
+    OnLayer(scene->ZX_Compliment.Get(), core::DrawLine::kSortingLayer, 2);
 
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);
