@@ -38,9 +38,9 @@ GameObject* BuildWinDialog(Transform*) {
                            theme::kCardBody);
 
     // "First win" badge, shown while the reward is still due.
-    RectTransform* sign = Node("Sign", card, kW / 2, 176, 220, 46);
-    AddImage(sign, "ui/button_pink.svg", {22, 20, 22, 20});
-    Label(sign, "Label", 110, 20, 200, 36, "FIRST WIN", kTitleFont, 24, Color::White())->wrap = false;
+    RectTransform* sign = Node("Sign", card, kW / 2, 178, 210, 56);
+    AddImage(sign, "ui/button_pink.svg", {26, 24, 26, 24});
+    Label(sign, "Label", 105, 25, 190, 40, "FIRST WIN", kTitleFont, 24, Color::White())->wrap = false;
     holder->sign = sign->gameObject();
 
     // The reward: a coin and "+5" on a soft well.
@@ -66,8 +66,8 @@ GameObject* BuildWinDialog(Transform*) {
     // The way on: chapters, next level (the default), level select.
     RectTransform* row = Node("Buttons", card, kW / 2, 560, kW - 40, 110);
     holder->backBtn = IconButton(row, "ChaptersButton", 64, 55, 96, "ui/icon_back.svg");
-    holder->next = TextButton(row, "NextButton", (kW - 40) / 2, 55, 280, 100, "green", "Next", 44);
-    holder->back = TextButton(row, "LevelsButton", kW - 40 - 80, 55, 140, 84, "blue", "Levels", 30);
+    holder->next = TextButton(row, "NextButton", (kW - 40) / 2, 55, 240, 100, "green", "Next", 44);
+    holder->back = TextButton(row, "LevelsButton", kW - 40 - 76, 55, 132, 84, "blue", "Levels", 30);
     holder->button = row->gameObject();
 
     holder->coinTemplate = kRubyFlyTemplate;
