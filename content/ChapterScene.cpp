@@ -53,7 +53,7 @@ GameObject* SubChapterRow(Transform* card, int s) {
         Label(row, "Progress", 250, 68, 280, 32, "", kLabelFont, 24, theme::kCardMuted, TextAnchor::MiddleLeft);
     wrapper->processText = progress;
 
-    RectTransform* play = Node("Play", row, kCardW - 48 - 56, kRowH / 2, 76, 76);
+    RectTransform* play = Node("Play", row, kCardW - 48 - 52, kRowH / 2, 76, 76);
     Image* playImage = AddImage(play, "ui/icon_play.svg");
     playImage->preserveAspect = true;
     wrapper->play = playImage;
@@ -65,18 +65,25 @@ GameObject* SubChapterRow(Transform* card, int s) {
     return row->gameObject();
 }
 
+// The list stretches its item across the view; the card sits centred in it.
 GameObject* BuildChapterCard(Transform* parent) {
-    RectTransform* card = Node("ChapterCard", parent, 0, 0, kCardW, kChapterCardHeight);
+    auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
+    item->SetSizeDelta({0, kChapterCardHeight});
+    auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
+    card->SetAnchors({0.5f, 1}, {0.5f, 1});
+    card->SetPivot({0.5f, 1});
+    card->SetSizeDelta({kCardW, kChapterCardHeight});
+    card->SetAnchoredPosition({0, 0});
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    auto* chapter = card->gameObject()->AddComponent<progress::Zentrix_Chapter>();
+    auto* chapter = item->gameObject()->AddComponent<progress::Zentrix_Chapter>();
     RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, 52, 420, 86);
     AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     chapter->name = name;
     for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s));
-    card->gameObject()->AddComponent<progress::UILoopItem>();
-    return card->gameObject();
+    item->gameObject()->AddComponent<progress::UILoopItem>();
+    return item->gameObject();
 }
 }  // namespace
 
