@@ -167,8 +167,10 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
     Demo demo;
     BuildCells(card, w / 2, 150, demo);
     BuildWheel(card, w / 2, 390, demo);
-    Text* line = Label(card, "Message", w / 2, 626, w - 90, 100, "Swipe across the letters to spell a word.",
-                       kLabelFont, 32, theme::kCardBody);
+    Text* line = Label(card, "Message", w / 2, 612, w - 90, 70, "Swipe across the letters to spell a word.",
+                       kLabelFont, 30, theme::kCardBody);
+    Label(card, "KeyboardTip", w / 2, 672, w - 90, 40, "On a keyboard: type the letters, Return to check, Space to shuffle.",
+          kBodyFont, 21, theme::kCardMuted);
     Button* ok = TextButton(card, "CloseButton", w / 2, 738, 320, 100, "green", "Got it!", 40);
     ClickSound(ok);
 

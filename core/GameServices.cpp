@@ -61,6 +61,12 @@ public:
     }
 };
 
+// Without the platform layer nobody is shown the cash features.
+class NoPlatform final : public IPlatformService {
+public:
+    bool CheckIsShowCash() const override { return false; }
+};
+
 template <typename Stub, typename T>
 std::shared_ptr<T> OrStub(std::shared_ptr<T> s) {
     if (s) return s;
@@ -74,7 +80,8 @@ GameServices::GameServices()
       analytics_(std::make_shared<NoAnalytics>()),
       videos_(std::make_shared<NoVideos>()),
       bonusWords_(std::make_shared<NoBonusWords>()),
-      cash_(std::make_shared<NoCash>()) {}
+      cash_(std::make_shared<NoCash>()),
+      platform_(std::make_shared<NoPlatform>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -86,6 +93,7 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
 }
 
 void GameServices::SetCash(std::shared_ptr<ICashService> s) { cash_ = OrStub<NoCash>(std::move(s)); }
+void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
 
 GameServices& GameServices::Unwired() {
     // Stateless stand-ins, so sharing one across the process holds nothing between tests.
