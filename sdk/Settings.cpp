@@ -162,7 +162,8 @@ std::string Settings::Describe() {
     const Settings defaults;
     std::ostringstream out;
     for (const Entry& e : Entries()) {
-        out << "  " << e.name << " = " << e.get(defaults) << "\n      " << e.help << "\n";
+        // Written as a settings file itself, so the listing can be copied and edited.
+        out << "# " << e.help << "\n" << e.name << " = " << e.get(defaults) << "\n";
     }
     return out.str();
 }

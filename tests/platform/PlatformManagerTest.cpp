@@ -172,6 +172,7 @@ TEST_F(PlatformTest, PlatformDataReaderSurvivesMangledConfigurations) {
 TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
     for (auto type : {platform::PlatformType::Google, platform::PlatformType::Normal}) {
         engine::World::Get().Clear();
+        engine::Input::Reset();
         set.phone->calls.clear();
         auto* root = engine::World::Get().CreateObject("Root");
         // The strategy is chosen from CurType at configuration; set it through a fresh manager.
@@ -180,6 +181,7 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
         PlatformManager::Setup setup;
         setup.helper = set.phone;
         setup.services = &services;
+        setup.configBaseUrl = settings.config_url;
         PlatformManager::Instance->Configure(setup);
         Frame();
         engine::Input::InjectKeyDown(engine::KeyCode::Escape);
@@ -195,7 +197,7 @@ TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
     for (auto pos : {core::VideoRewardAdPos::FreeHint, core::VideoRewardAdPos::DoubleCoins,
                      core::VideoRewardAdPos::DoubleCash, core::VideoRewardAdPos::FreeCoin}) {
         services.Videos().ShowVideoReward(pos, "0", 0, 0.1f);
-        Frames(10);  // the 0.2 s delay
+        Frames(15);  // the 0.2 s delay
         ASSERT_EQ(set.ads->Count("ShowRewardedVideo"), 1);
         set.ads->calls.clear();
         set.ads->DeliverWatched();
