@@ -20,6 +20,7 @@
 #include "net/AppsFlyerManager.h"
 #include "net/FacebookManager.h"
 #include "platform/MoPubHelper.h"
+#include "ui/Toast.h"
 
 namespace platform {
 namespace {
@@ -125,7 +126,10 @@ void PlatformManager::ShowToast(const std::string& msg) {
     InGameToast(msg);
 }
 
-void PlatformManager::ShowInGameToast(const std::string& msg) { Log::Info(Cat("Toast: ", msg)); }
+void PlatformManager::ShowInGameToast(const std::string& msg) {
+    Log::Info(Cat("Toast: ", msg));
+    if (ui::Toast::instance) ui::Toast::instance->ShowMessage(msg, 1.5f);
+}
 
 void PlatformManager::Share(const std::string& content, const std::string& title) {
     if (_ajo) _ajo->Share(content, title);

@@ -76,6 +76,8 @@ class PlatformManager : public engine::Component {
     // The pause before download retry number `failures` (1-based): 0.3 s doubling, at most 60 s.
     static double RetryDelay(int failures);
 
+    // The game's services object (the stand-ins before Configure).
+    core::GameServices& Services() const;
     int countTry() const { return _countTry; }
     PlatformBase* platform() const { return _platform.get(); }
 
@@ -84,7 +86,6 @@ class PlatformManager : public engine::Component {
     static engine::Routine Delayed(PlatformManager* self, int pos, std::string id, int type);
     void OnConfigReply(const engine::WebResponse& reply, const std::string& url);
     void InGameToast(const std::string& msg) { ShowInGameToast(msg); }
-    core::GameServices& Services() const;
 
     std::unique_ptr<PlatformBase> _platform;
     std::shared_ptr<sdk::IPhoneHelper> _ajo;

@@ -10,7 +10,9 @@ namespace platform {
 void Zentrix_AdReward::Start() {
     if (!PurchaserManager::instance || !reward) return;
     reward->onClick.Add(this, [this] {
-        core::GameServices& s = services ? *services : core::GameServices::Unwired();
+        core::GameServices& s = services                    ? *services
+                                 : PlatformManager::Instance ? PlatformManager::Instance->Services()
+                                                             : core::GameServices::Unwired();
         s.Analytics().LogEvent("Video_FreeCoin");
         if (PlatformManager::Instance)
             PlatformManager::Instance->ShowVideoReward(core::VideoRewardAdPos::FreeCoin, "0", 0, 0.1f);
