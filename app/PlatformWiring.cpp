@@ -10,6 +10,7 @@
 #include "engine/services/Resources.h"
 #include "platform/PlatformServices.h"
 #include "sdk/Desktop.h"
+#include "sdk/EventLog.h"
 #include "sdk/Scripted.h"
 
 namespace app {
@@ -18,6 +19,9 @@ using engine::Cat;
 using engine::Log;
 
 void PlatformWiring::AddOptions(engine::App& app) {
+    scripted_ = std::make_shared<sdk::ScriptedSdk>();
+    scripted_->inUse = false;
+    sdk::RegisterSdkScriptCommands(*scripted_);
     app.commandLine().Add("--sdk", 1, "SET",
                           "outside services: desktop (stand-ins a player uses, the default) or scripted (events "
                           "delivered by the script's sdk commands)",
@@ -50,10 +54,10 @@ void PlatformWiring::Start(core::GameServices& services) {
         }
     }
     if (kind_ == "scripted") {
-        auto scripted = std::make_shared<sdk::ScriptedSdk>(true);
-        sdk::RegisterSdkScriptCommands(*scripted);
-        sdk_ = scripted->sdk;
-        keep_ = scripted;
+        // The data folder is known now: the analytics lines go to its file.
+        scripted_->flurry->log = std::make_shared<sdk::EventLog>();
+        scripted_->inUse = true;
+        sdk_ = scripted_->sdk;
     } else {
         sdk_ = sdk::MakeDesktopSdk(settings_, std::make_shared<content::DesktopSheets>());
     }

@@ -5,6 +5,7 @@
 #include "core/GameServices.h"
 #include "engine/platform/App.h"
 #include "sdk/Sdk.h"
+#include "sdk/Scripted.h"
 #include "sdk/Settings.h"
 
 namespace app {
@@ -24,7 +25,8 @@ class PlatformWiring {
     std::string kind_ = "desktop";
     sdk::Settings settings_;
     sdk::Sdk sdk_;
-    std::shared_ptr<void> keep_;  // the scripted set, when chosen
+    // Made with the options, so that scripts can name its commands; used only when chosen.
+    std::shared_ptr<sdk::ScriptedSdk> scripted_;
 };
 
 }  // namespace app

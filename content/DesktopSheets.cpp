@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/SoundManager.h"
+#include "ui/Toast.h"
 
 namespace content {
 namespace {
@@ -125,8 +126,28 @@ class VideoBreak : public Component {
 
 }  // namespace
 
+std::vector<Transform*> OpenSheets() {
+    std::vector<std::pair<int, Transform*>> found;
+    for (Transform* root : World::Get().Roots()) {
+        GameObject* go = root->gameObject();
+        if (go->IsDestroyPending() || !go->activeInHierarchy()) continue;
+        auto* canvas = go->GetComponent<Canvas>();
+        if (canvas && canvas->overrideSorting && canvas->sortingLayerName == kSdkLayer)
+            found.emplace_back(canvas->sortingOrder, root);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Transform*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
 void DesktopSheets::Toast(const std::string& text) {
     Log::Info(Cat("Toast: ", text));
+    // The game's own toast when the shell is up; a plate of our own before it exists.
+    if (::ui::Toast* toast = ::ui::Toast::instance) {
+        toast->ShowMessage(text, 1.5f);
+        return;
+    }
     RectTransform* overlay = Overlay("SdkToast", 900);
     RectTransform* plate = Node("Plate", overlay, 360, 1080, 600, 96);
     AddImage(plate, "ui/panel.svg", {40, 40, 40, 40})->color = Color(0.12f, 0.09f, 0.3f, 0.92f);
@@ -161,13 +182,16 @@ void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> don
     Dim(overlay)->GetComponent<Image>()->color = Color(0.05f, 0.02f, 0.18f, 0.35f);
     RectTransform* rays = Node("Rays", overlay, 360, 560, 900, 900);
     AddImage(rays, "game/light_rays.svg")->color = Color(1, 1, 1, 0.35f);
-    RectTransform* badge = Node("Badge", overlay, 360, 560, 300, 300);
-    AddImage(badge, "game/praise_badge.svg");
+    // A cream disc on a soft halo carries the seconds left.
+    RectTransform* halo = Node("Halo", overlay, 360, 560, 300, 300);
+    AddImage(halo, "ui/dot.svg")->color = Color(1, 1, 1, 0.16f);
+    RectTransform* badge = Node("Badge", halo, 150, 150, 240, 240);
+    AddImage(badge, "ui/dot.svg")->color = theme::kCream;
     Label(overlay, "Title", 360, 250, 640, 90, "A short break", kTitleFont, 58, theme::kCream)->shadowColor =
         Color(0.1f, 0.05f, 0.3f, 0.5f);
-    Text* count = Label(badge, "Countdown", 150, 150, 220, 160, std::to_string(static_cast<int>(std::ceil(seconds))),
+    Text* count = Label(badge, "Countdown", 120, 114, 200, 160, std::to_string(static_cast<int>(std::ceil(seconds))),
                         kTitleFont, 120, theme::kCardTitle);
-    Text* hint = Label(overlay, "Hint", 360, 800, 620, 80, "", kLabelFont, 30, theme::kLilac);
+    Text* hint = Label(overlay, "Hint", 360, 800, 680, 80, "", kLabelFont, 28, theme::kLilac);
     Label(overlay, "Note", 360, 1150, 640, 60, "A rewarded break of this game, no advert is shown.", kBodyFont, 22,
           Color(0.85f, 0.82f, 1.0f, 0.7f));
     RectTransform* track = Node("Track", overlay, 360, 900, 520, 36);

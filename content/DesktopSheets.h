@@ -1,6 +1,10 @@
 #pragma once
 #include "sdk/Desktop.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace content {
 
 // What the desktop stand-ins of the outside services show: the rewarded-video break, the demo store
@@ -15,5 +19,8 @@ class DesktopSheets final : public sdk::IDesktopUi {
     void ShowOfferWall(const OfferWallSheet& sheet, std::function<void(int task)> credit,
                        std::function<void()> closed) override;
 };
+
+// The open sheets, topmost first: they lie above every dialog.
+std::vector<engine::Transform*> OpenSheets();
 
 }  // namespace content

@@ -17,7 +17,7 @@ using namespace content::dialog;
 // The shop: five coin packs on rows, each with its coins and a price button, and a plain note that
 // the desktop store is a demo.
 GameObject* BuildShopDialog(Transform*) {
-    const float w = 620, h = 1010, rowH = 104, top = 112;
+    const float w = 620, h = 930, rowH = 104, top = 112;
     Frame f = MakeFrame("ShopDialog", {360, 660}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Coin shop");
@@ -37,7 +37,7 @@ GameObject* BuildShopDialog(Transform*) {
         Text* amount = Label(row, "Coins", 250, rowH / 2, 220, 60, "", kTitleFont, 44, theme::kInk,
                              TextAnchor::MiddleLeft);
         amount->wrap = false;
-        Button* buy = TextButton(row, "Buy", w - 60 - 110, rowH / 2, 180, 84, "green", "", 34);
+        Button* buy = TextButton(row, "BuyPack" + std::to_string(i), w - 60 - 110, rowH / 2, 180, 84, "green", "", 34);
         Text* price = buy->gameObject()->GetComponentInChildren<Text>();
         holder->items.emplace_back(buy);
         holder->numRubyTexts.emplace_back(amount);

@@ -42,4 +42,9 @@ void FlurryAnalytics::LogEvent(std::string_view name) {
     else Log::Info(Cat("Analytics event (no analytics manager): ", name));
 }
 
+void FlurryAnalytics::AddParamEvent(std::string_view key, std::string_view level) {
+    if (FlurryManager::Instance) FlurryManager::Instance->AddParamEvent(std::string(key), std::string(level));
+    else Log::Info(Cat("Analytics event (no analytics manager): ", key, " level=", level));
+}
+
 }  // namespace net

@@ -29,6 +29,7 @@ class FlurryManager : public engine::Component {
 class FlurryAnalytics final : public core::IAnalyticsService {
   public:
     void LogEvent(std::string_view name) override;
+    void AddParamEvent(std::string_view key, std::string_view level) override;
 };
 
 }  // namespace net

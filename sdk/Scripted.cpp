@@ -203,6 +203,7 @@ std::vector<std::string> AdUnits(const ScriptedAds& ads) {
 }
 
 Result Deliver(ScriptedSdk& s, const std::vector<std::string>& a) {
+    if (!s.inUse) return Result::Fail("sdk commands need the scripted services (--sdk scripted)");
     const std::string& e = a[0];
     auto arg = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
     auto number = [&](size_t i, int* out) { return engine::ParseInt(arg(i), out); };
@@ -261,6 +262,7 @@ void RegisterSdkScriptCommands(ScriptedSdk& set) {
     engine::ScriptRunner::RegisterCommand(
         "expect sdk-call", 1, 2, "expect sdk-call PREFIX [COUNT]: a recorded call of the scripted services",
         [&set](const std::vector<std::string>& a) {
+            if (!set.inUse) return Result::Fail("expect sdk-call needs the scripted services (--sdk scripted)");
             int n = 0;
             for (const CallLog* log : std::initializer_list<const CallLog*>{
                      set.phone.get(), set.ads.get(), set.store.get(), set.ironSource.get(), set.tapjoy.get(),

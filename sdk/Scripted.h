@@ -145,6 +145,8 @@ struct ScriptedSdk {
     std::shared_ptr<ScriptedFacebook> facebook = std::make_shared<ScriptedFacebook>();
     std::shared_ptr<ScriptedAppsFlyer> appsFlyer = std::make_shared<ScriptedAppsFlyer>();
     Sdk sdk;
+    // The script commands act only on the set the run chose.
+    bool inUse = true;
     explicit ScriptedSdk(bool writeEventLog = false);
 };
 
