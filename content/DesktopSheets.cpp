@@ -95,7 +95,10 @@ class VideoBreak : public Component {
     void Update() override {
         remaining = std::max(0.0, remaining - Time::unscaledDeltaTime());
         if (auto* f = fill.Get()) f->fillAmount = static_cast<float>(1.0 - remaining / length);
-        if (auto* c = countdown.Get()) c->text = remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining))) : "✓";
+        if (auto* c = countdown.Get()) {
+            c->fontSize = remaining > 0 ? 120.0f : 64.0f;
+            c->text = remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining))) : "Done";
+        }
         if (auto* h = hint.Get())
             h->text = remaining > 0 ? "Your reward is on its way. Closing now skips it."
                                     : "Reward ready! Close to collect it.";
@@ -197,7 +200,7 @@ void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> don
     RectTransform* track = Node("Track", overlay, 360, 900, 520, 36);
     AddImage(track, "ui/bar_track.svg", {18, 18, 18, 18});
     RectTransform* fillRt = Node("Fill", track, 260, 18, 520, 36);
-    Image* fill = AddImage(fillRt, "ui/bar_fill.svg");
+    Image* fill = AddImage(fillRt, "ui/bar_fill.svg", {18, 18, 18, 18});
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
 

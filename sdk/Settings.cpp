@@ -87,8 +87,6 @@ const std::vector<Entry>& Entries() {
               [](const Settings& s) { return s.config_url; }},
         ZC_ADDRESS(game_server_url, "address of the game server"),
         ZC_ADDRESS(store_details_url, "store details page; \"?id=\" + package name is appended for sharing"),
-        ZC_ADDRESS(privacy_url, "privacy policy page"),
-        ZC_ADDRESS(terms_url, "terms of use page"),
         ZC_HEX(video_reward_id1, 32, "rewarded-video ad unit 1 (32 lower-case hex digits)"),
         ZC_HEX(video_reward_id2, 32, "rewarded-video ad unit 2"),
         ZC_HEX(video_reward_id3, 32, "rewarded-video ad unit 3"),

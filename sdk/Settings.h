@@ -8,7 +8,8 @@ namespace sdk {
 
 // Build settings of the outside services: addresses, keys and ids. Every member has a built-in
 // default; the settings file (zentrix-crumbix.conf, "name = value" lines, '#' comments) replaces
-// those it names. A value that fails its check is logged and the default kept.
+// those it names. A value that fails its check is logged and the default kept. (The privacy pages
+// the menus open are settings of the shell's settings.json.)
 struct Settings {
     // Base address of the platform configuration; "zentrix-crumbix.json?id=..." is appended.
     // Empty: the copy shipped with the game (the app resolves it to a file address).
@@ -16,8 +17,6 @@ struct Settings {
     std::string game_server_url = "http://127.0.0.1:8787/";
     // The store's details page; "?id=" + package name is appended for the share link.
     std::string store_details_url = "https://store.zentrix.example/apps/details";
-    std::string privacy_url = "https://zentrix.example/crumbix/privacy";
-    std::string terms_url = "https://zentrix.example/crumbix/terms";
     // Rewarded-video ad units: 32 lower-case hexadecimal digits each.
     std::string video_reward_id1 = "0b8e8f3c5a7d4e21b96f1a2c3d4e5f60";
     std::string video_reward_id2 = "1c9f904d6b8e5f32ca7028b3d4e5f601";
