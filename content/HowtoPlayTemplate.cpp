@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -229,6 +230,7 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
 
     Button* ok = TextButton(card, "CloseButton", w / 2, 790, 320, 100, "green", "Got it!", 40);
     ClickSound(ok);
+    ok->gameObject()->AddComponent<::ui::DefaultButton>();
 
     Pose(demo, 0);
     tween::ValueTo(card->gameObject(), 0.0f, kLoop, kLoop, [demo](float t) { Pose(demo, t); })
