@@ -3,6 +3,7 @@
 
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/GameState.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
-    app.onStarted().Add([&app] { LoadContent(app); });
+    app.onStarted().Add([&app] {
+        LoadContent(app);
+        content::EnsureSaveNotice();
+    });
     return app.Main(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -80,10 +81,10 @@ std::string CompareStored(const std::string& key, const std::string& expected) {
 void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         std::vector<Vec2> points;
         for (int s : slots) points.push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         return R::Wait(InputDriver::DragPath(points, kSwipeSecondsPerLetter * static_cast<double>(slots.size())));
@@ -91,10 +92,10 @@ void RegisterGameScriptCommands() {
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe hold: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe hold: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         auto points = std::make_shared<std::vector<Vec2>>();
         for (int s : slots) points->push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         Input::InjectPointerDown(points->front());
@@ -123,14 +124,15 @@ void RegisterGameScriptCommands() {
         const int balance = economy::MoneyManager::GetBalance();
         if (balance == n) return R::Ok();
         return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
-    });
+    }, ScriptRunner::IntegerArg(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                "expect coins needs a whole number"));
     ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
         economy::MoneyManager::SetBalance(n);
         economy::MoneyManager::onBalanceChanged.Raise();
         return R::Ok();
-    });
+    }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
     ScriptRunner::RegisterCommand("expect unlocked", 3, 3, "expect unlocked W S L", [](const std::vector<std::string>& a) {
         int want[3] = {};
         for (int i = 0; i < 3; ++i)

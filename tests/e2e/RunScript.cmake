@@ -2,6 +2,8 @@
 # the line given in its first comment ("line N"); every other script must exit 0.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# `shot` writes only into folders that exist: the ones the sample scripts use.
+file(MAKE_DIRECTORY ${WORK}/out/docs)
 # A comment line "# args: ..." adds command-line arguments (such as --level W S L).
 file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
 set(extra "")
