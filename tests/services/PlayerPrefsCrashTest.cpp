@@ -46,13 +46,20 @@ constexpr auto kTimeBudget = std::chrono::seconds(45);
 }
 
 std::string IntegrityCheck(const fs::path& db) {
+    // Read-write (never create): a store left by a killed writer may need its log recovered
+    // first, which a read-only connection cannot do.
     sqlite3* conn = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string result;
+    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        result = std::string("cannot open: ") + (conn ? sqlite3_errmsg(conn) : "out of memory");
+    } else {
+        sqlite3_busy_timeout(conn, 5000);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
+        const int rc = sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        } else {
+            result = std::string("cannot check: ") + sqlite3_errmsg(conn);
         }
         sqlite3_finalize(st);
     }
