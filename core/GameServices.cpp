@@ -36,6 +36,12 @@ public:
     }
 };
 
+// Without the platform layer nobody is shown the cash features.
+class NoPlatform final : public IPlatformService {
+public:
+    bool CheckIsShowCash() const override { return false; }
+};
+
 template <typename Stub, typename T>
 std::shared_ptr<T> OrStub(std::shared_ptr<T> s) {
     if (s) return s;
@@ -48,7 +54,8 @@ GameServices::GameServices()
     : dialogs_(std::make_shared<NoDialogs>()),
       analytics_(std::make_shared<NoAnalytics>()),
       videos_(std::make_shared<NoVideos>()),
-      bonusWords_(std::make_shared<NoBonusWords>()) {}
+      bonusWords_(std::make_shared<NoBonusWords>()),
+      platform_(std::make_shared<NoPlatform>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -58,6 +65,8 @@ void GameServices::SetVideos(std::shared_ptr<IRewardedVideoService> s) { videos_
 void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
     bonusWords_ = OrStub<NoBonusWords>(std::move(s));
 }
+
+void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
 
 GameServices& GameServices::Unwired() {
     // Stateless stand-ins, so sharing one across the process holds nothing between tests.

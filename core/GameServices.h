@@ -36,6 +36,10 @@ public:
     virtual ~IAnalyticsService() = default;
     // An event without parameters (e.g. "Video_FreeHint").
     virtual void LogEvent(std::string_view name) = 0;
+    // An event with its one parameter "level" (e.g. "AchievedLevel", "12").
+    virtual void AddParamEvent(std::string_view key, std::string_view level) {
+        LogEvent(std::string(key) + " level=" + std::string(level));
+    }
 };
 
 class IRewardedVideoService {
@@ -51,6 +55,13 @@ public:
     virtual void ProcessExtraWord(const std::string& word) = 0;
 };
 
+class IPlatformService {
+public:
+    virtual ~IPlatformService() = default;
+    // Whether this player sees the cash features.
+    virtual bool CheckIsShowCash() const = 0;
+};
+
 // The one services object: the app owns it and the scene wrappers hand it to the components they
 // build. A service that is not installed is a stand-in that logs the call and does nothing else, so
 // the game never pretends that a missing service ran.
@@ -62,12 +73,14 @@ public:
     IAnalyticsService& Analytics() const { return *analytics_; }
     IRewardedVideoService& Videos() const { return *videos_; }
     IBonusWordService& BonusWords() const { return *bonusWords_; }
+    IPlatformService& Platform() const { return *platform_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
     void SetAnalytics(std::shared_ptr<IAnalyticsService> s);
     void SetVideos(std::shared_ptr<IRewardedVideoService> s);
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
+    void SetPlatform(std::shared_ptr<IPlatformService> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -77,6 +90,7 @@ private:
     std::shared_ptr<IAnalyticsService> analytics_;
     std::shared_ptr<IRewardedVideoService> videos_;
     std::shared_ptr<IBonusWordService> bonusWords_;
+    std::shared_ptr<IPlatformService> platform_;
 };
 
 }  // namespace core

@@ -176,6 +176,7 @@ bool App::Init(const AppOptions& options) {
         windowState_->Follow(Graphics::Get().window(), placement);
     }
     Device::SetHeadless(options_.headless);
+    SceneManager::SetInlinePreparation(options_.headless);
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
         Log::Error("App: progress is kept in memory until the store can be written (" + PlayerPrefs::SaveProblem() +
@@ -278,6 +279,7 @@ bool App::PumpEvents() {
                     case SDLK_HOME: Input::InjectKeyDown(KeyCode::Home); break;
                     case SDLK_END: Input::InjectKeyDown(KeyCode::End); break;
                     case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
+                    case SDLK_SPACE: Input::InjectKeyDown(KeyCode::Space); break;
                     case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
                     default: break;
                 }

@@ -33,3 +33,18 @@ elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "script failed with ${rc}\n${out}\n${err}")
 endif()
 message("${out}")
+# A comment line "# then: FILE [args...]" launches the game a second time on the same data folder
+# with script FILE (beside this one, named *.then so that it is not run on its own).
+file(STRINGS ${SCRIPT} then_line REGEX "^# then: ")
+if(then_line)
+  string(REGEX REPLACE "^# then: " "" then "${then_line}")
+  separate_arguments(then UNIX_COMMAND "${then}")
+  list(POP_FRONT then then_script)
+  get_filename_component(dir ${SCRIPT} DIRECTORY)
+  execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data ${then} --script ${dir}/${then_script}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "second launch (${then_script}) failed with ${rc}\n${out}\n${err}")
+  endif()
+  message("${out}")
+endif()

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "content/GalleryScene.h"
+#include "content/Scenes.h"
 #include "content/ShellScene.h"
+#include "core/Global.h"
 #include "core/DialogType.h"
 #include "core/GameServices.h"
 #include "ui/PanelManager.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/Resources.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/ui/EventSystem.h"
 
@@ -109,6 +112,7 @@ struct Shot {
     int threads;  // rasteriser threads: the output must not depend on them
     const char* scene = "gallery";
     int dialog = -1;  // a DialogType value opened after the first frame
+    bool game = false;  // the game's own scenes, over the level catalogue
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -122,6 +126,14 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
     static core::GameServices services;  // the shell's dialog manager installs itself here
     content::RegisterGalleryScene();
     content::RegisterShellScene(services);
+    if (shot.game) {
+        std::string loadError;
+        std::vector<fs::path> paths = Resources::SearchPaths();
+        paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
+        Resources::SetSearchPaths(paths);
+        ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&loadError)) << loadError;
+        content::RegisterScenes(services);
+    }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
     const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog});
@@ -183,6 +195,15 @@ INSTANTIATE_TEST_SUITE_P(Shell, GoldenTest,
                          ::testing::Values(Shot{"header", 720, 1280, 12, 2, "shell"},
                                            Shot{"pause_dialog", 720, 1280, 60, 3, "shell",
                                                 static_cast<int>(core::DialogType::Pause)}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The home screen, the chapter select and the level select of a new player.
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
+                         ::testing::Values(Shot{"home", 720, 1280, 30, 2, "home", -1, true},
+                                           Shot{"chapter_select", 720, 1280, 30, 3, "chapters", -1, true},
+                                           Shot{"level_select", 720, 1280, 30, 2, "levels", -1, true}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });
