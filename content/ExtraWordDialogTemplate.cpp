@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include "board/ExtraWordPanel.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
@@ -43,6 +44,7 @@ GameObject* BuildExtraWordDialog(Transform*) {
 
     Button* claim = TextButton(card, "ClaimButton", kW / 2, 470, 300, 96, "green", "Claim", 40);
     holder->Claim = claim;
+    claim->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->claimButton = claim->gameObject();
     holder->CloseButton = IconButton(card, "CloseButton", kW - 24, 18, 72, "ui/icon_close.svg");
 

@@ -15,6 +15,7 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "economy/MoneyManager.h"
+#include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
@@ -147,6 +148,11 @@ void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("expect stored", 2, 2, "expect stored KEY VALUE", [](const std::vector<std::string>& a) {
         const std::string problem = CompareStored(a[0], a[1]);
         return problem.empty() ? R::Ok() : R::Fail(problem);
+    });
+    ScriptRunner::RegisterCommand("network", 1, 1, "network on|off", [](const std::vector<std::string>& a) {
+        if (a[0] != "on" && a[0] != "off") return R::Fail("network: expects on or off, got " + a[0]);
+        engine::Device::SetReachabilityOverride(a[0] == "on");
+        return R::Ok();
     });
     ScriptRunner::AddDumpField([](nlohmann::json& j) {
         j["coins"] = economy::MoneyManager::GetBalance();

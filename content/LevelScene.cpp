@@ -3,6 +3,7 @@
 #include "content/ChapterScene.h"
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
+#include "content/LevelScene.h"
 #include "content/UiBuild.h"
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -63,6 +64,18 @@ GameObject* BuildLevelButton(Transform* parent) {
 }
 }  // namespace
 
+void Zentrix_LevelScene::OnInit() {
+    auto* manager = gameObject()->AddComponent<progress::LevelManager>();
+    manager->sceneName = sceneName;
+    manager->donotDestroyOnLoad = gameMaster;
+    manager->music = music;
+    manager->mainUI = mainUI;
+    manager->scrollContent = scrollContent;
+    manager->scrollRect = scrollRect;
+    manager->levelButton = levelButton;
+    manager->OnInit();
+}
+
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kLevelButtonTemplate, BuildLevelButton);
@@ -119,15 +132,13 @@ void BuildLevelScene(core::GameServices& services) {
     title->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
 
     GameObject* sceneGo = CreateObject("LevelScene");
-    auto* manager = sceneGo->AddComponent<progress::LevelManager>();
-    manager->sceneName = "LevelScene";
-    manager->donotDestroyOnLoad = kGameMasterTemplate;
-    manager->music = presentation::MusicManager::Type::Menu;
-    manager->mainUI = mainUI;
-    manager->scrollContent = content;
-    manager->scrollRect = scroll;
-    manager->levelButton = kLevelButtonTemplate;
-    manager->OnInit();
+    auto* scene = sceneGo->AddComponent<Zentrix_LevelScene>();
+    scene->gameMaster = kGameMasterTemplate;
+    scene->mainUI = mainUI;
+    scene->scrollContent = content;
+    scene->scrollRect = scroll;
+    scene->levelButton = kLevelButtonTemplate;
+    scene->OnInit();
 }
 
 }  // namespace content

@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
 #include "core/GameSettings.h"
@@ -36,6 +37,7 @@ GameObject* BuildPauseDialog(Transform*) {
     Setup(holder, f, core::DialogType::Pause, title->gameObject());
     holder->HowtoPlayButton = howto;
     holder->Continue = cont;
+    cont->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->Chapter = chapter;
     holder->Quit = quit;
     holder->ContackUs = contact;

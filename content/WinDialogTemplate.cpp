@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
 #include "engine/core/GameObject.h"
@@ -69,6 +70,7 @@ GameObject* BuildWinDialog(Transform*) {
     holder->next = TextButton(row, "NextButton", (kW - 40) / 2, 55, 240, 100, "green", "Next", 44);
     holder->back = TextButton(row, "LevelsButton", kW - 40 - 76, 55, 132, 84, "blue", "Levels", 30);
     holder->button = row->gameObject();
+    holder->next->gameObject()->AddComponent<::ui::DefaultButton>();
 
     holder->coinTemplate = kRubyFlyTemplate;
     holder->sceneIndex_ = progress::Zentrix_WinDialog::kLevelScene;

@@ -61,7 +61,11 @@ bool IsLetter(uint32_t cp) {
 }
 
 std::string Quote(const std::string& text) {
-    return "'" + engine::Printable(text, 40) + "'";
+    // Appended rather than "'" + text: GCC 12 at -O3 warns falsely on the prepend (bug 105329).
+    std::string quoted(1, '\'');
+    quoted += engine::Printable(text, 40);
+    quoted += '\'';
+    return quoted;
 }
 
 // The text's letters, or a reason it has none that can be played.

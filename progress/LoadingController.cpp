@@ -45,7 +45,12 @@ void LoadingController::Start() {
     if (!slider.Get())
         if (GameObject* go = GameObject::Find("Slider")) slider = go->GetComponent<Slider>();
     SetBar(0);
-    if (Text* t = versionText.Get()) t->text = "v" + std::string(Device::Version());
+    if (Text* t = versionText.Get()) {
+        // Appended, not "v" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string version = "v";
+        version += Device::Version();
+        t->text = version;
+    }
     if (GameObject* d = desc.Get()) d->SetActive(core::Utils::GetCash() > 0);
     if (GameObject* a = alertPanel.Get()) a->SetActive(false);
     StartCoroutine(LoadingRoutine());

@@ -8,7 +8,6 @@
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "engine/services/PlayerPrefs.h"
@@ -123,14 +122,6 @@ void Zentrix_WinDialog::Start() {
 }
 
 void Zentrix_WinDialog::OnDestroy() {}
-
-void Zentrix_WinDialog::Update() {
-    if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::Space)) return;
-    const GameObject* row = button.Get();
-    const ResultPanel* p = panel.Get();
-    if ((row && !row->activeInHierarchy()) || !p || !p->IsShowing()) return;
-    NextClick();
-}
 
 void Zentrix_WinDialog::PlayCoinAnim(int count) {
     if (count <= 0) return;

@@ -50,8 +50,6 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
 
     void Start() override;
     void OnDestroy() override;
-    // Return or Space press Next, the default button, once the buttons are shown.
-    void Update() override;
 
     void NextClick();
     void VedioClick();
