@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
 #include "content/SaveNotice.h"
@@ -63,10 +64,13 @@ void LoadContent(engine::App& app) {
 int main(int argc, char** argv) {
     // Lives for the whole run: every scene hands it to its components.
     static core::GameServices services;
+    static app::PlatformWiring platformWiring;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
+    platformWiring.AddOptions(app);
     app.onStarted().Add([&app] {
+        platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
     });
