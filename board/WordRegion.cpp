@@ -40,6 +40,12 @@ void WordRegion::Awake() {
         engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
 }
 
+void WordRegion::Start() {
+    Services().Videos().OnVedioCallback().Add(this, [this](int pos) {
+        if (pos == static_cast<int>(VideoRewardAdPos::FreeHint)) HintHandler();
+    });
+}
+
 void WordRegion::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -163,6 +169,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             if (preview) preview->SetAnswerColor();
             line->ShowAnswer();
             CheckGameComplete();
+            engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
                 if (auto* c = compliment.Get()) c->ShowRandom();
             if (auto* sound = presentation::SoundManager::instance)
@@ -188,8 +195,11 @@ bool WordRegion::IsComplete() const {
 
 void WordRegion::CheckGameComplete() {
     SaveLevelProgress();
-    if (!IsComplete()) return;
-    ClearLevelProgress();
+    const bool complete = IsComplete();
+    if (complete) ClearLevelProgress();
+    // A found answer is on disk before anything else happens: a crash or a kill now loses nothing.
+    Prefs::Save();
+    if (!complete) return;
     onComplete.Raise();
     if (lines.size() > 5)
         if (auto* c = compliment.Get()) c->ShowRandom();

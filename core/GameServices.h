@@ -1,9 +1,13 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/DialogType.h"
+#include "engine/core/Event.h"
 
 namespace core {
 
@@ -18,6 +22,16 @@ public:
     // A dialog or the social panel is up: the wheel and the back key leave the scene alone.
     virtual bool IsDialogShowing() const = 0;
     virtual bool IsSocialShowing() const { return false; }
+    // The dialog in front has this type.
+    virtual bool IsDialogShowing(DialogType) const { return false; }
+    // The OK message; `onOk` runs on OK and must close the dialog itself. Whether it opened.
+    virtual bool ShowOkDialog(const std::string& /*title*/, const std::string& /*content*/,
+                              std::function<void()> /*onOk*/, DialogShow /*mode*/) {
+        return false;
+    }
+    // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
+    virtual void CloseDialog(DialogType) {}
+    virtual void CloseCurrentDialog() {}
 };
 
 class IAnalyticsService {
@@ -25,12 +39,26 @@ public:
     virtual ~IAnalyticsService() = default;
     // An event without parameters (e.g. "Video_FreeHint").
     virtual void LogEvent(std::string_view name) = 0;
+    // An event with its one parameter "level" (e.g. "AchievedLevel", "12").
+    virtual void AddParamEvent(std::string_view key, std::string_view level) {
+        LogEvent(std::string(key) + " level=" + std::string(level));
+    }
 };
 
 class IRewardedVideoService {
 public:
     virtual ~IRewardedVideoService() = default;
     virtual void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay) = 0;
+    // The ad scheduler's notifications: a reward with its position (every listener gets every reward
+    // and pays only its own position; -1 pays nobody), no video to show, a video starting or closed.
+    // These defaults are lists nobody raises, for services without videos.
+    virtual engine::Event<int>& OnVedioCallback() { return rewarded_; }
+    virtual engine::Event<std::string>& OnVedioFailedCallback() { return failed_; }
+    virtual engine::Event<std::string>& OnVedioClosedCallback() { return closed_; }
+
+private:
+    engine::Event<int> rewarded_;
+    engine::Event<std::string> failed_, closed_;
 };
 
 class IBonusWordService {
@@ -38,6 +66,26 @@ public:
     virtual ~IBonusWordService() = default;
     // A swiped bonus word (upper case, as swiped).
     virtual void ProcessExtraWord(const std::string& word) = 0;
+};
+
+// The cash model as the platform layer needs it: the total for the cash-player rule, and the
+// remote probability bands.
+class ICashService {
+public:
+    virtual ~ICashService() = default;
+    // Cash plus tokens, in dollars.
+    virtual double GetTotalCash() const = 0;
+    // Back to the built-in bands.
+    virtual void InitCashProbability() = 0;
+    // The parsed band list of the remote configuration; taken only as an array of exactly 11 bands.
+    virtual void UpdateCashProbability(const nlohmann::json& list) = 0;
+};
+
+class IPlatformService {
+public:
+    virtual ~IPlatformService() = default;
+    // Whether this player sees the cash features.
+    virtual bool CheckIsShowCash() const = 0;
 };
 
 // The one services object: the app owns it and the scene wrappers hand it to the components they
@@ -51,12 +99,16 @@ public:
     IAnalyticsService& Analytics() const { return *analytics_; }
     IRewardedVideoService& Videos() const { return *videos_; }
     IBonusWordService& BonusWords() const { return *bonusWords_; }
+    ICashService& Cash() const { return *cash_; }
+    IPlatformService& Platform() const { return *platform_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
     void SetAnalytics(std::shared_ptr<IAnalyticsService> s);
     void SetVideos(std::shared_ptr<IRewardedVideoService> s);
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
+    void SetCash(std::shared_ptr<ICashService> s);
+    void SetPlatform(std::shared_ptr<IPlatformService> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -66,6 +118,8 @@ private:
     std::shared_ptr<IAnalyticsService> analytics_;
     std::shared_ptr<IRewardedVideoService> videos_;
     std::shared_ptr<IBonusWordService> bonusWords_;
+    std::shared_ptr<ICashService> cash_;
+    std::shared_ptr<IPlatformService> platform_;
 };
 
 }  // namespace core

@@ -9,8 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpq-dev postgresql
   libx11-dev
-  fonts-quicksand fonts-open-sans scowl
-  xvfb xdotool
+  fonts-quicksand fonts-open-sans fonts-dejavu-core scowl
+  librsvg2-bin desktop-file-utils appstream
+  xvfb xdotool openbox wmctrl x11-utils
   ca-certificates
 )
 

@@ -108,6 +108,21 @@ TEST_F(WheelTest, ReleaseWithNothingSelectedJudgesTheEmptyText) {
     EXPECT_EQ(preview->GetText(), "");
 }
 
+TEST_F(WheelTest, APressAndReleaseInOneFrameAfterASwipeLeavesNoPlate) {
+    Load("CRUMB");
+    SwipeSlots({0, 1, 2});
+    Release();
+    ASSERT_EQ(judged.size(), 1u);
+    // Off the wheel (the background, shuffle or hint): down and up arrive in the same frame.
+    const engine::Vec2 off = ScreenOf(pan->centerPoint->position()) + engine::Vec2{0, 400};
+    engine::Input::InjectPointerDown(off);
+    engine::Input::InjectPointerUp(off);
+    InputFrame();
+    EXPECT_EQ(preview->GetText(), "");
+    EXPECT_FALSE(preview->IsShown());
+    EXPECT_FALSE(line->isDragging);
+}
+
 TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
     Load("CRUMB");
     bool& dialog = fakes.dialogs->showing;
@@ -120,10 +135,17 @@ TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
 
     dialog = false;
     SwipeSlots({0, 1});
-    social = true;  // opens mid-swipe: the release is swallowed too
+    social = true;  // opens mid-swipe: the swipe ends unjudged and its plate goes
     Release();
     EXPECT_TRUE(judged.empty());
-    EXPECT_EQ(line->currentIndexes, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(line->currentIndexes.empty());
+    EXPECT_FALSE(preview->IsShown());
+
+    // A finger that went down under the panel is ignored until it lifts, even once it is gone.
+    Press(SlotScreen(0));
+    social = false;
+    Release();
+    EXPECT_TRUE(judged.empty());
 }
 
 TEST_F(WheelTest, RightToLeftPreviewShowsTheSlotsInReverse) {
