@@ -2,6 +2,7 @@
 
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/LocalServices.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/GameState.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     static core::GameServices services;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
+    content::InstallLocalServices(services, app);
     AddGameOptions(app);
     app.onStarted().Add([&app] { LoadContent(app); });
     return app.Main(argc, argv);

@@ -1,6 +1,7 @@
 #include "board/GameManager.h"
 
 #include "core/GameState.h"
+#include "economy/LevelCashRule.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
 #include "core/Prefs.h"
@@ -72,9 +73,30 @@ void GameManager::OnComplete() {
 }
 
 void GameManager::FollowUp() {
-    // The cash-reward and tip branches need the cash features; until they exist the level-complete
-    // dialog is the follow-up.
-    Services().Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    IDialogService& dialogs = Services().Dialogs();
+    switch (economy::TakeLevelFollowUp(Services().Platform().CheckIsShowCash())) {
+        case economy::LevelFollowUp::CashReward:
+            dialogs.ShowDialog(DialogType::CashReward, DialogShow::REPLACE_CURRENT);
+            break;
+        case economy::LevelFollowUp::Tip95: {
+            const bool shown = dialogs.ShowOkDialog(
+                std::string(economy::kTip95Title), std::string(economy::kTip95Text),
+                [&dialogs] {
+                    dialogs.CloseDialog(DialogType::Ok);
+                    dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+                },
+                DialogShow::REPLACE_CURRENT);
+            // Without an OK dialog the tip is lost (logged) but the level still completes.
+            if (!shown) {
+                Log::Warning("GameManager: the cash tip could not be shown");
+                dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+            }
+            break;
+        }
+        case economy::LevelFollowUp::LevelComplete:
+            dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+            break;
+    }
     if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
     onFollowUp.Raise();
 }

@@ -26,6 +26,8 @@ class NoVideos final : public IRewardedVideoService {
 public:
     void ShowVideoReward(VideoRewardAdPos pos, std::string_view, int, float) override {
         Log::Warning(Cat("ShowVideoReward pos ", static_cast<int>(pos), ": rewarded video not available"));
+        // Said as a failure, so a screen waiting for the video gives its buttons back.
+        OnVedioFailedCallback.Raise("rewarded video not available");
     }
 };
 
@@ -34,6 +36,13 @@ public:
     void ProcessExtraWord(const std::string& word) override {
         Log::Info(Cat("Bonus word ", word, ": bonus-word handler not available"));
     }
+};
+
+// Without the platform facade nobody is known to be a cash player.
+class NoPlatform final : public IPlatformService {
+public:
+    bool CheckIsShowCash() const override { return false; }
+    std::optional<int> CashDoubleLevel() const override { return std::nullopt; }
 };
 
 template <typename Stub, typename T>
@@ -48,7 +57,8 @@ GameServices::GameServices()
     : dialogs_(std::make_shared<NoDialogs>()),
       analytics_(std::make_shared<NoAnalytics>()),
       videos_(std::make_shared<NoVideos>()),
-      bonusWords_(std::make_shared<NoBonusWords>()) {}
+      bonusWords_(std::make_shared<NoBonusWords>()),
+      platform_(std::make_shared<NoPlatform>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -59,8 +69,10 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
     bonusWords_ = OrStub<NoBonusWords>(std::move(s));
 }
 
+void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
+
 GameServices& GameServices::Unwired() {
-    // Stateless stand-ins, so sharing one across the process holds nothing between tests.
+    // Stand-ins whose only state is the video listener lists, whose listeners go with their owners.
     static GameServices services;
     return services;
 }

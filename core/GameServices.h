@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/DialogType.h"
+#include "engine/core/Event.h"
 
 namespace core {
 
@@ -18,6 +21,16 @@ public:
     // A dialog or the social panel is up: the wheel and the back key leave the scene alone.
     virtual bool IsDialogShowing() const = 0;
     virtual bool IsSocialShowing() const { return false; }
+    // The dialog in front has this type.
+    virtual bool IsDialogShowing(DialogType) const { return false; }
+    // The OK message; `onOk` runs on OK and must close the dialog itself. Whether it opened.
+    virtual bool ShowOkDialog(const std::string& /*title*/, const std::string& /*content*/,
+                              std::function<void()> /*onOk*/, DialogShow /*mode*/) {
+        return false;
+    }
+    // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
+    virtual void CloseDialog(DialogType) {}
+    virtual void CloseCurrentDialog() {}
 };
 
 class IAnalyticsService {
@@ -31,6 +44,22 @@ class IRewardedVideoService {
 public:
     virtual ~IRewardedVideoService() = default;
     virtual void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay) = 0;
+
+    // The ad scheduler's notifications, raised by the implementation: a reward for a position (every
+    // listener hears it and pays only its own position), and a video that failed or closed (a reason).
+    engine::Event<VideoRewardAdPos> OnVedioCallback;
+    engine::Event<const std::string&> OnVedioFailedCallback;
+    engine::Event<const std::string&> OnVedioClosedCallback;
+};
+
+// The platform facade's answers that screens need.
+class IPlatformService {
+public:
+    virtual ~IPlatformService() = default;
+    // Whether this player sees the cash features.
+    virtual bool CheckIsShowCash() const = 0;
+    // CashDoubleLevel of the downloaded platform configuration; nothing until one has been downloaded.
+    virtual std::optional<int> CashDoubleLevel() const = 0;
 };
 
 class IBonusWordService {
@@ -51,12 +80,14 @@ public:
     IAnalyticsService& Analytics() const { return *analytics_; }
     IRewardedVideoService& Videos() const { return *videos_; }
     IBonusWordService& BonusWords() const { return *bonusWords_; }
+    IPlatformService& Platform() const { return *platform_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
     void SetAnalytics(std::shared_ptr<IAnalyticsService> s);
     void SetVideos(std::shared_ptr<IRewardedVideoService> s);
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
+    void SetPlatform(std::shared_ptr<IPlatformService> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -66,6 +97,7 @@ private:
     std::shared_ptr<IAnalyticsService> analytics_;
     std::shared_ptr<IRewardedVideoService> videos_;
     std::shared_ptr<IBonusWordService> bonusWords_;
+    std::shared_ptr<IPlatformService> platform_;
 };
 
 }  // namespace core
