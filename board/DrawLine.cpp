@@ -33,11 +33,17 @@ int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
 }
 
 void DrawLine::Update() {
-    // While a dialog or the social panel is up the wheel ignores the pointer, releases included.
+    // While a dialog or the social panel is up the wheel ignores the pointer, releases included;
+    // one that opens mid-swipe ends the swipe unjudged.
     const IDialogService& dialogs = Services().Dialogs();
-    if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) return;
+    if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) {
+        if (pressed_) Cancel();
+        return;
+    }
 
     if (Input::GetMouseButtonDown()) Press();
+    // A finger that went down under a dialog is ignored until it lifts.
+    if (!pressed_) return;
     if (Input::GetMouseButton()) Hold();
     else if (Input::GetMouseButtonUp()) Release();
 
@@ -53,10 +59,13 @@ void DrawLine::Update() {
 }
 
 void DrawLine::Press() {
+    pressed_ = true;
     // The scene may have moved (screen adaptation) since the wheel was laid out.
     if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
     if (Zentrix_TextPreview* preview = Preview()) {
         preview->ClearText();
+        // The last word's plate goes; a new one shows with the first letter (a tap leaves none).
+        preview->SetActive(false);
         preview->FadeIn();
     }
 }
@@ -82,6 +91,7 @@ void DrawLine::Hold() {
 }
 
 void DrawLine::Release() {
+    pressed_ = false;
     isDragging = false;
     selection_.Clear();
     SelectionChanged();
@@ -90,6 +100,20 @@ void DrawLine::Release() {
     ShowLine(positions);
     Zentrix_TextPreview* preview = Preview();
     Judge(preview ? preview->GetText() : std::string());
+}
+
+void DrawLine::Cancel() {
+    pressed_ = false;
+    isDragging = false;
+    selection_.Clear();
+    SelectionChanged();
+    points.clear();
+    positions.clear();
+    ShowLine(positions);
+    if (Zentrix_TextPreview* preview = Preview()) {
+        preview->ClearText();
+        preview->SetActive(false);
+    }
 }
 
 void DrawLine::Judge(const std::string& text) {

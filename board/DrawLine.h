@@ -57,6 +57,8 @@ private:
     void Press();
     void Hold();
     void Release();
+    // Ends the swipe without judging it.
+    void Cancel();
     void Judge(const std::string& text);
     void SelectionChanged();
     void ShowLine(const std::vector<engine::Vec3>& line);
@@ -64,6 +66,7 @@ private:
 
     SwipeSelection selection_;
     bool warnedNoCamera_ = false;
+    bool pressed_ = false;  // the press of the current touch was seen by the wheel
 };
 
 }  // namespace core

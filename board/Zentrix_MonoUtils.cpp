@@ -22,6 +22,11 @@ const std::string& Zentrix_MonoUtils::LineWordTemplate() {
     return instance ? instance->lineWord : fallback;
 }
 
+const std::string& Zentrix_MonoUtils::RubyFlyTemplate() {
+    static const std::string fallback = kRubyFlyTemplate;
+    return instance ? instance->rubyFly : fallback;
+}
+
 engine::Transform* Zentrix_MonoUtils::FlyLayer() {
     return instance ? instance->textFlyTransform.Get() : nullptr;
 }

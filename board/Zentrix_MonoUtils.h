@@ -16,11 +16,13 @@ class Zentrix_MonoUtils : public engine::Component {
   public:
     static constexpr const char* kCellTemplate = "Cell";
     static constexpr const char* kLineWordTemplate = "LineWord";
+    static constexpr const char* kRubyFlyTemplate = "RubyFly";
 
     static inline Zentrix_MonoUtils* instance = nullptr;
 
     std::string cell = kCellTemplate;
     std::string lineWord = kLineWordTemplate;
+    std::string rubyFly = kRubyFlyTemplate;  // the flying coin
     engine::Ref<engine::Transform> textFlyTransform;
 
     void Awake() override;
@@ -29,6 +31,7 @@ class Zentrix_MonoUtils : public engine::Component {
     // The template names of the scene's holder, or the defaults when there is none.
     static const std::string& CellTemplate();
     static const std::string& LineWordTemplate();
+    static const std::string& RubyFlyTemplate();
     // The fly layer, or null when the scene has none.
     static engine::Transform* FlyLayer();
 };

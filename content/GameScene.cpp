@@ -7,6 +7,9 @@
 
 #include "content/BoardTemplates.h"
 #include "content/ErrorScene.h"
+#include "content/GameMaster.h"
+#include "content/HeaderTemplate.h"
+#include "content/Layers.h"
 #include "content/ScreenCover.h"
 #include "content/UiBuild.h"
 #include "content/WheelTemplates.h"
@@ -47,29 +50,11 @@ using namespace content::ui;
 
 namespace {
 using theme::kCream;
-using theme::kInk;
 
+// The wheel's centre (design pixels from the top) and the praise's size over it.
+constexpr float kWheelCentreY = 972;
+constexpr float kPraiseScale = 0.72f;
 
-// Effects and music live on one long-lived object, shared by every scene.
-void EnsureAudio() {
-    if (presentation::SoundManager::instance) return;
-    GameObject* root = CreateObject("Audio");
-    root->DontDestroyOnLoad();
-    auto* sound = root->AddComponent<presentation::SoundManager>();
-    sound->buttonClips = {AudioClip::LoadResource("sounds/button_default.ogg")};
-    sound->otherClips = {AudioClip::LoadResource("sounds/match.ogg"), AudioClip::LoadResource("sounds/win.ogg"),
-                         AudioClip::LoadResource("sounds/coin.ogg")};
-    auto* music = root->AddComponent<presentation::MusicManager>();
-    const auto streamed = AudioClip::Mode::Streamed;
-    music->musicClips = {nullptr, AudioClip::LoadResource("sounds/music_menu.ogg", streamed),
-                         AudioClip::LoadResource("sounds/music_main_0.ogg", streamed),
-                         AudioClip::LoadResource("sounds/music_main_1.ogg", streamed),
-                         AudioClip::LoadResource("sounds/music_main_2.ogg", streamed)};
-}
-
-void PlayClick() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
 
 Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {
     RectTransform* rt = Node(name, parent, x, y, size, size);
@@ -77,21 +62,14 @@ Button* RoundButton(Transform* parent, const std::string& name, float x, float y
     return rt->gameObject()->AddComponent<Button>();
 }
 
-// The header: the level label on a soft plate, the coin counter on the right.
-void BuildHeader(Transform* canvas, Zentrix_GameScene* scene) {
-    RectTransform* plate = Node("LevelPlate", canvas, 140, 64, 200, 72);
+// The header with the level label on a soft plate in its middle.
+void BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
+    GameObject* header = BuildHeader(canvas, -1, *scene->services);
+    RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv", kTitleFont, 34, Color::White());
     level->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     scene->levelText = level;
-
-    RectTransform* coins = Node("Coins", canvas, 592, 64, 200, 72);
-    AddImage(coins, "ui/button_blue.svg", {44, 40, 44, 40});
-    RectTransform* icon = Node("CoinIcon", coins, 38, 32, 56, 56);
-    AddImage(icon, "game/coin.svg")->preserveAspect = true;
-    Text* count = Label(coins, "CoinText", 122, 30, 124, 52, "0", kTitleFont, 34, Color::White());
-    count->shadowColor = Color(0.05f, 0.1f, 0.3f, 0.45f);
-    scene->coinText = count;
 }
 
 // The hint button with its two icons: the coin price, and the video tag when coins run short.
@@ -107,17 +85,6 @@ void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
     scene->hintVedio = video->gameObject();
 }
 
-// Layers above the wheel's line layer: flying letters, then overlays (win card, screen cover).
-constexpr const char* kFlyLayer = "Fly";
-constexpr const char* kOverlayLayer = "Overlay";
-
-void RegisterSceneLayers() {
-    std::vector<std::string> names = SortingLayers::Names();
-    for (const char* layer : {kFlyLayer, kOverlayLayer})
-        if (std::find(names.begin(), names.end(), layer) == names.end()) names.push_back(layer);
-    SortingLayers::Set(names);
-}
-
 // Draws an object's subtree on its own sorting layer, above the canvas it sits in.
 void OnLayer(GameObject* go, const char* layer, int order) {
     Canvas* c = go->GetComponent<Canvas>();
@@ -127,42 +94,6 @@ void OnLayer(GameObject* go, const char* layer, int order) {
     c->sortingOrder = order;
 }
 
-// Shown after a win until the level-complete dialog exists: a card with the next step.
-GameObject* BuildCompletePanel(Transform* canvas) {
-    RectTransform* dim = Fill("CompletePanel", canvas);
-    OnLayer(dim->gameObject(), kOverlayLayer, 100);
-    dim->gameObject()->AddComponent<Image>()->color = Color(0.05f, 0.03f, 0.15f, 0.55f);
-    dim->gameObject()->AddComponent<CanvasGroup>();
-    RectTransform* card = Node("Card", dim, 360, 620, 560, 380);
-    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Label(card, "Title", 280, 90, 500, 70, "Level complete!", kTitleFont, 46, theme::kCardTitle);
-    Label(card, "Detail", 280, 170, 500, 50, "Every word found.", kBodyFont, 26, theme::kCardMuted);
-    RectTransform* next = Node("NextButton", card, 280, 284, 300, 96);
-    AddImage(next, "ui/button_green.svg", {44, 40, 44, 40});
-    Text* t = Label(next, "Label", 150, 42, 260, 70, "Next level", kTitleFont, 36, Color::White());
-    t->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
-    next->gameObject()->AddComponent<Button>()->onClick.Add([] {
-        PlayClick();
-        // Step to the next level of the catalogue (sub-chapter and chapter roll over).
-        int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld, l = core::GameState::currentLevel + 1;
-        if (l >= core::Utils::GetNumLevels(w, s)) {
-            l = 0;
-            ++s;
-            if (w < static_cast<int>(core::Global::Chapters.size()) &&
-                s >= static_cast<int>(core::Global::Chapters[w].parts.size())) {
-                s = 0;
-                ++w;
-            }
-        }
-        if (w >= static_cast<int>(core::Global::Chapters.size())) w = s = l = 0;
-        core::GameState::currentWorld = w;
-        core::GameState::currentSubWorld = s;
-        core::GameState::currentLevel = l;
-        SceneManager::LoadScene(kGameSceneIndex);
-    });
-    dim->gameObject()->SetActive(false);
-    return dim->gameObject();
-}
 }  // namespace
 
 void Zentrix_GameScene::OnInit() {
@@ -198,7 +129,6 @@ void Zentrix_GameScene::OnInit() {
     line->services = services;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
-    manager->onFollowUp.Add(this, [this] { ShowCompletePanel(); });
     manager->onLevelMissing.Add([](const std::string& why) {
         SetErrorMessage("Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
@@ -212,28 +142,13 @@ void Zentrix_GameScene::RefreshHintIcons() {
     const int balance = economy::MoneyManager::GetBalance();
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
     if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
-    if (Text* t = coinText.Get()) {
-        const std::string s = std::to_string(balance);
-        if (t->text != s) t->text = s;
-    }
-}
-
-void Zentrix_GameScene::ShowCompletePanel() {
-    GameObject* panel = completePanel.Get();
-    if (!panel) return;
-    panel->SetActive(true);
-    panel->transform()->SetAsLastSibling();
-    if (auto* group = panel->GetComponent<CanvasGroup>()) {
-        group->SetAlpha(0);
-        tween::FadeTo(group, 1, 0.3f);
-    }
 }
 
 void BuildGameScene(core::GameServices& services) {
-    EnsureAudio();
+    EnsureGameMaster(services);
     RegisterBoardTemplates();
     RegisterWheelTemplates();
-    RegisterSceneLayers();
+    layers::Register();
 
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
@@ -251,7 +166,7 @@ void BuildGameScene(core::GameServices& services) {
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
     scene->services = &services;
-    BuildHeader(canvas, scene);
+    BuildSceneHeader(canvas, scene);
 
     GameObject* boardGo = BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
@@ -264,15 +179,16 @@ void BuildGameScene(core::GameServices& services) {
     scene->ZX_LineDrawer = BuildLineDrawer(nullptr);
     scene->ZX_Shuffle = BuildShuffleButton(canvas);
     BuildHint(canvas, scene);
+    // The praise pops over the middle of the wheel, where it hides no line of the board.
     scene->ZX_Compliment = BuildCompliment(canvas);
-    static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - 375});
-    scene->completePanel = BuildCompletePanel(canvas);
+    scene->ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
+    static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
 
     GameObject* fly = BuildFlyLayer(canvas);
-    OnLayer(fly, kFlyLayer, 0);
+    OnLayer(fly, layers::kFly, 0);
     GameObject* holder = CreateObject("ZX_MonoUtils");
     holder->AddComponent<core::Zentrix_MonoUtils>()->textFlyTransform = fly->transform();
-    OnLayer(BuildCover(canvas), kOverlayLayer, kCoverSortingOrder);
+    OnLayer(BuildCover(canvas), layers::kOverlay, kCoverSortingOrder);
 
     scene->OnInit();
 }

@@ -36,8 +36,6 @@ public:
     engine::Ref<engine::GameObject> ZX_LineDrawer;
     engine::Ref<engine::GameObject> hintCoin;
     engine::Ref<engine::GameObject> hintVedio;
-    engine::Ref<engine::Text> coinText;
-    engine::Ref<engine::GameObject> completePanel;  // shown when no level-complete dialog exists yet
     core::GameServices* services = nullptr;
 
     // Builds the components from the references above; called once by the scene builder.
@@ -47,7 +45,6 @@ public:
 
 private:
     void RefreshHintIcons();
-    void ShowCompletePanel();
     engine::Ref<core::GameManager> manager_;
     engine::Ref<core::WordRegion> board_;
     engine::Ref<core::PanObject> pan_;

@@ -6,7 +6,6 @@
 #include "content/UiBuild.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/CCamera.h"
 #include "tween/Tween.h"
+#include "ui/GotoScene.h"
 
 namespace content {
 using namespace engine;
@@ -60,7 +60,10 @@ void BuildTitleScene() {
     AddImage(play, "ui/button_green.svg", {44, 40, 44, 40});
     Text* label = Label(play, "Label", 170, 52, 300, 90, "Play", kTitleFont, 56, Color::White());
     label->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
-    play->gameObject()->AddComponent<Button>()->onClick.Add([] { SceneManager::LoadScene(kGameSceneIndex); });
+    play->gameObject()->AddComponent<Button>();
+    auto* go = play->gameObject()->AddComponent<::ui::GotoScene>();
+    go->sceneIndex = kGameSceneIndex;
+    go->useScreenFader = true;
     tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f)
         .SetEase(Ease::InOutQuad)
         .SetLoops(-1, tween::LoopType::Yoyo)

@@ -120,10 +120,17 @@ TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
 
     dialog = false;
     SwipeSlots({0, 1});
-    social = true;  // opens mid-swipe: the release is swallowed too
+    social = true;  // opens mid-swipe: the swipe ends unjudged and its plate goes
     Release();
     EXPECT_TRUE(judged.empty());
-    EXPECT_EQ(line->currentIndexes, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(line->currentIndexes.empty());
+    EXPECT_FALSE(preview->IsShown());
+
+    // A finger that went down under the panel is ignored until it lifts, even once it is gone.
+    Press(SlotScreen(0));
+    social = false;
+    Release();
+    EXPECT_TRUE(judged.empty());
 }
 
 TEST_F(WheelTest, RightToLeftPreviewShowsTheSlotsInReverse) {

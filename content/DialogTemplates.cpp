@@ -1,0 +1,31 @@
+#include "content/DialogTemplates.h"
+
+#include "core/DialogType.h"
+#include "engine/core/World.h"
+
+namespace content {
+using core::DialogType;
+
+std::vector<std::string> RegisterDialogTemplates() {
+    struct Entry {
+        DialogType type;
+        const char* name;
+        engine::Templates::Builder build;
+    };
+    const Entry entries[] = {
+        {DialogType::Pause, kPauseDialogTemplate, BuildPauseDialog},
+        {DialogType::Settings, kSettingDialogTemplate, BuildSettingDialog},
+        {DialogType::Ok, kOkDialogTemplate, BuildOkDialog},
+        {DialogType::HowtoPlay, kHowtoPlayDialogTemplate, BuildHowtoPlayDialog},
+        {DialogType::Win, kWinDialogTemplate, BuildWinDialog},
+    };
+    std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
+    for (const Entry& e : entries) {
+        engine::Templates::Register(e.name, e.build);
+        names[static_cast<size_t>(e.type)] = e.name;
+    }
+    engine::Templates::Register(kRubyFlyTemplate, BuildRubyFly);
+    return names;
+}
+
+}  // namespace content

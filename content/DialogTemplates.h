@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/Zentrix_MonoUtils.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace content {
+
+// Template names of the dialogs and of the flying coin.
+inline constexpr const char* kPauseDialogTemplate = "PauseDialog";
+inline constexpr const char* kSettingDialogTemplate = "SettingDialog";
+inline constexpr const char* kOkDialogTemplate = "OkDialog";
+inline constexpr const char* kHowtoPlayDialogTemplate = "HowtoPlayDialog";
+inline constexpr const char* kWinDialogTemplate = "WinDialog";
+inline constexpr const char* kRubyFlyTemplate = core::Zentrix_MonoUtils::kRubyFlyTemplate;
+
+// Registers every dialog template (and the flying coin) and answers the template names indexed
+// by DialogType value, empty where no dialog exists yet: the dialog manager's list.
+std::vector<std::string> RegisterDialogTemplates();
+
+// One builder per template; dialogs are top-level objects, so `parent` is unused by them.
+engine::GameObject* BuildPauseDialog(engine::Transform* parent);
+engine::GameObject* BuildSettingDialog(engine::Transform* parent);
+engine::GameObject* BuildOkDialog(engine::Transform* parent);
+engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
+engine::GameObject* BuildWinDialog(engine::Transform* parent);
+engine::GameObject* BuildRubyFly(engine::Transform* parent);
+
+}  // namespace content

@@ -1,0 +1,31 @@
+#include "content/DialogBuild.h"
+#include "content/DialogTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/Zentrix_BaseDialog.h"
+
+namespace content {
+using namespace engine;
+using namespace content::ui;
+using namespace content::dialog;
+
+// A title on the ribbon, a message and an OK button; the caller's listener decides what OK does.
+GameObject* BuildOkDialog(Transform*) {
+    const float w = 560, h = 420;
+    Frame f = MakeFrame("OkDialog", {360, 640}, {w, h});
+    RectTransform* card = f.card;
+    Text* title = Ribbon(card, "TIPS");
+    Text* message = Label(card, "Message", w / 2, 186, w - 80, 190, "", kBodyFont, 30, theme::kCardBody);
+    Button* ok = TextButton(card, "OkButton", w / 2, 338, 300, 100, "green", "OK", 42);
+    ClickSound(ok);
+
+    auto* holder = f.root->AddComponent<::ui::OkDialog>();
+    Setup(holder, f, core::DialogType::Ok, title->gameObject(), message->gameObject());
+    holder->okbtn = ok;
+    holder->Create();
+    return f.root;
+}
+
+}  // namespace content

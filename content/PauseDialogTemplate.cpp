@@ -1,0 +1,80 @@
+#include "content/DialogBuild.h"
+#include "content/DialogTemplates.h"
+#include "core/GameSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/PausePanel.h"
+
+namespace content {
+using namespace engine;
+using namespace content::ui;
+using namespace content::dialog;
+
+// The pause menu: sound and music, then Continue, how to play, the chapters, contact and Quit,
+// the privacy link and the player's id.
+GameObject* BuildPauseDialog(Transform*) {
+    const float w = 600, h = 740;
+    Frame f = MakeFrame("PauseDialog", {360, 650}, {w, h});
+    RectTransform* card = f.card;
+    Text* title = Ribbon(card, "Paused");
+
+    SoundAndMusic(card, w / 2, 136);
+    Button* cont = TextButton(card, "Continue", w / 2, 300, 500, 104, "green", "Continue", 42);
+    Button* howto = TextButton(card, "HowtoPlayButton", 172, 420, 244, 96, "blue", "How to play", 30);
+    Button* chapter = TextButton(card, "Chapter", 428, 420, 244, 96, "orange", "Chapters", 30);
+    Button* contact = TextButton(card, "ContackUs", 172, 530, 244, 96, "blue", "Contact us", 30);
+    Button* quit = TextButton(card, "Quit", 428, 530, 244, 96, "pink", "Quit", 30);
+    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 628, 320, "Privacy policy");
+    ClickSound(privacy);
+    Text* id = Label(card, "IdLab", w / 2, 690, 400, 34, "", kBodyFont, 22, theme::kCardMuted);
+    id->gameObject()->SetActive(false);
+
+    auto* holder = f.root->AddComponent<::ui::Zentrix_PauseDialog>();
+    Setup(holder, f, core::DialogType::Pause, title->gameObject());
+    holder->HowtoPlayButton = howto;
+    holder->Continue = cont;
+    holder->Chapter = chapter;
+    holder->Quit = quit;
+    holder->ContackUs = contact;
+    holder->PrivacyBtn = privacy;
+    holder->IdLab = id;
+    holder->privacyUrl = core::GameSettings::Get().privacyUrlPause;
+    // Until the chapter screen exists, the chapter button leads to the title screen.
+    holder->chapterSceneIndex = SceneManager::Has(::ui::PausePanel::kChapterScene) ? ::ui::PausePanel::kChapterScene : 0;
+
+    auto* panel = static_cast<::ui::PausePanel*>(holder->Create());
+    // A desktop player expects Quit to quit.
+    quit->onClick.Add(panel, [panel] {
+        panel->PlayButton();
+        panel->OnQuitClick();
+    });
+    return f.root;
+}
+
+// The settings menu: sound and music, how to play, the privacy link and a close button.
+GameObject* BuildSettingDialog(Transform*) {
+    const float w = 560, h = 470;
+    Frame f = MakeFrame("SettingDialog", {360, 640}, {w, h});
+    RectTransform* card = f.card;
+    Text* title = Ribbon(card, "Settings");
+    Button* close = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
+
+    SoundAndMusic(card, w / 2, 140);
+    Button* howto = TextButton(card, "HowtoPlayButton", w / 2, 310, 440, 100, "blue", "How to play", 36);
+    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 410, 320, "Privacy policy");
+    ClickSound(privacy);
+
+    auto* holder = f.root->AddComponent<::ui::Zentrix_SettingDialog>();
+    Setup(holder, f, core::DialogType::Settings, title->gameObject());
+    holder->HowtoPlayButton = howto;
+    holder->PrivacyBtn = privacy;
+    holder->CloseBtn = close;
+    holder->privacyUrl = core::GameSettings::Get().privacyUrlSettings;
+    holder->Create();
+    return f.root;
+}
+
+}  // namespace content

@@ -1,0 +1,187 @@
+#include "content/ShellScript.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Zentrix_MonoUtils.h"
+#include "core/DialogType.h"
+#include "core/GameServices.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/InputDriver.h"
+#include "engine/platform/ScriptRunner.h"
+#include "ui/BasePanel.h"
+#include "ui/CoinFlight.h"
+#include "ui/PanelManager.h"
+#include "ui/Toast.h"
+
+namespace content {
+using namespace engine;
+using R = ScriptRunner::Result;
+
+namespace {
+// How long `tap` waits for a dialog's show animation before tapping anyway.
+constexpr int kIdleWaitFrames = 90;
+
+std::vector<::ui::BasePanel*> OpenDialogs(const core::GameServices& services) {
+    const ::ui::PanelManager* m = ::ui::PanelManager::Of(services);
+    if (!m || !m->IsDialogShowing()) return {};
+    return m->Dialogs();
+}
+
+std::string StackText(const core::GameServices& services) {
+    std::string out;
+    for (const ::ui::BasePanel* d : OpenDialogs(services)) {
+        if (!out.empty()) out += ", ";
+        out += core::DialogTypeName(d->dialogType);
+    }
+    return out.empty() ? "no dialog" : out;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::istringstream in(path);
+    for (std::string part; std::getline(in, part, '/');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// An active object below `root` (root included) named like the path's first part, then down
+// through active children by the rest of it.
+GameObject* FindBelow(Transform* root, const std::vector<std::string>& parts) {
+    GameObject* go = root->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroyPending()) return nullptr;
+    if (go->name() == parts[0]) {
+        Transform* t = root;
+        for (size_t i = 1; t && i < parts.size(); ++i) {
+            Transform* next = nullptr;
+            for (Transform* child : t->children())
+                if (child->gameObject()->name() == parts[i] && child->gameObject()->activeInHierarchy()) next = child;
+            t = next;
+        }
+        if (t) return t->gameObject();
+    }
+    for (Transform* child : root->children())
+        if (GameObject* hit = FindBelow(child, parts)) return hit;
+    return nullptr;
+}
+
+// Taps an object; inside an open dialog it waits for the dialog's show animation to settle, so
+// the press and the release land on the same spot.
+R Tap(const core::GameServices& services, const std::vector<std::string>& a) {
+    const std::vector<std::string> parts = SplitPath(a[0]);
+    if (parts.empty()) return R::Fail("tap: no object named");
+    GameObject* target = nullptr;
+    Ref<::ui::BasePanel> owner;
+    const std::vector<::ui::BasePanel*> dialogs = OpenDialogs(services);
+    for (::ui::BasePanel* d : dialogs) {
+        if ((target = FindBelow(d->transform(), parts))) {
+            owner = d;
+            break;
+        }
+    }
+    if (!target) {
+        target = GameObject::Find(a[0]);
+        if (!target) return R::Fail("tap: no active object " + a[0]);
+        if (!dialogs.empty())
+            return R::Fail("tap: " + a[0] + " lies under the open dialog " +
+                           std::string(core::DialogTypeName(dialogs.front()->dialogType)));
+    }
+    struct State {
+        Ref<GameObject> target;
+        Ref<::ui::BasePanel> owner;
+        int waited = 0;
+        std::function<bool()> tap;
+    };
+    auto state = std::make_shared<State>(State{target, owner, 0, {}});
+    return R::Wait([state] {
+        if (!state->tap) {
+            ::ui::BasePanel* d = state->owner.Get();
+            if (d && !d->IsIdle() && state->waited++ < kIdleWaitFrames) return false;
+            GameObject* go = state->target.Get();
+            if (!go) return true;
+            state->tap = InputDriver::Tap(InputDriver::ObjectToScreen(go));
+            return false;
+        }
+        return state->tap();
+    });
+}
+
+Transform* FlyLayer() {
+    if (Transform* t = core::Zentrix_MonoUtils::FlyLayer()) return t;
+    GameObject* go = GameObject::Find("TextFly");
+    return go ? go->transform() : nullptr;
+}
+}  // namespace
+
+void RegisterShellScriptCommands(const core::GameServices& services) {
+    const core::GameServices* sv = &services;  // lives for the whole run
+    ScriptRunner::RegisterCommand("tap", 1, 1, "tap OBJECT", [sv](const std::vector<std::string>& a) { return Tap(*sv, a); });
+    ScriptRunner::RegisterCommand("expect dialog", 1, 1, "expect dialog NAME", [sv](const std::vector<std::string>& a) {
+        const auto dialogs = OpenDialogs(*sv);
+        if (!dialogs.empty() && core::DialogTypeName(dialogs.front()->dialogType) == a[0]) return R::Ok();
+        return R::Fail("expected dialog " + a[0] + " in front, saw " + StackText(*sv));
+    });
+    // Commands are named by at most two words: "expect no" takes the word "dialog".
+    ScriptRunner::RegisterCommand("expect no", 1, 1, "expect no dialog", [sv](const std::vector<std::string>& a) {
+        if (a[0] != "dialog") return R::Fail("usage: expect no dialog");
+        if (OpenDialogs(*sv).empty()) return R::Ok();
+        return R::Fail("expected no dialog, saw " + StackText(*sv));
+    });
+    ScriptRunner::RegisterCommand("expect toast", 1, 1, "expect toast \"TEXT\"", [](const std::vector<std::string>& a) {
+        const ::ui::Toast* toast = ::ui::Toast::instance;
+        if (!toast) return R::Fail("expect toast: there is no toast");
+        if (toast->isShowing && toast->Current() == a[0]) return R::Ok();
+        return R::Fail("expected toast \"" + a[0] + "\", saw " +
+                       (toast->isShowing ? "\"" + toast->Current() + "\"" : std::string("none")));
+    });
+    ScriptRunner::RegisterCommand("toast", 1, 2, "toast \"TEXT\" [SECONDS]", [](const std::vector<std::string>& a) {
+        double seconds = 1.5;
+        if (a.size() > 1 && (!ParseDouble(a[1], &seconds) || seconds < 0))
+            return R::Fail("toast needs seconds >= 0, got " + a[1]);
+        ::ui::Toast* toast = ::ui::Toast::instance;
+        if (!toast) return R::Fail("toast: there is no toast");
+        toast->ShowMessage(a[0], static_cast<float>(seconds));
+        return R::Ok();
+    });
+    // Launches coins as the game's launchers do: type 0 pays 25 a coin (bonus-word claim), type 1
+    // pays 5 (level complete).
+    ScriptRunner::RegisterCommand("fly coins", 3, 4, "fly coins N X Y [TYPE]", [](const std::vector<std::string>& a) {
+        int count = 0, type = 0;
+        double x = 0, y = 0;
+        if (!ParseInt(a[0], &count) || count < 1 || count > 100) return R::Fail("fly coins needs 1..100 coins, got " + a[0]);
+        if (!ParseDouble(a[1], &x) || !ParseDouble(a[2], &y)) return R::Fail("fly coins needs a design point X Y");
+        if (a.size() > 3 && (!ParseInt(a[3], &type) || type < 0)) return R::Fail("fly coins needs a type >= 0, got " + a[3]);
+        Transform* layer = FlyLayer();
+        if (!layer) return R::Fail("fly coins: this scene has no fly layer");
+        ::ui::CoinFlight flight;
+        flight.start = Vec3(Camera::DesignToWorld({float(x), float(y)}));
+        flight.count = count;
+        flight.flyCoinType = type;
+        flight.startScale = type == 1 ? Vec3{1.2f, 1.2f, 1} : Vec3{0.5f, 0.5f, 0.5f};
+        flight.endScale = 0.7f;
+        flight.spriteTemplate = core::Zentrix_MonoUtils::RubyFlyTemplate();
+        flight.parent = layer;
+        if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
+        return R::Ok();
+    });
+    ScriptRunner::AddDumpField([sv](nlohmann::json& j) {
+        nlohmann::json stack = nlohmann::json::array();
+        for (const ::ui::BasePanel* d : OpenDialogs(*sv)) stack.push_back(std::string(core::DialogTypeName(d->dialogType)));
+        j["dialogs"] = stack;
+        if (const ::ui::Toast* toast = ::ui::Toast::instance) {
+            j["toast"] = toast->isShowing ? nlohmann::json(toast->Current()) : nlohmann::json(nullptr);
+            nlohmann::json queue = nlohmann::json::array();
+            for (const ::ui::AToast& t : toast->queue) queue.push_back(t.msg);
+            j["toasts"] = queue;
+        }
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#include "ui/GotoScene.h"
+
+#include "ui/Utils.h"
+
+namespace ui {
+using namespace engine;
+
+void GotoScene::OnButtonClick() {
+    ButtonHelper::OnButtonClick();
+    Utils::LoadScene(sceneIndex, useScreenFader);
+}
+
+void GotoScene::Update() {
+    if (!useKeyCode || !Input::GetKeyDown(keyCode)) return;
+    if ((services ? *services : core::GameServices::Unwired()).Dialogs().IsDialogShowing()) return;
+    OnButtonClick();
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "ui/MoneyHelper.h"
+
+#include <cmath>
+#include <string>
+
+#include "economy/MoneyManager.h"
+#include "engine/core/GameObject.h"
+#include "presentation/CExtension.h"
+#include "tween/Tween.h"
+
+namespace ui {
+using economy::MoneyManager;
+
+void MoneyHelper::Start() {
+    UpdateBalance();
+    started_ = true;
+    MoneyManager::onBalanceChanged.Add(this, [this] { OnBalanceChanged(); });
+}
+
+void MoneyHelper::OnBalanceChanged() { UpdateBalance(); }
+
+void MoneyHelper::UpdateBalance() {
+    const int32_t target = MoneyManager::GetBalance();
+    tween::Kill(this);
+    if (!started_ || target == shown_ || !gameObject()->activeInHierarchy()) {
+        SetShown(target);
+        return;
+    }
+    // Each change restarts the count from the number on screen, so a stream of small credits
+    // reads as one steady climb.
+    tween::ValueTo(this, float(shown_), float(target), kCountSeconds, [this](float v) {
+        SetShown(static_cast<int32_t>(std::lround(v)));
+    }).OnComplete([this, target] { SetShown(target); });
+}
+
+void MoneyHelper::SetShown(int32_t value) {
+    shown_ = value;
+    presentation::CExtension::SetText(gameObject(), std::to_string(value));
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "ui/Zentrix_BaseDialog.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace ui {
+using namespace engine;
+
+BasePanel* Zentrix_BaseDialog::Create() {
+    if (created_) return dialog.Get();
+    created_ = true;
+    BasePanel* panel = MakePanel();
+    panel->OnInit();
+    dialog = panel;
+    Connect(panel);
+    return panel;
+}
+
+void Zentrix_BaseDialog::CopySettings(BasePanel* panel) const {
+    panel->anim = anim;
+    panel->hidingAnimation = hidingAnimation;
+    panel->title = title;
+    panel->message = message;
+    panel->dialogType = dialogType;
+    panel->enableAd = enableAd;
+    panel->enableEscape = enableEscape;
+}
+
+BasePanel* Zentrix_Dialog::MakePanel() { return AddPanel<BasePanel>(); }
+
+void Zentrix_Dialog::Connect(BasePanel* panel) {
+    if (Button* b = CloseButton.Get()) b->onClick.Add(panel, [panel] { panel->Close(); });
+}
+
+BasePanel* OkDialog::MakePanel() {
+    auto* panel = AddPanel<OkPanel>();
+    panel->okbtn = okbtn;
+    return panel;
+}
+
+}  // namespace ui
