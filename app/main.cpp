@@ -1,18 +1,24 @@
+#include <optional>
 #include <string>
 
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
 #include "content/LocalServices.h"
+#include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/GameState.h"
 #include "core/Global.h"
+#include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Device.h"
 
 namespace {
 using content::kGameSceneIndex;
+// A headless run has no real network to ask about: start-up goes on unless told otherwise.
+std::optional<bool> networkOverride;
 
 void AddGameOptions(engine::App& app) {
     app.commandLine().Add("--level", 3, "W S L", "open the game scene on chapter W, sub-chapter S, level L (0-based)",
@@ -27,11 +33,25 @@ void AddGameOptions(engine::App& app) {
                               app.options().scene = std::to_string(kGameSceneIndex);
                               return std::string();
                           });
+    app.commandLine().Add("--clock", 1, "YYYY-MM-DD", "play as if the local date were this day (tests)",
+                          [](const std::vector<std::string>& a) {
+                              const auto date = core::CalendarDate::Parse(a[0]);
+                              if (!date) return std::string("expects a real day as YYYY-MM-DD, got " + a[0]);
+                              core::LocalClock::SetTodayOverride(*date);
+                              return std::string();
+                          });
+    app.commandLine().Add("--network", 1, "on|off", "act as if the network were reachable or not (headless runs: on)",
+                          [](const std::vector<std::string>& a) {
+                              if (a[0] != "on" && a[0] != "off") return std::string("expects on or off, got " + a[0]);
+                              networkOverride = a[0] == "on";
+                              return std::string();
+                          });
 }
 
 // The level data is needed before any screen can show a puzzle; without it the player gets an
 // explanation instead of a broken board.
 void LoadContent(engine::App& app) {
+    if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
     std::string error;
     if (core::Global::LoadCatalogue(&error)) return;
     content::SetErrorMessage("Level data missing",
@@ -48,6 +68,9 @@ int main(int argc, char** argv) {
     engine::App& app = engine::App::Get();
     content::InstallLocalServices(services, app);
     AddGameOptions(app);
-    app.onStarted().Add([&app] { LoadContent(app); });
+    app.onStarted().Add([&app] {
+        LoadContent(app);
+        content::EnsureSaveNotice();
+    });
     return app.Main(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "core/AESEncryptTool.h"
 #include "core/CatalogueReader.h"
 #include "core/Global.h"
+#include "core/LevelValidator.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
@@ -100,11 +101,14 @@ core::WordSet FloorWords(const fs::path& path) {
     return core::WordSet::FromJoined(std::string(std::string_view(root["data"])), '|');
 }
 
-// The floor of LoadCatalogue: the same work, the dictionary beside the levels as there.
+// The floor of LoadCatalogue: the same work (read, decipher, parse, check, group, word set), the
+// dictionary beside the levels as there.
 void Floor(const fs::path& root, benchmark::State& state) {
     auto words = std::async(std::launch::async, FloorWords, root / core::Global::kExtraResource);
     core::LevelData data;
     if (!FloorLevels(root / core::Global::kLevelsResource, data)) state.SkipWithError("floor: no catalogue");
+    // Every start must check the levels can be played; the floor does that work too.
+    benchmark::DoNotOptimize(core::LevelValidator::CheckAll(data.levels));
     const auto chapters = core::Global::Split(data);
     const auto set = words.get();
     benchmark::DoNotOptimize(chapters.size());
@@ -177,6 +181,18 @@ void BM_DecipherOnly(benchmark::State& state) {
                             static_cast<int64_t>(levels->size() + extra->size()));
 }
 BENCHMARK(BM_DecipherOnly)->Unit(benchmark::kMillisecond);
+
+// The playability check every start runs over the whole catalogue (part of BM_LoadCatalogue).
+void BM_ValidateCatalogue(benchmark::State& state) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (core::Global::Leveldata.levels.empty() && !core::Global::LoadCatalogue()) {
+        state.SkipWithError("the packaged catalogue does not load (build the 'resources' target)");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(core::LevelValidator::CheckAll(core::Global::Leveldata.levels));
+    state.counters["levels"] = static_cast<double>(core::Global::Leveldata.levels.size());
+}
+BENCHMARK(BM_ValidateCatalogue)->Unit(benchmark::kMillisecond);
 
 // ---- generated catalogues ----
 

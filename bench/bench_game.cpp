@@ -2,7 +2,16 @@
 
 #include <string>
 
+#include <algorithm>
+#include <chrono>
+
+#include "content/ChapterScene.h"
 #include "content/GameScene.h"
+#include "content/HomeScene.h"
+#include "core/Progression.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
+#include "progress/LoadingController.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/GameState.h"
@@ -77,3 +86,82 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
     state.SetLabel(core::PanObject::instance ? core::PanObject::instance->panWord : "");
 }
 BENCHMARK(BM_GameSceneFrameMidSwipe)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame of the chapter select with the list moving (a brisk flick, 25 design px a frame) for
+// a player in the last chapter, so all 71 chapter cards can scroll by; software renderer, 720x1280.
+static void BM_ChapterSelectScrollFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    static core::GameServices services;
+    content::RegisterScenes(services);
+    std::string error;
+    if (!core::Global::IsCatalogueLoaded() && !core::Global::LoadCatalogue(&error)) {
+        state.SkipWithError(("no catalogue: " + error).c_str());
+        return;
+    }
+    GameDriver driver("home");
+    const int last = static_cast<int>(core::Global::Chapters.size()) - 1;
+    core::Progression::SetFurthest({last, 0, 0});
+    SceneManager::LoadScene(content::kChapterSceneIndex);
+    driver.Step(30);
+    GameObject* listGo = driver.Find("ChapterList");
+    engine::ScrollRect* scroll = listGo ? listGo->GetComponent<engine::ScrollRect>() : nullptr;
+    auto* list = listGo ? listGo->GetComponent<RecyclingList>() : nullptr;
+    if (!scroll || !list) {
+        state.SkipWithError("no chapter list");
+        return;
+    }
+    const float range = float(list->itemCount()) * (content::kChapterCardHeight + content::kChapterCardSpacing);
+    float offset = 0, step = 25;
+    auto moveOn = [&] {
+        offset += step;
+        if (offset > range || offset < 0) {
+            step = -step;
+            offset = std::clamp(offset, 0.0f, range);
+        }
+        scroll->SetVerticalNormalizedPosition(1 - offset / range);
+        App::Get().Frame();
+    };
+    // One sweep down and back first: every card's texts are rasterised once, as on a first visit.
+    for (int i = 0; i < int(2 * range / 25) + 2; ++i) moveOn();
+    for (auto _ : state) moveOn();
+    state.counters["chapters"] = list->itemCount();
+    state.counters["views"] = list->createdViews();
+    core::Progression::SetFurthest({0, 0, 0});
+}
+BENCHMARK(BM_ChapterSelectScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From launch to the first frame of the home screen, headless: the catalogue, the start-up scene,
+// the loading bar's hundred frames and the home scene's build and first frame. The loader's two
+// one-second waits are not timed.
+static void BM_StartupToFirstHomeFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    static core::GameServices services;
+    content::RegisterScenes(services);
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string error;
+        if (!core::Global::LoadCatalogue(&error)) {
+            state.SkipWithError(("no catalogue: " + error).c_str());
+            return;
+        }
+        GameDriver driver(std::to_string(content::kLoadingSceneIndex));
+        progress::LoadingController* loader = nullptr;
+        if (GameObject* go = driver.Find("LoadingController")) loader = go->GetComponent<progress::LoadingController>();
+        if (!loader) {
+            state.SkipWithError("no loader");
+            return;
+        }
+        while (loader->currentProgress < 100) driver.Step();
+        const auto barFull = Clock::now();
+        while (SceneManager::GetActiveScene().buildIndex != content::kHomeSceneIndex &&
+               !(loader->async && loader->async->allowSceneActivation))
+            driver.Step();
+        const auto t1 = Clock::now();
+        while (SceneManager::GetActiveScene().buildIndex != content::kHomeSceneIndex) driver.Step();
+        driver.Step();  // the home screen's first drawn frame
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((barFull - t0) + (t2 - t1)).count());
+    }
+}
+BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -9,6 +9,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Graphics.h"
+#include "engine/platform/WindowState.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderStats.h"
@@ -109,7 +110,7 @@ namespace {
 bool OpenDummyWindow() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    return Graphics::Get().InitWindow(720, 1280, "bench", false);
+    return Graphics::Get().InitWindow(WindowPlacement{{0, 0, 720, 1280}}, "bench", false);
 }
 
 void PollEvents() {

@@ -41,11 +41,17 @@ void DrawLine::Update() {
         return;
     }
 
-    if (Input::GetMouseButtonDown()) Press();
-    // A finger that went down under a dialog is ignored until it lifts.
-    if (!pressed_) return;
-    if (Input::GetMouseButton()) Hold();
-    else if (Input::GetMouseButtonUp()) Release();
+    if (Input::GetMouseButtonDown()) {
+        if (typing_) CancelTyping();  // the finger takes over
+        Press();
+    }
+    if (pressed_) {
+        if (Input::GetMouseButton()) Hold();
+        else if (Input::GetMouseButtonUp()) Release();
+    } else if (!Input::GetMouseButton() && !Input::GetMouseButtonUp()) {
+        // A finger that went down under a dialog is ignored until it lifts; keys wait for it too.
+        ReadKeys();
+    }
 
     if (isDragging) {
         if (points.size() > 1) {
@@ -122,10 +128,84 @@ void DrawLine::Judge(const std::string& text) {
     onWordReleased.Raise(text);
 }
 
+void DrawLine::ReadKeys() {
+    const std::string& text = Input::inputString();
+    for (char32_t c : DecodeUtf8(text))
+        if (c != U' ') TypeLetter(c);  // Space arrives as a key too: it shuffles
+    if (Input::GetKeyDown(engine::KeyCode::Backspace)) RemoveLastTyped();
+    if (Input::GetKeyDown(engine::KeyCode::Return)) SubmitTyped();
+    if (Input::GetKeyDown(engine::KeyCode::Space) && PanObject::instance) {
+        // The typed slots would show other letters after the shuffle.
+        CancelTyping();
+        PanObject::instance->Shuffle();
+    }
+}
+
+bool DrawLine::TypeLetter(char32_t letter) {
+    PanObject* pan = PanObject::instance;
+    if (!pan) return false;
+    std::vector<char32_t> slotLetters;
+    for (int j = 0; j < static_cast<int>(pan->indexes.size()); ++j) {
+        const std::u32string shown = DecodeUtf8(pan->LetterAtSlot(j));
+        slotLetters.push_back(shown.empty() ? U'\0' : shown.front());
+    }
+    if (!typing_) pan->RefreshSlotPositions();
+    const int slot = selection_.TypedSlot(slotLetters, letterPositions, ToUpperLetter(letter));
+    if (slot < 0) return false;
+    if (!typing_) {
+        typing_ = true;
+        if (Zentrix_TextPreview* preview = Preview()) {
+            preview->ClearText();
+            preview->FadeIn();
+        }
+    }
+    selection_.Add(slot);
+    SelectionChanged();
+    ShowTypedLine();
+    return true;
+}
+
+void DrawLine::RemoveLastTyped() {
+    if (!typing_ || !selection_.RemoveLast()) return;
+    SelectionChanged();
+    ShowTypedLine();
+    if (selection_.selected().empty()) typing_ = false;
+}
+
+void DrawLine::SubmitTyped() {
+    if (!typing_) return;
+    typing_ = false;
+    selection_.Clear();
+    SelectionChanged();
+    points.clear();
+    positions.clear();
+    ShowLine(positions);
+    Zentrix_TextPreview* preview = Preview();
+    Judge(preview ? preview->GetText() : std::string());
+}
+
+void DrawLine::CancelTyping() {
+    if (!typing_) return;
+    selection_.Clear();
+    SelectionChanged();
+    ShowTypedLine();
+    typing_ = false;
+}
+
+// Typed letters have no finger to trail to: the line runs through the chosen slots only.
+void DrawLine::ShowTypedLine() {
+    points.clear();
+    for (int s : selection_.selected())
+        if (s >= 0 && s < static_cast<int>(letterPositions.size())) points.push_back(letterPositions[s]);
+    if (points.size() > 1) positions = tween::CatmullRom(points, kSmoothness);
+    else positions.clear();
+    ShowLine(positions);
+}
+
 void DrawLine::SelectionChanged() {
     currentIndexes = selection_.selected();
     // A release leaves the preview's text for the verdict and its fade.
-    if (Zentrix_TextPreview* preview = Preview(); preview && isDragging) {
+    if (Zentrix_TextPreview* preview = Preview(); preview && (isDragging || typing_)) {
         preview->SetIndexes(currentIndexes);
         preview->SetActive(true);  // shows in the same frame as its first letter
     }

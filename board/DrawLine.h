@@ -19,7 +19,8 @@ class Zentrix_TextPreview;
 
 // Follows the finger over the wheel: selects the slots it passes (stepping back onto the
 // second-to-last one removes the last), draws a smoothed line through them and, on release, hands
-// the spelled word to the board. One per game scene.
+// the spelled word to the board. Typing plays too: a letter takes the nearest free slot showing it,
+// Backspace drops the last one, Return hands the word to the board, Space shuffles. One per game scene.
 class DrawLine : public engine::Component {
 public:
     static inline DrawLine* instance = nullptr;
@@ -52,6 +53,13 @@ public:
     static int GetNearestPosition(engine::Vec3 point, const std::vector<engine::Vec3>& letters);
     void BuildPoints();
 
+    // Keyboard play, also for tests. A letter the wheel has no free slot for is ignored (false).
+    bool TypeLetter(char32_t letter);
+    void RemoveLastTyped();
+    // Judges the typed word like a released swipe; nothing when no letter is typed.
+    void SubmitTyped();
+    bool typing() const { return typing_; }
+
 private:
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void Press();
@@ -60,11 +68,15 @@ private:
     // Ends the swipe without judging it.
     void Cancel();
     void Judge(const std::string& text);
+    void ReadKeys();
+    void CancelTyping();
+    void ShowTypedLine();
     void SelectionChanged();
     void ShowLine(const std::vector<engine::Vec3>& line);
     Zentrix_TextPreview* Preview() const;
 
     SwipeSelection selection_;
+    bool typing_ = false;  // letters typed and not yet submitted
     bool warnedNoCamera_ = false;
     bool pressed_ = false;  // the press of the current touch was seen by the wheel
 };

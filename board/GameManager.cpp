@@ -1,8 +1,10 @@
 #include "board/GameManager.h"
 
 #include "core/GameState.h"
-#include "economy/LevelCashRule.h"
 #include "core/Global.h"
+#include "core/LevelComplete.h"
+#include "core/PrefKeys.h"
+#include "engine/services/PlayerPrefs.h"
 #include "board/PanObject.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -25,13 +27,17 @@ void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager::OnApplicationPause(bool) { Prefs::Save(); }
+MusicManager::Type GameManager::SceneMusic() const {
+    if (MusicManager* m = MusicManager::instance) {
+        const auto t = m->currentType;
+        if (t == MusicManager::Type::Main_0 || t == MusicManager::Type::Main_1 || t == MusicManager::Type::Main_2)
+            return t;
+    }
+    return MusicManager::RandomMainType();
+}
 
 void GameManager::Start() {
-    // The scene's base start: count the visit, flush, start the music.
-    Utils::IncreaseNumofEnterScene(sceneName);
-    Prefs::Save();
-    if (MusicManager::instance) MusicManager::instance->Play(MusicManager::RandomMainType());
+    BaseManager::Start();
 
     world = GameState::currentWorld;
     subWorld = GameState::currentSubWorld;
@@ -73,29 +79,29 @@ void GameManager::OnComplete() {
 }
 
 void GameManager::FollowUp() {
+    CompletionState state;
+    state.cashRewardTaken = Prefs::GetIsGetCashReward() != 0;
+    state.showCash = Services().Platform().CheckIsShowCash();
+    state.totalCash = Utils::GetCash();
+    state.tipShown = PlayerPrefs::GetInt(PrefKeys::kUserFirst95, 0) != 0;
     IDialogService& dialogs = Services().Dialogs();
-    switch (economy::TakeLevelFollowUp(Services().Platform().CheckIsShowCash())) {
-        case economy::LevelFollowUp::CashReward:
+    switch (DecideFollowUp(state)) {
+        case CompletionFollowUp::CashReward:
             dialogs.ShowDialog(DialogType::CashReward, DialogShow::REPLACE_CURRENT);
             break;
-        case economy::LevelFollowUp::Tip95: {
-            const bool shown = dialogs.ShowOkDialog(
-                std::string(economy::kTip95Title), std::string(economy::kTip95Text),
-                [&dialogs] {
-                    dialogs.CloseDialog(DialogType::Ok);
-                    dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+        case CompletionFollowUp::CashTip: {
+            PlayerPrefs::SetInt(PrefKeys::kUserFirst95, 1);
+            core::GameServices* services = &Services();
+            dialogs.ShowOkDialog(
+                kCashTipTitle, kCashTipText,
+                [services] {
+                    services->Dialogs().CloseDialog(DialogType::Ok);
+                    services->Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
                 },
                 DialogShow::REPLACE_CURRENT);
-            // Without an OK dialog the tip is lost (logged) but the level still completes.
-            if (!shown) {
-                Log::Warning("GameManager: the cash tip could not be shown");
-                dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
-            }
             break;
         }
-        case economy::LevelFollowUp::LevelComplete:
-            dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
-            break;
+        case CompletionFollowUp::Win: dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT); break;
     }
     if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
     onFollowUp.Raise();

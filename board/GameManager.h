@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "presentation/BaseManager.h"
 
 namespace engine {
 class Text;
@@ -18,11 +19,12 @@ class WordRegion;
 
 // Runs one level of the game scene: looks it up, loads wheel and board, labels it, and decides what
 // follows its completion.
-class GameManager : public engine::Component {
+class GameManager : public presentation::BaseManager {
 public:
     static inline GameManager* instance = nullptr;
+    static constexpr const char* kCashTipTitle = "TIPS";
+    static constexpr const char* kCashTipText = "When the cash is above $95, you can only get it through Special Offers.";
 
-    std::string sceneName = "GameScene";
     engine::Ref<engine::Text> levelNameText;
     engine::Ref<PanObject> pan;
     engine::Ref<WordRegion> board;
@@ -42,9 +44,12 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
 
     void OnComplete();
+
+protected:
+    // The game track chosen on the way in keeps playing; otherwise one of the three at random.
+    presentation::MusicManager::Type SceneMusic() const override;
 
 private:
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }

@@ -163,6 +163,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             if (preview) preview->SetAnswerColor();
             line->ShowAnswer();
             CheckGameComplete();
+            engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
                 if (auto* c = compliment.Get()) c->ShowRandom();
             if (auto* sound = presentation::SoundManager::instance)
@@ -188,8 +189,11 @@ bool WordRegion::IsComplete() const {
 
 void WordRegion::CheckGameComplete() {
     SaveLevelProgress();
-    if (!IsComplete()) return;
-    ClearLevelProgress();
+    const bool complete = IsComplete();
+    if (complete) ClearLevelProgress();
+    // A found answer is on disk before anything else happens: a crash or a kill now loses nothing.
+    Prefs::Save();
+    if (!complete) return;
     onComplete.Raise();
     if (lines.size() > 5)
         if (auto* c = compliment.Get()) c->ShowRandom();

@@ -18,6 +18,7 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::Ok, kOkDialogTemplate, BuildOkDialog},
         {DialogType::HowtoPlay, kHowtoPlayDialogTemplate, BuildHowtoPlayDialog},
         {DialogType::Win, kWinDialogTemplate, BuildWinDialog},
+        {DialogType::ExtraWord, kExtraWordDialogTemplate, BuildExtraWordDialog},
     };
     std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
     for (const Entry& e : entries) {

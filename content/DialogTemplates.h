@@ -17,6 +17,7 @@ inline constexpr const char* kSettingDialogTemplate = "SettingDialog";
 inline constexpr const char* kOkDialogTemplate = "OkDialog";
 inline constexpr const char* kHowtoPlayDialogTemplate = "HowtoPlayDialog";
 inline constexpr const char* kWinDialogTemplate = "WinDialog";
+inline constexpr const char* kExtraWordDialogTemplate = "ExtraWordDialog";
 inline constexpr const char* kRubyFlyTemplate = core::Zentrix_MonoUtils::kRubyFlyTemplate;
 
 // Registers every dialog template (and the flying coin) and answers the template names indexed
@@ -29,6 +30,7 @@ engine::GameObject* BuildSettingDialog(engine::Transform* parent);
 engine::GameObject* BuildOkDialog(engine::Transform* parent);
 engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
 engine::GameObject* BuildWinDialog(engine::Transform* parent);
+engine::GameObject* BuildExtraWordDialog(engine::Transform* parent);
 engine::GameObject* BuildRubyFly(engine::Transform* parent);
 
 }  // namespace content

@@ -1,5 +1,8 @@
 #include "content/ErrorScene.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "content/UiBuild.h"
 #include "engine/platform/App.h"
 #include "engine/core/Camera.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 namespace content {
 using namespace engine;
@@ -17,11 +21,29 @@ using namespace content::ui;
 namespace {
 std::string gTitle = "Something went wrong";
 std::string gDetail;
+
+constexpr float kDetailWidth = 540, kDetailHeight = 420;
+constexpr float kLargestFont = 24, kSmallestFont = 14;
+
+// Outside text made fit for the screen: valid UTF-8 only (a bad byte shows as U+FFFD), controls
+// other than line breaks as spaces, and cut at a length a box can show.
+std::string Displayable(const std::string& text, std::size_t maxCodePoints) {
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size() && count < maxCodePoints; ++count) {
+        uint32_t cp = 0;
+        if (!utf8::Next(text, i, &cp)) cp = 0xfffd;
+        if (cp == '\t' || cp == '\r' || (cp < 0x20 && cp != '\n') || (cp >= 0x7f && cp < 0xa0)) cp = ' ';
+        out += utf8::Encode(cp);
+    }
+    if (count == maxCodePoints && out.size() < text.size()) out += "\u2026";
+    return out;
+}
 }  // namespace
 
 void SetErrorMessage(const std::string& title, const std::string& detail) {
-    gTitle = title;
-    gDetail = detail;
+    gTitle = Displayable(title, 60);
+    gDetail = Displayable(detail, 900);
 }
 
 void BuildErrorScene() {
@@ -31,13 +53,18 @@ void BuildErrorScene() {
     Transform* canvas = canvasGo->transform();
     AddImage(Fill("Background", canvas), "game/background.svg");
 
-    RectTransform* card = Node("Card", canvas, 360, 600, 620, 520);
+    RectTransform* card = Node("Card", canvas, 360, 620, 620, 720);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Label(card, "Title", 310, 80, 560, 60, gTitle, kTitleFont, 38, theme::kCardTitle);
-    Text* detail = Label(card, "Detail", 310, 250, 540, 240, gDetail, kBodyFont, 24, theme::kCardBody);
+    Text* title = Label(card, "Title", 310, 76, 560, 60, gTitle, kTitleFont, 38, theme::kCardTitle);
+    title->wrap = false;
+    Text* detail = Label(card, "Detail", 310, 130 + kDetailHeight / 2, kDetailWidth, kDetailHeight, gDetail, kBodyFont,
+                         kLargestFont, theme::kCardBody, TextAnchor::UpperCenter);
     detail->wrap = true;
+    // A long reason gets smaller type rather than running over the title or the button.
+    while (detail->fontSize > kSmallestFont && detail->preferredHeight() > kDetailHeight) detail->fontSize -= 1;
+    if (title->preferredWidth() > 560) title->fontSize = std::max(20.0f, 38 * 560 / title->preferredWidth());
 
-    RectTransform* quit = Node("QuitButton", card, 310, 440, 260, 88);
+    RectTransform* quit = Node("QuitButton", card, 310, 632, 260, 88);
     const SpriteBorder border{44, 40, 44, 40};
     AddImage(quit, "ui/button_orange.svg", border);
     Label(quit, "Label", 130, 38, 220, 60, "Quit", kTitleFont, 34, Color::White());

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/CameraUI.h"
 #include "presentation/SoundManager.h"
+#include "progress/Zentrix_GameMaster.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
@@ -117,8 +118,14 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     AddFader(ui->transform());
 
     dialogs->Install(services);
+    // Last: its daily-gift check may show a toast on its first frame.
+    root->AddComponent<progress::Zentrix_GameMaster>();
     master = root;
     return root;
+}
+
+void RegisterGameMasterTemplate(core::GameServices& services) {
+    Templates::Register(kGameMasterTemplate, [&services](Transform*) { return EnsureGameMaster(services); });
 }
 
 }  // namespace content

@@ -15,4 +15,8 @@ namespace content {
 // the dialog service of `services`. Later calls answer the same object.
 engine::GameObject* EnsureGameMaster(core::GameServices& services);
 
+// The root object as a template, for the scene managers that make it on first use.
+inline constexpr const char* kGameMasterTemplate = "Zentrix_GameMaster";
+void RegisterGameMasterTemplate(core::GameServices& services);
+
 }  // namespace content

@@ -14,8 +14,11 @@
 #include "content/UiBuild.h"
 #include "content/WheelTemplates.h"
 #include "board/DrawLine.h"
+#include "board/ExtraWord.h"
+#include "content/DialogBuild.h"
 #include "board/GameManager.h"
 #include "core/GameState.h"
+#include "core/Progression.h"
 #include "core/Const.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
@@ -54,6 +57,7 @@ using theme::kCream;
 // The wheel's centre (design pixels from the top) and the praise's size over it.
 constexpr float kWheelCentreY = 972;
 constexpr float kPraiseScale = 0.72f;
+constexpr float kGlowTurn = -40;  // degrees per second
 
 
 Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {
@@ -85,6 +89,35 @@ void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
     scene->hintVedio = video->gameObject();
 }
 
+// The bonus-word jar left of the wheel with its glow and flash, and the repeat message over the
+// preview.
+void BuildBonus(Transform* canvas, Zentrix_GameScene* scene) {
+    RectTransform* glow = Node("ExtraGlow", canvas, 76, 812, 190, 190);
+    Image* glowImage = AddImage(glow, "game/light_rays.svg");
+    glowImage->color = Color(1, 0.92f, 0.55f, 0.85f);
+    glowImage->raycastTarget = false;
+    scene->ZX_LightOpen = glow->gameObject();
+    scene->lightOpenEffect = glow->gameObject();
+
+    Button* jar = RoundButton(canvas, "ExtraWordButton", 76, 812, 112, "game/button_extra_words.svg");
+    scene->ZX_ExtraWord = jar;
+    RectTransform* flash = Node("ExtraFlash", jar->transform(), 56, 56, 170, 170);
+    Image* flashImage = AddImage(flash, "game/sparkle.svg");
+    flashImage->raycastTarget = false;
+    flash->gameObject()->SetActive(false);
+    scene->lightEffect = flash->gameObject();
+    RectTransform* end = Node("ExtraEnd", jar->transform(), 56, 56, 1, 1);
+    scene->endPoint = end;
+    scene->beginPoint = Node("ExtraBegin", canvas, 360, 648, 1, 1);
+
+    RectTransform* msg = Node("ExistMessage", canvas, 360, 580, 440, 64);
+    AddImage(msg, "ui/toast.svg", {32, 32, 32, 32})->raycastTarget = false;
+    Text* text = Label(msg, "Text", 220, 30, 420, 56, "Already found", kLabelFont, 28, kCream);
+    text->raycastTarget = false;
+    scene->existMessage = msg->gameObject();
+    scene->ZX_ExtraWords = CreateObject("ZX_ExtraWords");
+}
+
 // Draws an object's subtree on its own sorting layer, above the canvas it sits in.
 void OnLayer(GameObject* go, const char* layer, int order) {
     Canvas* c = go->GetComponent<Canvas>();
@@ -99,6 +132,7 @@ void OnLayer(GameObject* go, const char* layer, int order) {
 void Zentrix_GameScene::OnInit() {
     GameObject* go = gameObject();
     auto* manager = go->AddComponent<core::GameManager>();
+    manager->sceneName = "GameScene";
     manager->levelNameText = levelText;
     manager->services = services;
     manager_ = manager;
@@ -128,6 +162,25 @@ void Zentrix_GameScene::OnInit() {
     line->textPreview = preview;
     line->services = services;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
+
+    if (GameObject* holder = ZX_ExtraWords.Get()) {
+        auto* extra = holder->AddComponent<core::ExtraWord>();
+        extra->existMessage = existMessage;
+        extra->beginPoint = beginPoint;
+        extra->endPoint = endPoint;
+        extra->lightEffect = lightEffect;
+        extra->lightOpenEffect = lightOpenEffect;
+        extra->flyFont = kTitleFont;
+        if (services) extra->Install(*services);
+    }
+    if (GameObject* glow = ZX_LightOpen.Get()) glow->AddComponent<presentation::CRotate>()->speed = kGlowTurn;
+    if (Button* jar = ZX_ExtraWord.Get()) {
+        core::GameServices* s = services;
+        jar->onClick.Add(go, [s] {
+            if (s) s->Dialogs().ShowDialog(core::DialogType::ExtraWord, core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+        });
+        dialog::ClickSound(jar);
+    }
 
     manager->onLevelMissing.Add([](const std::string& why) {
         SetErrorMessage("Level not found", why);
@@ -179,10 +232,13 @@ void BuildGameScene(core::GameServices& services) {
     scene->ZX_LineDrawer = BuildLineDrawer(nullptr);
     scene->ZX_Shuffle = BuildShuffleButton(canvas);
     BuildHint(canvas, scene);
+    BuildBonus(canvas, scene);
     // The praise pops over the middle of the wheel, where it hides no line of the board.
     scene->ZX_Compliment = BuildCompliment(canvas);
     scene->ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
     static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
+    // Above the wheel's letter discs, which draw on the swipe line's layer.
+    OnLayer(scene->ZX_Compliment.Get(), core::DrawLine::kSortingLayer, 2);
 
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);

@@ -36,6 +36,14 @@ public:
     engine::Ref<engine::GameObject> ZX_LineDrawer;
     engine::Ref<engine::GameObject> hintCoin;
     engine::Ref<engine::GameObject> hintVedio;
+    // Bonus words: the jar button, the handler's object, the repeat message, the flight's ends,
+    // the flash and the glow (which turns slowly while a claim is due).
+    engine::Ref<engine::Button> ZX_ExtraWord;
+    engine::Ref<engine::GameObject> ZX_ExtraWords;
+    engine::Ref<engine::GameObject> ZX_LightOpen;
+    engine::Ref<engine::GameObject> existMessage;
+    engine::Ref<engine::Transform> beginPoint, endPoint;
+    engine::Ref<engine::GameObject> lightEffect, lightOpenEffect;
     core::GameServices* services = nullptr;
 
     // Builds the components from the references above; called once by the scene builder.

@@ -1,4 +1,6 @@
+#include <limits>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,12 +12,17 @@
 #include "board/Zentrix_Cell.h"
 #include "board/Zentrix_LineWord.h"
 #include "board/Zentrix_TextPreview.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
 #include "economy/MoneyManager.h"
+#include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Input.h"
 #include "engine/platform/InputDriver.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Utf8.h"
 
 namespace content {
@@ -47,15 +54,37 @@ std::vector<int> SlotsFor(const core::PanObject& pan, const std::string& word) {
 }
 
 using engine::text::AsciiUpper;
+
+// Compares a stored setting with a script's expectation in the kind it is stored as; the problem
+// (with what is stored) in the answer, empty when they agree.
+std::string CompareStored(const std::string& key, const std::string& expected) {
+    if (!PlayerPrefs::HasKey(key)) return "nothing is stored under " + key;
+    // A read of another kind gives the default: two different defaults tell the kind apart.
+    const int i1 = PlayerPrefs::GetInt(key, 1), i2 = PlayerPrefs::GetInt(key, 2);
+    if (i1 == i2) {
+        int want = 0;
+        if (ParseInt(expected, &want) && want == i1) return {};
+        return Cat(key, " holds the integer ", i1, ", expected ", expected);
+    }
+    const float f1 = PlayerPrefs::GetFloat(key, 1), f2 = PlayerPrefs::GetFloat(key, 2);
+    if (f1 == f2) {
+        double want = 0;
+        if (ParseDouble(expected, &want) && std::abs(want - f1) <= 1e-6 * std::max(1.0, std::abs(want))) return {};
+        return Cat(key, " holds the number ", f1, ", expected ", expected);
+    }
+    const std::string text = PlayerPrefs::GetString(key);
+    if (text == expected) return {};
+    return Cat(key, " holds \"", text, "\", expected \"", expected, "\"");
+}
 }  // namespace
 
 void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         std::vector<Vec2> points;
         for (int s : slots) points.push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         return R::Wait(InputDriver::DragPath(points, kSwipeSecondsPerLetter * static_cast<double>(slots.size())));
@@ -63,10 +92,10 @@ void RegisterGameScriptCommands() {
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
-        if (!pan) return R::Fail("swipe hold: there is no letter wheel in this scene");
+        if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
-        if (slots.empty() || word.empty()) return R::Fail("swipe hold: the wheel (" + pan->panWord + ") cannot spell " + word);
+        if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
         auto points = std::make_shared<std::vector<Vec2>>();
         for (int s : slots) points->push_back(InputDriver::WorldToScreen(pan->letterPositions[s].xy()));
         Input::InjectPointerDown(points->front());
@@ -95,12 +124,34 @@ void RegisterGameScriptCommands() {
         const int balance = economy::MoneyManager::GetBalance();
         if (balance == n) return R::Ok();
         return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
-    });
+    }, ScriptRunner::IntegerArg(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                "expect coins needs a whole number"));
     ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
         economy::MoneyManager::SetBalance(n);
         economy::MoneyManager::onBalanceChanged.Raise();
+        return R::Ok();
+    }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
+    ScriptRunner::RegisterCommand("expect unlocked", 3, 3, "expect unlocked W S L", [](const std::vector<std::string>& a) {
+        int want[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (!ParseInt(a[i], &want[i])) return R::Fail("expect unlocked needs three whole numbers, got " + a[i]);
+        // The stored values themselves, not the cache, so a missed write shows.
+        const int seen[3] = {PlayerPrefs::GetInt(core::PrefKeys::kUnlockedChapter, 0),
+                             PlayerPrefs::GetInt(core::PrefKeys::kUnlockedSubChapter, 0),
+                             PlayerPrefs::GetInt(core::PrefKeys::kUnlockedLevel, 0)};
+        if (std::equal(want, want + 3, seen)) return R::Ok();
+        return R::Fail(Cat("expected the furthest level ", want[0], " ", want[1], " ", want[2], ", stored is ", seen[0],
+                           " ", seen[1], " ", seen[2]));
+    });
+    ScriptRunner::RegisterCommand("expect stored", 2, 2, "expect stored KEY VALUE", [](const std::vector<std::string>& a) {
+        const std::string problem = CompareStored(a[0], a[1]);
+        return problem.empty() ? R::Ok() : R::Fail(problem);
+    });
+    ScriptRunner::RegisterCommand("network", 1, 1, "network on|off", [](const std::vector<std::string>& a) {
+        if (a[0] != "on" && a[0] != "off") return R::Fail("network: expects on or off, got " + a[0]);
+        engine::Device::SetReachabilityOverride(a[0] == "on");
         return R::Ok();
     });
     ScriptRunner::AddDumpField([](nlohmann::json& j) {

@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "progress/ScrollRect.h"
 #include "tween/Tween.h"
 #include "ui/Zentrix_BaseDialog.h"
 
@@ -154,23 +157,80 @@ void BuildWheel(Transform* card, float cx, float cy, Demo& d) {
     d.hand = hand;
     d.handGroup = hand->gameObject()->AddComponent<CanvasGroup>();
 }
+
+
+// A page of the tutorial's pager, one card wide.
+RectTransform* Page(Transform* content, int index, float w, float h) {
+    RectTransform* page = Node("Page" + std::to_string(index), content, w / 2 + w * float(index), h / 2, w, h);
+    return page;
+}
+
+// The second page: bonus words and the keyboard.
+void BuildTipsPage(RectTransform* page, float w) {
+    RectTransform* jar = Node("Jar", page, w / 2, 110, 150, 150);
+    AddImage(jar, "game/button_extra_words.svg")->preserveAspect = true;
+    Label(page, "Bonus", w / 2, 250, w - 90, 90,
+          "Real words that are not on the board fill the jar. A full jar pays coins!", kLabelFont, 28,
+          theme::kCardBody);
+    RectTransform* keys = Node("Keys", page, w / 2, 380, 420, 64);
+    AddImage(keys, "ui/well.svg", {28, 28, 28, 28});
+    Label(keys, "Text", 210, 30, 400, 50, "Type  \xC2\xB7  Return  \xC2\xB7  Space", kTitleFont, 30, theme::kCardTitle);
+    Label(page, "Keyboard", w / 2, 470, w - 90, 90,
+          "On a keyboard: type the letters, Return checks the word, Space shuffles.", kLabelFont, 26,
+          theme::kCardBody);
+}
+
+// Two dots under the pages; the second child of each is its lit look.
+GameObject* BuildDots(Transform* card, float x, float y) {
+    RectTransform* root = Node("Dots", card, x, y, 80, 24);
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* dot = Node("Dot" + std::to_string(i), root, 20 + 40.0f * float(i), 12, 18, 18);
+        Image* base = AddImage(Node("Base", dot, 9, 9, 18, 18), "ui/dot.svg");
+        base->color = Color(0.55f, 0.5f, 0.7f, 0.45f);
+        Image* lit = AddImage(Node("Lit", dot, 9, 9, 18, 18), "ui/dot.svg");
+        lit->color = theme::kCoral;
+    }
+    return root->gameObject();
+}
 }  // namespace
 
-// The first-level tutorial: a hand traces a word on a little wheel, the word fills its cells, and
-// one line says what to do.
+// The first-level tutorial on two pages that a swipe (or a tap on the dots) turns: a hand traces a
+// word on a little wheel and the word fills its cells; then the bonus words and the keyboard.
 GameObject* BuildHowtoPlayDialog(Transform*) {
-    const float w = 600, h = 820;
+    const float w = 600, h = 860, pageH = 600;
     Frame f = MakeFrame("HowtoPlayDialog", {360, 640}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "How to play");
 
+    RectTransform* view = Node("Pages", card, w / 2, 100 + pageH / 2, w, pageH);
+    view->gameObject()->AddComponent<RectMask2D>();
+    view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0);  // catches the swipe
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->vertical = false;
+    RectTransform* content = Node("Content", view, w, pageH / 2, 2 * w, pageH);
+    scroll->content = content;
+    RectTransform* first = Page(content, 0, w, pageH);
+    BuildTipsPage(Page(content, 1, w, pageH), w);
+
     Demo demo;
-    BuildCells(card, w / 2, 150, demo);
-    BuildWheel(card, w / 2, 390, demo);
-    Text* line = Label(card, "Message", w / 2, 626, w - 90, 100, "Swipe across the letters to spell a word.",
-                       kLabelFont, 32, theme::kCardBody);
-    Button* ok = TextButton(card, "CloseButton", w / 2, 738, 320, 100, "green", "Got it!", 40);
+    BuildCells(first, w / 2, 50, demo);
+    BuildWheel(first, w / 2, 290, demo);
+    Text* line = Label(first, "Message", w / 2, 520, w - 90, 70, "Swipe across the letters to spell a word.",
+                       kLabelFont, 30, theme::kCardBody);
+
+    GameObject* dots = BuildDots(card, w / 2, 724);
+    auto* pager = view->gameObject()->AddComponent<progress::ScrollRect>();
+    pager->indicatorRoot = dots;
+    pager->OnInit();
+    pager->SetPage(0);
+    auto* strip = dots->AddComponent<progress::ScrollView>();
+    strip->snapScroll = pager;
+    strip->numItems = 2;
+    dots->AddComponent<Image>()->color = Color(0, 0, 0, 0);  // the strip takes the taps
+
+    Button* ok = TextButton(card, "CloseButton", w / 2, 790, 320, 100, "green", "Got it!", 40);
     ClickSound(ok);
+    ok->gameObject()->AddComponent<::ui::DefaultButton>();
 
     Pose(demo, 0);
     tween::ValueTo(card->gameObject(), 0.0f, kLoop, kLoop, [demo](float t) { Pose(demo, t); })

@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ GameObject* BuildOkDialog(Transform*) {
     auto* holder = f.root->AddComponent<::ui::OkDialog>();
     Setup(holder, f, core::DialogType::Ok, title->gameObject(), message->gameObject());
     holder->okbtn = ok;
+    ok->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->Create();
     return f.root;
 }

@@ -1,3 +1,4 @@
+#include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
 #include "core/GameSettings.h"
@@ -16,7 +17,7 @@ using namespace content::dialog;
 // The pause menu: sound and music, then Continue, how to play, the chapters, contact and Quit,
 // the privacy link and the player's id.
 GameObject* BuildPauseDialog(Transform*) {
-    const float w = 600, h = 740;
+    const float w = 600, h = 712;
     Frame f = MakeFrame("PauseDialog", {360, 650}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Paused");
@@ -27,15 +28,16 @@ GameObject* BuildPauseDialog(Transform*) {
     Button* chapter = TextButton(card, "Chapter", 428, 420, 244, 96, "orange", "Chapters", 30);
     Button* contact = TextButton(card, "ContackUs", 172, 530, 244, 96, "blue", "Contact us", 30);
     Button* quit = TextButton(card, "Quit", 428, 530, 244, 96, "pink", "Quit", 30);
-    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 628, 320, "Privacy policy");
+    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 624, 320, "Privacy policy");
     ClickSound(privacy);
-    Text* id = Label(card, "IdLab", w / 2, 690, 400, 34, "", kBodyFont, 22, theme::kCardMuted);
+    Text* id = Label(card, "IdLab", w / 2, 668, 400, 34, "", kBodyFont, 22, theme::kCardMuted);
     id->gameObject()->SetActive(false);
 
     auto* holder = f.root->AddComponent<::ui::Zentrix_PauseDialog>();
     Setup(holder, f, core::DialogType::Pause, title->gameObject());
     holder->HowtoPlayButton = howto;
     holder->Continue = cont;
+    cont->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->Chapter = chapter;
     holder->Quit = quit;
     holder->ContackUs = contact;

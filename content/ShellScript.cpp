@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Zentrix_MonoUtils.h"
@@ -113,6 +114,35 @@ R Tap(const core::GameServices& services, const std::vector<std::string>& a) {
     });
 }
 
+// The dialog type and show mode named by a script; false when a name is unknown.
+bool ParseDialogType(const std::string& name, core::DialogType* out) {
+    for (int v = 0; v <= static_cast<int>(core::DialogType::SettingPanel); ++v) {
+        const auto type = static_cast<core::DialogType>(v);
+        if (core::DialogTypeName(type) == name) {
+            *out = type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseShowMode(const std::string& name, core::DialogShow* out) {
+    static constexpr std::pair<const char*, core::DialogShow> kModes[] = {
+        {"DONT_SHOW_IF_OTHERS_SHOWING", core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING},
+        {"REPLACE_CURRENT", core::DialogShow::REPLACE_CURRENT},
+        {"STACK", core::DialogShow::STACK},
+        {"SHOW_PREVIOUS", core::DialogShow::SHOW_PREVIOUS},
+        {"OVER_CURRENT", core::DialogShow::OVER_CURRENT},
+    };
+    for (const auto& [text, mode] : kModes) {
+        if (name == text) {
+            *out = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
 Transform* FlyLayer() {
     if (Transform* t = core::Zentrix_MonoUtils::FlyLayer()) return t;
     GameObject* go = GameObject::Find("TextFly");
@@ -140,6 +170,26 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         if (toast->isShowing && toast->Current() == a[0]) return R::Ok();
         return R::Fail("expected toast \"" + a[0] + "\", saw " +
                        (toast->isShowing ? "\"" + toast->Current() + "\"" : std::string("none")));
+    });
+    ScriptRunner::RegisterCommand("show dialog", 1, 2, "show dialog NAME [MODE]", [sv](const std::vector<std::string>& a) {
+        core::DialogType type{};
+        core::DialogShow mode = core::DialogShow::REPLACE_CURRENT;
+        if (!ParseDialogType(a[0], &type)) return R::Fail("show dialog: no dialog type " + a[0]);
+        if (a.size() > 1 && !ParseShowMode(a[1], &mode)) return R::Fail("show dialog: no show mode " + a[1]);
+        ::ui::PanelManager* m = ::ui::PanelManager::Of(*sv);
+        if (!m) return R::Fail("show dialog: no dialog manager");
+        m->ShowDialog(type, mode);  // a refusal is the mode's answer; the next expectation checks it
+        return R::Ok();
+    });
+    // An OK dialog stacked on whatever is open; its button closes it.
+    ScriptRunner::RegisterCommand("show ok", 2, 2, "show ok \"TITLE\" \"TEXT\"", [sv](const std::vector<std::string>& a) {
+        ::ui::PanelManager* m = ::ui::PanelManager::Of(*sv);
+        if (!m) return R::Fail("show ok: no dialog manager");
+        Ref<::ui::PanelManager> manager = m;
+        const bool shown = m->ShowOkDialog(a[0], a[1], [manager] {
+            if (::ui::PanelManager* pm = manager.Get()) pm->CloseDialog(core::DialogType::Ok);
+        }, core::DialogShow::STACK);
+        return shown ? R::Ok() : R::Fail("show ok: the OK dialog did not open (see the log)");
     });
     ScriptRunner::RegisterCommand("toast", 1, 2, "toast \"TEXT\" [SECONDS]", [](const std::vector<std::string>& a) {
         double seconds = 1.5;

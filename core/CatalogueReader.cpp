@@ -1,6 +1,8 @@
 #include "core/CatalogueReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -70,6 +72,7 @@ struct Scope {
     Member member = Member::Unknown;  // objects: the member whose value comes next
     std::string key;                  // objects: its name, for messages
     std::size_t count = 0;            // arrays: elements completed so far
+    std::vector<std::string> seen;    // objects: member names so far, to notice one given twice
 };
 
 // nlohmann's SAX interface, one call per token in document order (static dispatch).
@@ -78,6 +81,8 @@ class Handler {
     explicit Handler(LevelData& out) : out_(out) {}
 
     std::string error;
+    bool repeatedMember = false;
+    bool limitHit = false;  // a bound was passed: final, whatever a later member would say
 
     bool null() {
         if (skip_ > 0) return true;
@@ -106,7 +111,7 @@ class Handler {
             return Done();
         }
         if (wordCount_ > kMaxCatalogueWords)
-            return Fail(engine::Cat("more than ", kMaxCatalogueWords, " answers and valid words"));
+            return OverLimit(engine::Cat("more than ", kMaxCatalogueWords, " answers and valid words"));
         if (UnknownMember()) return Done();
         return Mismatch("string");
     }
@@ -117,12 +122,12 @@ class Handler {
         switch (stack_.back().frame) {
             case Frame::PartList:
                 if (out_.parts.size() >= kMaxCatalogueParts)
-                    return Fail(engine::Cat("more than ", kMaxCatalogueParts, " sub-chapters"));
+                    return OverLimit(engine::Cat("more than ", kMaxCatalogueParts, " sub-chapters"));
                 out_.parts.emplace_back();
                 return Push(Frame::Part);
             case Frame::LevelList:
                 if (out_.levels.size() >= kMaxCatalogueLevels)
-                    return Fail(engine::Cat("more than ", kMaxCatalogueLevels, " levels"));
+                    return OverLimit(engine::Cat("more than ", kMaxCatalogueLevels, " levels"));
                 out_.levels.emplace_back();
                 return Push(Frame::Level);
             default:
@@ -162,6 +167,13 @@ class Handler {
     bool key(json::string_t& name) {
         if (skip_ > 0) return true;
         Scope& top = stack_.back();
+        // Only a value tree can let a later value replace an earlier one of any type: stop here
+        // and let it read the text.
+        if (std::find(top.seen.begin(), top.seen.end(), name) != top.seen.end()) {
+            repeatedMember = true;
+            return false;
+        }
+        top.seen.push_back(name);
         top.member = MemberOf(top.frame, name);
         top.key = std::move(name);
         return true;
@@ -279,6 +291,11 @@ class Handler {
         }
     }
 
+    bool OverLimit(const std::string& what) {
+        limitHit = true;
+        return Fail(what);
+    }
+
     bool Mismatch(const char* got) { return Fail(engine::Cat(Expected(), ", got ", got)); }
     bool OutOfRange(const std::string& number) {
         return Fail(engine::Cat("number ", number, " is out of range"));
@@ -304,6 +321,23 @@ class Handler {
     std::size_t wordCount_ = 0;
 };
 
+// The bounds the streaming reader keeps while it reads, for a catalogue the value tree filled.
+bool WithinLimits(const LevelData& data, std::string* error) {
+    std::size_t words = 0;
+    for (const Level& level : data.levels) words += level.answers.size() + level.validWords.size();
+    std::string why;
+    if (data.parts.size() > kMaxCatalogueParts)
+        why = engine::Cat("more than ", kMaxCatalogueParts, " sub-chapters");
+    else if (data.levels.size() > kMaxCatalogueLevels)
+        why = engine::Cat("more than ", kMaxCatalogueLevels, " levels");
+    else if (words > kMaxCatalogueWords)
+        why = engine::Cat("more than ", kMaxCatalogueWords, " answers and valid words");
+    else
+        return true;
+    if (error) *error = std::move(why);
+    return false;
+}
+
 }  // namespace
 
 bool ReadLevelDataStreaming(std::string_view text, LevelData& out, std::string* error) {
@@ -320,7 +354,18 @@ bool ReadLevelDataStreaming(std::string_view text, LevelData& out, std::string* 
     } catch (const json::exception& e) {
         handler.error = e.what();
     }
-    if (!ok && error) *error = handler.error.empty() ? std::string("not a level catalogue") : handler.error;
+    if (!ok && handler.limitHit) {
+        if (error) *error = handler.error;
+        return false;
+    }
+    // A member given twice, or a failure that a later value of the same member might undo: the
+    // value tree decides, so both readers always agree (both cases are rare, the cost is a reparse).
+    if (!ok || handler.repeatedMember) {
+        out = LevelData{};
+        engine::JsonLimits limits;
+        limits.maxBytes = kMaxCatalogueBytes;
+        return engine::Json::FromJson(text, out, error, limits) && WithinLimits(out, error);
+    }
     return ok;
 }
 
@@ -330,14 +375,34 @@ namespace dom = simdjson::dom;
 // The same records from a simdjson document. Any departure from what the streaming reader
 // accepts answers false, and the streaming reader then has the last word.
 class Filler {
+    // Which known members an object has given so far: one given twice is left to the readers
+    // that let its last value win.
+    struct Seen {
+        unsigned bits = 0;
+        bool First(std::string_view key, std::initializer_list<std::string_view> known) {
+            unsigned bit = 1;
+            for (const std::string_view name : known) {
+                if (key == name) {
+                    if (bits & bit) return false;
+                    bits |= bit;
+                    return true;
+                }
+                bit <<= 1;
+            }
+            return true;
+        }
+    };
+
   public:
     bool Root(dom::element root, LevelData& out) {
         dom::object object;
         if (root.get_object().get(object)) return false;
+        Seen seen;
         for (const auto field : object) {
             const dom::element v = field.value;
-            if (v.is_null()) continue;  // a null member keeps its default
             const std::string_view key = field.key;
+            if (!seen.First(key, {"version", "total_levels", "all_words_amount", "parts", "levels"})) return false;
+            if (v.is_null()) continue;  // a null member keeps its default
             if (key == "version") {
                 if (!String(v, out.version)) return false;
             } else if (key == "total_levels") {
@@ -392,8 +457,10 @@ class Filler {
             dom::object object;
             if (out.size() >= kMaxCatalogueParts || e.get_object().get(object)) return false;
             SubChapter& part = out.emplace_back();
+            Seen seen;
             for (const auto field : object) {
                 const dom::element m = field.value;
+                if (!seen.First(field.key, {"name", "id", "num_levels"})) return false;
                 if (m.is_null()) continue;
                 if (field.key == "name") {
                     if (!String(m, part.name)) return false;
@@ -416,8 +483,10 @@ class Filler {
             dom::object object;
             if (out.size() >= kMaxCatalogueLevels || e.get_object().get(object)) return false;
             Level& level = out.emplace_back();
+            Seen seen;
             for (const auto field : object) {
                 const dom::element m = field.value;
+                if (!seen.First(field.key, {"letters", "id", "answers", "validWords"})) return false;
                 if (m.is_null()) continue;
                 if (field.key == "letters") {
                     if (!String(m, level.letters)) return false;

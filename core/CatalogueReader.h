@@ -11,7 +11,8 @@ namespace core {
 // catalogue is megabytes and read at every start. Same rules and messages as engine::Json for
 // records: members by name, a missing or null member keeps its default, unknown members are
 // skipped, a value of the wrong type or out of range fails naming the member ("member
-// 'levels[3].id': expected an integer, got string"). On failure `out` may be partly filled.
+// 'levels[3].id': expected an integer, got string"). A member given twice takes its last value,
+// whatever the type of the earlier one. On failure `out` may be partly filled.
 //
 // The text is parsed with simdjson first; only a text that fails there is read again by the
 // streaming reader, which gives today's messages (and answers what it reads). `padded` promises

@@ -26,8 +26,6 @@ class NoVideos final : public IRewardedVideoService {
 public:
     void ShowVideoReward(VideoRewardAdPos pos, std::string_view, int, float) override {
         Log::Warning(Cat("ShowVideoReward pos ", static_cast<int>(pos), ": rewarded video not available"));
-        // Said as a failure, so a screen waiting for the video gives its buttons back.
-        OnVedioFailedCallback.Raise("rewarded video not available");
     }
 };
 
@@ -38,11 +36,10 @@ public:
     }
 };
 
-// Without the platform facade nobody is known to be a cash player.
+// Without the platform layer nobody is shown the cash features.
 class NoPlatform final : public IPlatformService {
 public:
     bool CheckIsShowCash() const override { return false; }
-    std::optional<int> CashDoubleLevel() const override { return std::nullopt; }
 };
 
 template <typename Stub, typename T>
@@ -72,7 +69,7 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
 void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
 
 GameServices& GameServices::Unwired() {
-    // Stand-ins whose only state is the video listener lists, whose listeners go with their owners.
+    // Stateless stand-ins, so sharing one across the process holds nothing between tests.
     static GameServices services;
     return services;
 }

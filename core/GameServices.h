@@ -1,12 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/DialogType.h"
-#include "engine/core/Event.h"
 
 namespace core {
 
@@ -38,28 +36,16 @@ public:
     virtual ~IAnalyticsService() = default;
     // An event without parameters (e.g. "Video_FreeHint").
     virtual void LogEvent(std::string_view name) = 0;
+    // An event with its one parameter "level" (e.g. "AchievedLevel", "12").
+    virtual void AddParamEvent(std::string_view key, std::string_view level) {
+        LogEvent(std::string(key) + " level=" + std::string(level));
+    }
 };
 
 class IRewardedVideoService {
 public:
     virtual ~IRewardedVideoService() = default;
     virtual void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay) = 0;
-
-    // The ad scheduler's notifications, raised by the implementation: a reward for a position (every
-    // listener hears it and pays only its own position), and a video that failed or closed (a reason).
-    engine::Event<VideoRewardAdPos> OnVedioCallback;
-    engine::Event<const std::string&> OnVedioFailedCallback;
-    engine::Event<const std::string&> OnVedioClosedCallback;
-};
-
-// The platform facade's answers that screens need.
-class IPlatformService {
-public:
-    virtual ~IPlatformService() = default;
-    // Whether this player sees the cash features.
-    virtual bool CheckIsShowCash() const = 0;
-    // CashDoubleLevel of the downloaded platform configuration; nothing until one has been downloaded.
-    virtual std::optional<int> CashDoubleLevel() const = 0;
 };
 
 class IBonusWordService {
@@ -67,6 +53,13 @@ public:
     virtual ~IBonusWordService() = default;
     // A swiped bonus word (upper case, as swiped).
     virtual void ProcessExtraWord(const std::string& word) = 0;
+};
+
+class IPlatformService {
+public:
+    virtual ~IPlatformService() = default;
+    // Whether this player sees the cash features.
+    virtual bool CheckIsShowCash() const = 0;
 };
 
 // The one services object: the app owns it and the scene wrappers hand it to the components they

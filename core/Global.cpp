@@ -7,6 +7,7 @@
 #include "core/AESEncryptTool.h"
 #include "core/CatalogueReader.h"
 #include "core/Const.h"
+#include "core/LevelValidator.h"
 #include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -40,11 +41,13 @@ struct PlainText {
     std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
 };
 
-// Raw bytes of a packaged resource, deciphered.
-std::optional<PlainText> LoadEnciphered(std::string_view name, std::string* error) {
-    const auto bytes = engine::Resources::LoadBytes(name);
+// Raw bytes of a packaged resource, deciphered. The size is checked before anything is read:
+// ciphertext is the text plus at most one block of padding, `maxText` the reader's limit.
+std::optional<PlainText> LoadEnciphered(std::string_view name, std::size_t maxText, std::string* error) {
+    std::string unreadable;
+    const auto bytes = engine::Resources::LoadBytes(name, std::uintmax_t{maxText} + 16, &unreadable);
     if (!bytes) {
-        SetError(error, engine::Cat("resource '", name, "' is missing or unreadable"));
+        SetError(error, engine::Cat("resource '", name, "' cannot be used: ", unreadable));
         return std::nullopt;
     }
     std::string why;
@@ -86,7 +89,7 @@ std::optional<ExtraData> Global::ParseExtraData(std::string_view json, std::stri
 }
 
 std::optional<LevelData> Global::LoadLevelData(std::string* error) {
-    const auto text = LoadEnciphered(kLevelsResource, error);
+    const auto text = LoadEnciphered(kLevelsResource, kMaxCatalogueBytes, error);
     if (!text) return std::nullopt;
     std::string why;
     LevelData data;
@@ -98,7 +101,7 @@ std::optional<LevelData> Global::LoadLevelData(std::string* error) {
 }
 
 std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
-    const auto text = LoadEnciphered(kExtraResource, error);
+    const auto text = LoadEnciphered(kExtraResource, engine::JsonLimits{}.maxBytes, error);
     if (!text) return std::nullopt;
     std::string why;
     ExtraData data;
@@ -177,6 +180,28 @@ std::optional<std::string> Global::CheckLevelData(const LevelData& data) {
     return std::nullopt;
 }
 
+namespace {
+// Every level is checked before play. A bad level refuses the whole catalogue rather than being
+// skipped: skipping would move every later level to another place than the stored progress says.
+bool CheckPlayable(const LevelData& data, std::string* why) {
+    constexpr std::size_t kLogged = 20;
+    const auto problems = LevelValidator::CheckAll(data.levels);
+    if (problems.empty()) return true;
+    for (std::size_t i = 0; i < problems.size() && i < kLogged; ++i) {
+        engine::Log::Error(engine::Cat("Catalogue: level id ", problems[i].id, " (entry ", problems[i].index,
+                                       ") cannot be played: ", problems[i].what));
+    }
+    if (problems.size() > kLogged)
+        engine::Log::Error(engine::Cat("Catalogue: ... and ", problems.size() - kLogged, " more bad levels"));
+    engine::Log::Error(engine::Cat("Catalogue: refusing the catalogue: ", problems.size(),
+                                   " levels cannot be played (a bad level refuses the catalogue, none is skipped)"));
+    *why = engine::Cat("resource '", Global::kLevelsResource, "' has ", problems.size(),
+                       problems.size() == 1 ? " level" : " levels", " that cannot be played; the first, level ",
+                       problems[0].id, ": ", problems[0].what);
+    return false;
+}
+}  // namespace
+
 bool Global::LoadCatalogue(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
     std::future<std::optional<WordSet>> extra;
@@ -197,6 +222,11 @@ bool Global::LoadCatalogue(std::string* error) {
     if (!data) {
         if (extra.valid()) extra.wait();
         engine::Log::Error(engine::Cat("Catalogue: cannot load the levels: ", why));
+        SetError(error, why);
+        return false;
+    }
+    if (!CheckPlayable(*data, &why)) {
+        if (extra.valid()) extra.wait();
         SetError(error, why);
         return false;
     }

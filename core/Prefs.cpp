@@ -141,8 +141,8 @@ void Prefs::DeleteAll() {
     PlayerPrefs::DeleteAll();
 }
 void Prefs::Save() {
-    if (!PlayerPrefs::Save())
-        engine::Log::Warning("Prefs: the stored settings were not flushed; a later save retries");
+    // A failure is logged by the store once per cause and shown to the player; it retries.
+    PlayerPrefs::Save();
 }
 
 int Prefs::UnlockedChapter() {
@@ -182,6 +182,8 @@ void Prefs::SetPanWordIndexes(int world, int subWorld, int level, const std::vec
 void Prefs::SetExtraWords(int world, int subWorld, int level, const std::vector<std::string>& extraWords) {
     PlayerPrefs::SetString(PrefKeys::PerLevel(PrefKeys::kExtraWordsPrefix, world, subWorld, level),
                            Utils::BuildStringFromCollection(extraWords, '|'));
+    // A bonus word found is progress the player would mind losing.
+    Save();
 }
 
 std::vector<std::string> Prefs::GetExtraWords(int world, int subWorld, int level) {
@@ -226,6 +228,7 @@ int Prefs::GetNumHint(int world, int subWorld, int level) {
 
 void Prefs::SetIsGetCashReward(int value) {
     PlayerPrefs::SetInt(CurrentLevelKey(PrefKeys::kHasGetCashPrefix), value);
+    Save();  // a claimed reward must not be claimable again after a crash
     OnCashRewardSet().Raise();
 }
 
@@ -234,6 +237,7 @@ int Prefs::GetIsGetCashReward() {
 }
 void Prefs::SetIsFirstLevel() {
     PlayerPrefs::SetInt(CurrentLevelKey(PrefKeys::kLevelFirstPrefix), 1);
+    Save();
 }
 int Prefs::GetIsFirstLevel() {
     return PlayerPrefs::GetInt(CurrentLevelKey(PrefKeys::kLevelFirstPrefix), 0);

@@ -89,6 +89,7 @@ double Utils::GetCash() {
 }
 void Utils::SetCash(double value) {
     Prefs::SetDouble(PrefKeys::kGameCash, value);
+    Prefs::Save();
 }
 
 void Utils::SetNumofEnterScene(std::string_view sceneName, int value) {
@@ -108,6 +109,7 @@ int Utils::IncreaseNumofEnterScene(std::string_view sceneName) {
 
 void Utils::SetBuyItem() {
     Prefs::SetBool(PrefKeys::kBuyItem, true);
+    Prefs::Save();  // a purchase is never lost to a crash
 }
 
 engine::Vec3 Utils::GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta) {

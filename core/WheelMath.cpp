@@ -101,6 +101,38 @@ bool SwipeSelection::Touch(int slot) {
     return false;
 }
 
+int SwipeSelection::TypedSlot(const std::vector<char32_t>& slotLetters, const std::vector<Vec3>& slots,
+                              char32_t letter) const {
+    const bool hasLast = !selected_.empty() && selected_.back() >= 0 && selected_.back() < static_cast<int>(slots.size());
+    int best = -1;
+    float bestD = 0;
+    for (int i = 0; i < static_cast<int>(slotLetters.size()); ++i) {
+        if (slotLetters[i] != letter || std::find(selected_.begin(), selected_.end(), i) != selected_.end()) continue;
+        float sq = 0;
+        if (hasLast && i < static_cast<int>(slots.size())) {
+            const Vec3 d = slots[i] - slots[selected_.back()];
+            sq = d.x * d.x + d.y * d.y + d.z * d.z;
+        }
+        if (best < 0 || sq < bestD) {
+            best = i;
+            bestD = sq;
+        }
+    }
+    return best;
+}
+
+bool SwipeSelection::Add(int slot) {
+    if (slot < 0 || std::find(selected_.begin(), selected_.end(), slot) != selected_.end()) return false;
+    selected_.push_back(slot);
+    return true;
+}
+
+bool SwipeSelection::RemoveLast() {
+    if (selected_.empty()) return false;
+    selected_.pop_back();
+    return true;
+}
+
 void SwipeSelection::Points(const std::vector<Vec3>& slots, Vec3 finger, std::vector<Vec3>& out) const {
     out.clear();
     for (int s : selected_)

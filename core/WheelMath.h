@@ -39,6 +39,15 @@ public:
     static int Nearest(engine::Vec3 point, const std::vector<engine::Vec3>& slots);
     // Applies one frame of a held pointer over `slot`; true when the selection changed.
     bool Touch(int slot);
+    // Keyboard play: the slot a typed letter takes. Among the slots not selected yet that show
+    // `letter`, the one nearest to the last selected slot (the lowest index on a tie, or when nothing
+    // is selected yet); -1 when there is none.
+    int TypedSlot(const std::vector<char32_t>& slotLetters, const std::vector<engine::Vec3>& slots,
+                  char32_t letter) const;
+    // Appends a slot not selected yet; false otherwise.
+    bool Add(int slot);
+    // Drops the last selected slot; false when nothing is selected.
+    bool RemoveLast();
     void Clear() { selected_.clear(); }
     const std::vector<int>& selected() const { return selected_; }
     // The line's control points into `out` (its capacity is reused): the selected slots, plus the

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Event.h"
 
@@ -25,6 +26,10 @@ class MoneyManager {
     static void CreditBalance(int32_t value);
     // False, with nothing changed or raised, when the balance is below `value`.
     static bool DebitBalance(int32_t value);
+
+    // The balance as the coin counter shows it, at most six characters for any balance:
+    // "99999", "123K", "1.23M", "-99.9K", "-2.14B".
+    static std::string Label(int32_t balance);
 };
 
 }  // namespace economy

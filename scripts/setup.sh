@@ -8,8 +8,9 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libx11-dev
-  fonts-quicksand fonts-open-sans scowl
-  xvfb xdotool
+  fonts-quicksand fonts-open-sans fonts-dejavu-core scowl
+  librsvg2-bin desktop-file-utils appstream
+  xvfb xdotool openbox wmctrl x11-utils
   ca-certificates
 )
 

@@ -35,7 +35,8 @@ void MoneyHelper::UpdateBalance() {
 
 void MoneyHelper::SetShown(int32_t value) {
     shown_ = value;
-    presentation::CExtension::SetText(gameObject(), std::to_string(value));
+    // The compact form keeps any balance inside the counter's plate.
+    presentation::CExtension::SetText(gameObject(), MoneyManager::Label(value));
 }
 
 }  // namespace ui

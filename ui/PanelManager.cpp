@@ -156,7 +156,8 @@ bool PanelManager::IsDialogShowing(DialogType type) const {
 void PanelManager::OnOneDialogOpened(BasePanel*) {}
 
 void PanelManager::OnOneDialogClosed(BasePanel* dialog) {
-    Prune();
+    // Compared before pruning: a dialog closed without its hide animation is already marked for
+    // destruction, and pruning first would forget it without showing the one beneath.
     if (!dialog || current.Get() != dialog) return;
     current.Reset();
     // The closing dialog is the top entry; removing it by identity also copes with a stack that
@@ -167,6 +168,7 @@ void PanelManager::OnOneDialogClosed(BasePanel* dialog) {
             break;
         }
     }
+    Prune();
     if (dialogs_.empty()) {
         onDialogsClosed.Raise();
         return;

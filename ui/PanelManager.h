@@ -34,6 +34,8 @@ class PanelManager : public engine::Component, public core::IDialogService {
     void Install(core::GameServices& services);
     // The manager installed in `services`, or null when another service answers there.
     static PanelManager* Of(const core::GameServices& services);
+    // Where this manager is installed (null before Install): dialogs reach the other services here.
+    core::GameServices* installedServices() const { return services_; }
     void OnDestroy() override;
 
     void ShowDialog(core::DialogType type);

@@ -21,6 +21,7 @@ struct State {
     SceneInfo active;
     Event<int, const std::string&> loaded;
     bool hooked = false;
+    bool inlinePrepare = false;
 };
 State& S() {
     static State s;
@@ -92,7 +93,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     Hook();
     Preparer prepare = S().scenes[buildIndex].prepare;
     AsyncOperation* raw = op.get();
-    op->worker_ = std::thread([raw, prepare] {
+    auto work = [raw, prepare] {
         if (prepare) {
             try {
                 prepare([raw](float p) { raw->prepared_.store(p < 0 ? 0 : (p > 1 ? 1 : p)); });
@@ -102,10 +103,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         }
         raw->prepared_.store(1.0f);
         raw->ready_.store(true);
-    });
+    };
+    if (S().inlinePrepare)
+        work();
+    else
+        op->worker_ = std::thread(work);
     S().async.push_back(op);
     return op;
 }
+
+void SceneManager::SetInlinePreparation(bool inlinePrepare) { S().inlinePrepare = inlinePrepare; }
 
 SceneInfo SceneManager::GetActiveScene() { return S().active; }
 

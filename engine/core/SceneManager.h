@@ -53,6 +53,9 @@ public:
     static void LoadScene(int buildIndex);
     static void LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Headless runs on a virtual clock prepare async loads on the calling thread, so what a frame
+    // sees of a load's progress never depends on how fast a worker thread got going.
+    static void SetInlinePreparation(bool inlinePrepare);
 
     static SceneInfo GetActiveScene();
     static Event<int, const std::string&>& sceneLoaded();

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/platform/WindowState.h"
 #include "engine/core/World.h"
 #include "engine/services/Audio.h"
 #include "engine/services/DataDir.h"
@@ -63,6 +64,19 @@ void App::RegisterOptions() {
         options_.windowHeight = h;
         return std::string();
     });
+    cl.Add("--renderer", 1, "auto|gpu|software",
+           "how the window is drawn: the GPU, or in memory (auto: in memory when there is no direct rendering)",
+           [this](const auto& a) {
+               if (a[0] == "auto")
+                   options_.renderer = WindowRenderer::Auto;
+               else if (a[0] == "gpu")
+                   options_.renderer = WindowRenderer::Gpu;
+               else if (a[0] == "software")
+                   options_.renderer = WindowRenderer::Software;
+               else
+                   return std::string("expects auto, gpu or software, got ") + a[0];
+               return std::string();
+           });
     cl.Add("--scene", 1, "N|NAME", "start in this scene (build index or name)", [this](const auto& a) {
         options_.scene = a[0];
         return std::string();
@@ -98,12 +112,22 @@ int App::Main(int argc, char** argv) {
         return 0;
     }
     if (!Init(options_)) {
+        exitCode_ = 1;
+        if (!options_.headless && !fatal_.empty() &&
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zentrix Crumbix", fatal_.c_str(), nullptr) != 0)
+            Log::Warning(std::string("App: cannot show a message box: ") + SDL_GetError());
         Shutdown();
-        return 1;
+        return exitCode_;
     }
     const int code = Run();
     Shutdown();
     return code;
+}
+
+bool App::Fatal(const std::string& message) {
+    Log::Error("App: " + message);
+    if (fatal_.empty()) fatal_ = message;
+    return false;
 }
 
 bool App::Init(const AppOptions& options) {
@@ -111,13 +135,18 @@ bool App::Init(const AppOptions& options) {
     quit_ = false;
     exitCode_ = 0;
     frame_ = 0;
+    fatal_.clear();
     dataDir_ = options_.dataDir.empty() ? DataDir::Default().string() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
-    if (ec) {
-        Log::Error("App: cannot create the data folder " + dataDir_ + ": " + ec.message());
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(dataDir_, ec))
+        return Fatal(Cat("The data folder ", dataDir_, " cannot be created (",
+                         ec ? ec.message() : std::string("a file of that name is in the way"),
+                         "). Free it or choose another with --data-dir."));
+    // Before anything is written there, not even the log: a second copy must leave the first
+    // one's files alone.
+    std::string running;
+    if (!DataDir::Lock(dataDir_, &running)) return Fatal(running);
     DataDir::Set(dataDir_);
     Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
     Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
@@ -126,43 +155,41 @@ bool App::Init(const AppOptions& options) {
         // No window and no audio device; the renderer draws into memory.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-            Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
-            return false;
-        }
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return Fatal(std::string("SDL_Init failed: ") + SDL_GetError());
         sdlStarted_ = true;
         clock_.UseFixedStep(options_.fixedStep > 0 ? options_.fixedStep : 1.0 / 60.0);
         const int w = options_.windowWidth > 0 ? options_.windowWidth : Screen::kDesignWidth;
         const int h = options_.windowHeight > 0 ? options_.windowHeight : Screen::kDesignHeight;
         if (!Graphics::Get().InitHeadless(w, h)) return false;
     } else {
+        WindowState::PrepareVideo();
         DisplayGuard::Install();
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            Log::Error(std::string("App: SDL_Init failed: ") + SDL_GetError());
-            return false;
-        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return Fatal(std::string("The display cannot be used (SDL_Init failed: ") + SDL_GetError() + ").");
         sdlStarted_ = true;
         clock_.UseRealTime();
-        int w = options_.windowWidth, h = options_.windowHeight;
-        if (w <= 0 || h <= 0) {
-            // Portrait, 9:16, about 85% of the display height.
-            SDL_Rect usable{0, 0, 1280, 900};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            h = std::max(480, static_cast<int>(usable.h * 0.85));
-            w = h * 9 / 16;
-        }
-        if (!Graphics::Get().InitWindow(w, h, "Zentrix Crumbix", options_.vsync)) return false;
+        // The window comes back where and how the player left it.
+        windowState_ = std::make_unique<WindowState>(DataDir::File("window.json"));
+        const WindowPlacement placement = windowState_->Initial(options_.windowWidth, options_.windowHeight);
+        if (!Graphics::Get().InitWindow(placement, "Zentrix Crumbix", options_.vsync, options_.renderer))
+            return Fatal("The game window cannot be opened; the log has the details.");
+        windowState_->Follow(Graphics::Get().window(), placement);
     }
     Device::SetHeadless(options_.headless);
+    SceneManager::SetInlinePreparation(options_.headless);
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
-        Log::Error("App: no stored settings can be opened; this run remembers nothing");
+        Log::Error("App: progress is kept in memory until the store can be written (" + PlayerPrefs::SaveProblem() +
+                   "); the game retries");
     Audio::Init(options_.headless);
     if (!servicesHooked_) {
         servicesHooked_ = true;
         // Web replies arrive before the game's Update; a quit asked by the game ends the loop.
         World::Get().OnPreUpdate().Add([this] {
             WebClient::Main().Poll();
+            PlayerPrefs::RetryIfFailing();
+            // An idle window still comes back to retry, so freed space is used without input.
+            if (!PlayerPrefs::SaveProblem().empty()) Activity::WakeIn(PlayerPrefs::kRetrySeconds);
             if (WebClient::Main().PendingCount() > 0) Activity::WakeIn(1.0 / 60.0);  // replies need polling
             if (Device::QuitRequested()) Quit(exitCode_);
         });
@@ -182,8 +209,7 @@ bool App::Init(const AppOptions& options) {
     if (SceneManager::Has(scene)) {
         SceneManager::LoadSceneNow(scene);
     } else if (SceneManager::SceneCount() > 0) {
-        Log::Error(Cat("App: no scene ", scene));
-        return false;
+        return Fatal(Cat("There is no scene ", scene, "."));
     }
     return true;
 }
@@ -218,6 +244,7 @@ bool App::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g.RefreshSize();
+                if (windowState_) windowState_->OnWindowEvent();
                 // Whatever the window went through, it may no longer show the last frame.
                 g.Invalidate();
                 break;
@@ -236,6 +263,10 @@ bool App::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
+                if (WindowState::IsFullscreenShortcut(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (!e.key.repeat) g.ToggleFullscreen();
+                    break;
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK: Input::InjectKeyDown(KeyCode::Escape); break;
@@ -248,6 +279,7 @@ bool App::PumpEvents() {
                     case SDLK_HOME: Input::InjectKeyDown(KeyCode::Home); break;
                     case SDLK_END: Input::InjectKeyDown(KeyCode::End); break;
                     case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
+                    case SDLK_SPACE: Input::InjectKeyDown(KeyCode::Space); break;
                     case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
                     default: break;
                 }
@@ -337,6 +369,10 @@ void App::Shutdown() {
     script_.reset();
     PlayerPrefs::Close();
     Audio::Shutdown();
+    if (windowState_) {
+        windowState_->Save();
+        windowState_.reset();
+    }
     Graphics::Get().Shutdown();
     if (sdlStarted_) {
         IMG_Quit();
@@ -347,6 +383,7 @@ void App::Shutdown() {
     initialised_ = false;
     Log::Info(Cat("zentrix-crumbix stopped (status ", exitCode_, ")"));
     Log::CloseFile();
+    DataDir::Unlock();
 }
 
 }  // namespace engine

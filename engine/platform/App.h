@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Graphics.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class ScriptRunner;
+class WindowState;
 
 struct AppOptions {
     bool headless = false;
@@ -23,6 +25,7 @@ struct AppOptions {
     std::string screenshot;        // PNG written after the last frame of --frames
     double fixedStep = 1.0 / 60.0; // headless virtual clock step
     bool vsync = true;
+    WindowRenderer renderer = WindowRenderer::Auto;
     int frameCap = 60;             // frames per second in a window when vsync doesn't pace us
 };
 
@@ -66,6 +69,9 @@ public:
 private:
     App();
     void RegisterOptions();
+    // A start-up failure the player must see: logged, and shown in a message box by Main when
+    // there is a desktop. Returns false for Init to pass on.
+    bool Fatal(const std::string& message);
     // True when any event arrived.
     bool PumpEvents();
     // After a frame: the frame cap, or an idle sleep until the next event or wake-up.
@@ -76,6 +82,7 @@ private:
     AppOptions options_;
     Clock clock_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<WindowState> windowState_;
     std::string dataDir_;
     bool initialised_ = false;
     bool sdlStarted_ = false;
@@ -87,6 +94,7 @@ private:
     bool idle_ = false;
     int exitCode_ = 0;
     int frame_ = 0;
+    std::string fatal_;
     Event<> started_;
     Event<> quitting_;
 };

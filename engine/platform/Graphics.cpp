@@ -8,20 +8,58 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DisplayGuard.h"
+#include "engine/platform/WindowState.h"
+
+#include <SDL_syswm.h>  // last: Xlib's macros stay out of the headers above
 
 namespace engine {
+namespace {
+// Whether OpenGL here is likely to run on a GPU. An X server without DRI2/DRI3 (a virtual display,
+// a remote one) leaves Mesa only its software rasteriser; LIBGL_ALWAYS_SOFTWARE asks for it.
+bool GpuLikely(SDL_Window* window) {
+    if (const char* e = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); e && *e && SDL_strcmp(e, "0") != 0) return false;
+#if defined(ZC_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        int opcode = 0, event = 0, error = 0;
+        return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+               XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+    }
+#else
+    (void)window;
+#endif
+    return true;
+}
+}  // namespace
 
 Graphics& Graphics::Get() {
     static Graphics g;
     return g;
 }
 
-bool Graphics::InitWindow(int width, int height, const std::string& title, bool vsync) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+bool Graphics::InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync,
+                          WindowRenderer choice) {
+    const WindowRect& r = placement.rect;
+    window_ = SDL_CreateWindow(title.c_str(), placement.hasPosition ? r.x : int(SDL_WINDOWPOS_CENTERED),
+                               placement.hasPosition ? r.y : int(SDL_WINDOWPOS_CENTERED), r.w, r.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (placement.maximized ? SDL_WINDOW_MAXIMIZED : 0));
     if (!window_) {
         Log::Error(std::string("Graphics: cannot open a window: ") + SDL_GetError());
         return false;
+    }
+    if (choice == WindowRenderer::Software || (choice == WindowRenderer::Auto && !GpuLikely(window_))) {
+        // The window's pixels straight to the display, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (AttachWindowSurface()) {
+            Log::Info("Graphics: drawing the window in memory (no GPU renderer)");
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DisplayGuard::Watch(window_);
+            RefreshSize();
+            return true;
+        }
+        Log::Warning("Graphics: the window's pixels cannot be drawn in memory; using a renderer");
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -37,6 +75,26 @@ bool Graphics::InitWindow(int width, int height, const std::string& title, bool 
     DisplayGuard::Watch(window_);
     RefreshSize();
     damaged_ = true;
+    return true;
+}
+
+bool Graphics::AttachWindowSurface() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    windowSurface_ = false;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        Log::Warning(Cat("Graphics: the window's pixels are ", s ? SDL_GetPixelFormatName(s->format->format) : SDL_GetError()));
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(s);
+    if (!renderer_) {
+        Log::Warning(std::string("Graphics: no renderer for the window's pixels: ") + SDL_GetError());
+        return false;
+    }
+    surface_ = s;
+    windowSurface_ = true;
     return true;
 }
 
@@ -67,7 +125,7 @@ void Graphics::Shutdown() {
     }
     if (renderer_) onShutdown_.Raise();
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && !windowSurface_) SDL_FreeSurface(surface_);
     if (window_) {
         SDL_DestroyWindow(window_);
         DisplayGuard::Release();
@@ -75,10 +133,14 @@ void Graphics::Shutdown() {
     renderer_ = nullptr;
     surface_ = nullptr;
     window_ = nullptr;
+    windowSurface_ = false;
     damaged_ = true;
 }
 
 void Graphics::RefreshSize() {
+    // A resized window has new pixels and the old surface is gone (its address may come back).
+    if (windowSurface_ && !AttachWindowSurface())
+        Log::Error("Graphics: the resized window cannot be drawn");
     if (!renderer_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -94,6 +156,14 @@ void Graphics::RefreshSize() {
     damaged_ = true;
 }
 
+void Graphics::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Graphics: cannot switch full screen: ") + SDL_GetError());
+    RefreshSize();
+}
+
 void Graphics::DrawFrame(Color clear) {
     presented_ = false;
     // A window destroyed from outside has nothing left to draw on.
@@ -105,7 +175,15 @@ void Graphics::DrawFrame(Color clear) {
         SDL_RenderClear(renderer_);
         onDraw_.Raise();
     }
-    if (window_) SDL_RenderPresent(renderer_);
+    if (windowSurface_) {
+        if (SDL_UpdateWindowSurface(window_) != 0) {
+            Log::Warning(std::string("Graphics: the window's pixels were not shown: ") + SDL_GetError());
+            RefreshSize();  // the next frame draws in full into the window's current pixels
+            return;
+        }
+    } else if (window_) {
+        SDL_RenderPresent(renderer_);
+    }
     damaged_ = false;
     presented_ = true;
 }

@@ -11,21 +11,32 @@ struct SDL_Surface;
 
 namespace engine {
 
-// The output: a window with a hardware (or software) renderer, or, headless, a software renderer
-// drawing into memory. Both can be read back as a PNG.
+struct WindowPlacement;
+
+// How a window is drawn: through SDL's GPU renderer, or by our own rasteriser into the window's
+// pixels. Auto takes the GPU unless the display offers no direct rendering, where OpenGL would be a
+// software rasteriser too: slower than ours and tens of megabytes of shader compiler.
+enum class WindowRenderer { Auto, Gpu, Software };
+
+// The output: a window with a GPU renderer or drawn in memory, or, headless, a software renderer
+// drawing into memory. All can be read back as a PNG.
 class Graphics {
 public:
     static Graphics& Get();
 
-    bool InitWindow(int width, int height, const std::string& title, bool vsync);
+    bool InitWindow(const WindowPlacement& placement, const std::string& title, bool vsync,
+                    WindowRenderer choice = WindowRenderer::Auto);
     bool InitHeadless(int width, int height);
     void Shutdown();
     bool Ready() const { return renderer_ != nullptr; }
-    bool Headless() const { return surface_ != nullptr; }
+    bool Headless() const { return surface_ != nullptr && window_ == nullptr; }
+    // A window drawn by our rasteriser into its own pixels (no GPU renderer).
+    bool SoftwareWindow() const { return windowSurface_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
-    // The off-screen surface a headless renderer draws into (null in a window).
+    // The pixels drawn into in memory: the headless surface, or the window's own in a software
+    // window (null with a GPU renderer). A window's surface changes when the window is resized.
     SDL_Surface* surface() const { return surface_; }
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
@@ -33,6 +44,8 @@ public:
     float pixelScale() const { return pixelScale_; }
     // Re-reads the output size after a window resize; updates Screen.
     void RefreshSize();
+    // Desktop full screen on or off (a window only).
+    void ToggleFullscreen();
 
     // Clears to the colour, raises onDraw, then (in a window) presents. In a window with a frame
     // drawer, the drawer does the clearing and drawing instead, and the frame is presented only
@@ -53,6 +66,9 @@ public:
     bool SaveScreenshot(const std::string& path);
 
 private:
+    // (Re)binds a software renderer to the window's current surface; false when there is none usable.
+    bool AttachWindowSurface();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -63,6 +79,7 @@ private:
     FrameDrawer drawer_;
     bool damaged_ = true;
     bool presented_ = false;
+    bool windowSurface_ = false;  // surface_ belongs to the window
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/platform/ScriptRunner.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,7 +28,16 @@ struct Command {
     int maxArgs;
     std::string usage;
     ScriptRunner::Handler handler;
+    ScriptRunner::Checker checker;
 };
+
+// A screenshot goes only into a folder that exists: a script never creates folders.
+std::string ShotFolderExists(const std::vector<std::string>& a) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(a[0]).parent_path();
+    if (parent.empty() || std::filesystem::is_directory(parent, ec)) return {};
+    return "shot: the folder " + parent.string() + " does not exist";
+}
 
 std::map<std::string, Command>& Commands();
 
@@ -104,12 +115,12 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                      if (!ParseDouble(a[0], &s) || s < 0) return R::Fail("wait needs seconds >= 0, got " + a[0]);
                      const double until = Time::unscaledTime() + s;
                      return R::Wait([until] { return Time::unscaledTime() + 1e-9 >= until; });
-                 }};
+                 }, ScriptRunner::NumberArg(0, 0, 1e6, "wait needs seconds between 0 and 1000000")};
     c["frames"] = {1, 1, "frames N", [](const std::vector<std::string>& a) {
                        int n = 0;
                        if (!ParseInt(a[0], &n) || n < 0) return R::Fail("frames needs a count >= 0, got " + a[0]);
                        return WaitFrames(n);
-                   }};
+                   }, ScriptRunner::IntegerArg(0, 0, 100000000, "frames needs a count >= 0")};
     c["tap"] = {1, 1, "tap OBJECT", [](const std::vector<std::string>& a) {
                     GameObject* go = GameObject::Find(a[0]);
                     if (!go) return R::Fail("tap: no active object " + a[0] + " (" + Describe(FindIncludingInactive(a[0])) + ")");
@@ -119,7 +130,8 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                       Vec2 p;
                       if (R r = ParsePoint(a, 0, &p); !r.error.empty()) return r;
                       return R::Wait(InputDriver::Tap(InputDriver::DesignToScreen(p)));
-                  }};
+                  }, ScriptRunner::All({ScriptRunner::NumberArg(0, -1e5, 1e5, "tapxy needs coordinates"),
+                                        ScriptRunner::NumberArg(1, -1e5, 1e5, "tapxy needs coordinates")})};
     c["drag"] = {5, 5, "drag X1 Y1 X2 Y2 SECONDS", [](const std::vector<std::string>& a) {
                      Vec2 p1, p2;
                      if (R r = ParsePoint(a, 0, &p1); !r.error.empty()) return r;
@@ -127,13 +139,17 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                      double s = 0;
                      if (!ParseDouble(a[4], &s) || s < 0) return R::Fail("drag needs seconds >= 0, got " + a[4]);
                      return R::Wait(InputDriver::Drag(InputDriver::DesignToScreen(p1), InputDriver::DesignToScreen(p2), s));
-                 }};
+                 }, ScriptRunner::All({ScriptRunner::NumberArg(0, -1e5, 1e5, "drag needs coordinates"),
+                                       ScriptRunner::NumberArg(1, -1e5, 1e5, "drag needs coordinates"),
+                                       ScriptRunner::NumberArg(2, -1e5, 1e5, "drag needs coordinates"),
+                                       ScriptRunner::NumberArg(3, -1e5, 1e5, "drag needs coordinates"),
+                                       ScriptRunner::NumberArg(4, 0, 3600, "drag needs seconds between 0 and 3600")})};
     c["key"] = {1, 1, "key NAME", [](const std::vector<std::string>& a) {
                     auto key = KeyByName(a[0]);
                     if (!key) return R::Fail("unknown key " + a[0]);
                     Input::InjectKeyDown(*key);
                     return WaitFrames(1);
-                }};
+                }, [](const std::vector<std::string>& a) { return KeyByName(a[0]) ? std::string() : "unknown key " + a[0]; }};
     c["type"] = {1, 1, "type TEXT", [](const std::vector<std::string>& a) {
                      Input::InjectText(a[0]);
                      return WaitFrames(1);
@@ -163,10 +179,11 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                             return R::Fail("expected text \"" + a[1] + "\" on " + a[0] + ", saw \"" + *text + "\"");
                         }};
     c["shot"] = {1, 1, "shot FILE.png", [](const std::vector<std::string>& a) {
+                     if (std::string missing = ShotFolderExists(a); !missing.empty()) return R::Fail(missing);
                      if (!Graphics::Get().SaveScreenshot(a[0])) return R::Fail("cannot write screenshot " + a[0]);
                      Log::Info("Screenshot written: " + a[0]);
                      return R::Ok();
-                 }};
+                 }, ShotFolderExists};
     c["dump"] = {0, 0, "dump", [](const std::vector<std::string>&) {
                      const std::string line = ScriptRunner::Dump();
                      std::fwrite(line.data(), 1, line.size(), stdout);
@@ -192,8 +209,34 @@ std::map<std::string, Command>& Commands() {
 }  // namespace
 
 void ScriptRunner::RegisterCommand(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
-                                   Handler handler) {
-    Commands()[name] = {minArgs, maxArgs, usage, std::move(handler)};
+                                   Handler handler, Checker checker) {
+    Commands()[name] = {minArgs, maxArgs, usage, std::move(handler), std::move(checker)};
+}
+
+ScriptRunner::Checker ScriptRunner::IntegerArg(std::size_t index, long long min, long long max, const std::string& what) {
+    return [=](const std::vector<std::string>& a) -> std::string {
+        if (index >= a.size()) return {};
+        int n = 0;
+        if (ParseInt(a[index], &n) && n >= min && n <= max) return {};
+        return what + ", got " + a[index];
+    };
+}
+
+ScriptRunner::Checker ScriptRunner::NumberArg(std::size_t index, double min, double max, const std::string& what) {
+    return [=](const std::vector<std::string>& a) -> std::string {
+        if (index >= a.size()) return {};
+        double v = 0;
+        if (ParseDouble(a[index], &v) && std::isfinite(v) && v >= min && v <= max) return {};
+        return what + ", got " + a[index];
+    };
+}
+
+ScriptRunner::Checker ScriptRunner::All(std::vector<Checker> checkers) {
+    return [checkers = std::move(checkers)](const std::vector<std::string>& a) -> std::string {
+        for (const auto& check : checkers)
+            if (std::string why = check(a); !why.empty()) return why;
+        return {};
+    };
 }
 
 void ScriptRunner::AddDumpField(std::function<void(nlohmann::json&)> writer) { DumpFields().push_back(std::move(writer)); }
@@ -267,7 +310,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& sourceNa
     source_ = sourceName;
     lines_.clear();
     next_ = 0;
-    std::istringstream in(text);
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -297,6 +341,12 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& sourceNa
         if (argc < it->second.minArgs || argc > it->second.maxArgs) {
             Fail(line, "usage: " + it->second.usage);
             return false;
+        }
+        if (it->second.checker) {
+            if (std::string why = it->second.checker(line.args); !why.empty()) {
+                Fail(line, why);
+                return false;
+            }
         }
         lines_.push_back(std::move(line));
     }

@@ -25,11 +25,19 @@ public:
         static Result Wait(Pending p) { return {{}, std::move(p)}; }
     };
     using Handler = std::function<Result(const std::vector<std::string>& args)>;
+    // Checks a line's arguments before the run starts: an empty answer accepts them, anything
+    // else is the reason they are refused ("wait needs seconds >= 0, got -1").
+    using Checker = std::function<std::string(const std::vector<std::string>& args)>;
 
     // Commands are matched by their first word, or by their first two words ("expect scene") when
     // registered that way. Registering a name again replaces it.
     static void RegisterCommand(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
-                                Handler handler);
+                                Handler handler, Checker checker = {});
+    // Argument checks for commands: a number in [min, max] at `index`.
+    static Checker IntegerArg(std::size_t index, long long min, long long max, const std::string& what);
+    static Checker NumberArg(std::size_t index, double min, double max, const std::string& what);
+    // Every checker in turn; the first refusal wins.
+    static Checker All(std::vector<Checker> checkers);
     // Adds members to the JSON line of `dump`.
     static void AddDumpField(std::function<void(nlohmann::json&)> writer);
     // How `expect text` reads an object's label; the UI layer installs it.
@@ -39,7 +47,9 @@ public:
     static std::string Dump();
 
     bool LoadFile(const std::string& path);
-    // Checks every line up front: unknown commands and wrong argument counts fail before anything runs.
+    // Checks every line up front: unknown commands, wrong argument counts and arguments a command's
+    // checker refuses (numbers out of range, unknown keys, missing folders) fail before anything
+    // runs. A UTF-8 byte-order mark at the start is skipped.
     bool LoadText(const std::string& text, const std::string& sourceName);
 
     void Tick();

@@ -64,6 +64,15 @@ bool gRecording = false;
 Recording gFrame;       // being recorded
 Recording gShown;       // on screen
 bool gShownValid = false;
+// The same for a window drawn in memory: the frame's draws wait in gBatch, the shown ones here.
+soft::Batch gSoftShown;
+SDL_Color gSoftClear{}, gSoftShownClear{};
+
+// 32-bit pixels with blue in the low byte: the in-memory rasteriser writes these directly. A
+// window's own surface has no alpha (XRGB), which the rasteriser's colour never depends on.
+bool DrawsInMemory(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888;
+}
 
 void RecordGeometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     Command c;
@@ -95,7 +104,7 @@ bool Visible(const SDL_FRect& b) {
 }
 
 soft::Source SourceOf(const Texture& t) {
-    return {static_cast<const uint32_t*>(t.soft->pixels), t.soft->w, t.soft->h, t.soft->pitch / 4};
+    return {static_cast<const uint32_t*>(t.soft->pixels), t.soft->w, t.soft->h, t.soft->pitch / 4, t.serial};
 }
 
 void ApplySoftClip() {
@@ -123,7 +132,7 @@ void SetTarget(SDL_Renderer* renderer, SDL_Surface* headless) {
     gTarget = renderer;
     gClip = {0, 0, -1, -1};
     gSoft = {};
-    if (renderer && headless && headless->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (renderer && headless && DrawsInMemory(headless)) {
         SDL_RenderFlush(renderer);  // the clear and anything drawn before us land first
         gSoft.pixels = static_cast<uint32_t*>(headless->pixels);
         gSoft.width = headless->w;
@@ -134,12 +143,14 @@ void SetTarget(SDL_Renderer* renderer, SDL_Surface* headless) {
 }
 
 void Flush() {
+    // A recorded frame in memory is held until it is known to differ from the one shown.
+    if (gRecording && gSoft.pixels) return;
     gBatch.Flush();
 }
 
 bool Software() {
     SDL_Surface* s = Graphics::Get().surface();
-    return s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    return s && DrawsInMemory(s);
 }
 
 Texture MakeTexture(SDL_Surface* surface) {
@@ -346,7 +357,10 @@ void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
 
 void BeginRecording(Color clear) {
     gFrame.Clear();
+    gBatch.Clear();
     gRecording = true;
+    gSoftClear = ToSDL(clear);
+    gSoftClear.a = 255;
     Command c;
     c.kind = Command::Kind::Clear;
     c.color = ToSDL(clear);
@@ -356,10 +370,25 @@ void BeginRecording(Color clear) {
 
 bool EndRecording() {
     gRecording = false;
+    if (gSoft.pixels) {
+        const SDL_Color& a = gSoftClear;
+        const SDL_Color& b = gSoftShownClear;
+        const bool sameClear = a.r == b.r && a.g == b.g && a.b == b.b;
+        return !gShownValid || !sameClear || !gBatch.SameAs(gSoftShown);
+    }
     return !gShownValid || !(gFrame == gShown);
 }
 
 void Replay() {
+    if (gSoft.pixels) {
+        soft::Target whole = gSoft;
+        whole.x0 = 0, whole.y0 = 0, whole.x1 = whole.width, whole.y1 = whole.height;
+        soft::Fill(whole, {0, 0, float(whole.width), float(whole.height)}, gSoftClear);
+        gBatch.Flush(&gSoftShown);
+        gSoftShownClear = gSoftClear;
+        gShownValid = true;
+        return;
+    }
     SDL_Renderer* r = gTarget;
     if (!r) return;
     SDL_RenderSetClipRect(r, nullptr);
@@ -396,9 +425,15 @@ void Replay() {
     gShownValid = true;
 }
 
+void Discard() {
+    gFrame.Clear();
+    gBatch.Clear();
+}
+
 void ForgetShown() {
     gShownValid = false;
     gShown.Clear();
+    gSoftShown.Clear();
 }
 
 }  // namespace engine::draw

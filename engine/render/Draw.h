@@ -17,7 +17,8 @@ SDL_Renderer* Target();
 void SetTarget(SDL_Renderer* renderer, SDL_Surface* headlessSurface = nullptr);
 // Draws what the in-memory path has recorded (the render system calls it at the end of a frame).
 void Flush();
-// Whether textures are made for the in-memory path (true while the output is a headless surface).
+// Whether textures are made for the in-memory path (true while the output is a surface in memory:
+// headless, or a window drawn without a GPU renderer).
 bool Software();
 // A texture from a straight-alpha surface (copied); empty and logged on failure.
 Texture MakeTexture(SDL_Surface* surface);
@@ -37,14 +38,16 @@ void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
                const std::vector<int>& indices);
 
 // In a window a frame is recorded first and drawn only when it differs from the one on screen, so
-// a frame in which nothing changed costs the walk of the scene, not the renderer's fill. Headless
-// drawing is never recorded.
+// a frame in which nothing changed costs the walk of the scene, not the renderer's fill. A window
+// drawn in memory records its draws the same way. Headless drawing is never recorded.
 // Starts recording a frame that begins by clearing to `clear`.
 void BeginRecording(Color clear);
 // Stops recording; true when the frame differs from the one last replayed.
 bool EndRecording();
 // Draws the recorded frame (clear included) and remembers it as the one on screen.
 void Replay();
+// Throws away a recorded frame that is not going to be drawn.
+void Discard();
 // Forgets the frame on screen: the next recorded frame is drawn whatever it holds.
 void ForgetShown();
 

@@ -81,7 +81,10 @@ bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
     draw::BeginRecording(clear);
     Draw();
     const bool changed = draw::EndRecording();
-    if (!changed && !mustRedraw) return false;
+    if (!changed && !mustRedraw) {
+        draw::Discard();
+        return false;
+    }
     draw::Replay();
     return true;
 }

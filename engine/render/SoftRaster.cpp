@@ -500,8 +500,11 @@ void Batch::Run(int y0, int y1) const {
     }
 }
 
-void Batch::Flush() {
-    if (commands_.empty()) return;
+void Batch::Flush(Batch* keep) {
+    if (commands_.empty()) {
+        if (keep) keep->Clear();
+        return;
+    }
     const int height = commands_.front().dst.height;
     const int threads = Threads();
     if (threads <= 1 || height < 64) {
@@ -517,9 +520,57 @@ void Batch::Flush() {
         };
         Workers().Run(threads - 1, job);
     }
+    if (keep) {
+        std::swap(commands_, keep->commands_);
+        std::swap(vertices_, keep->vertices_);
+        std::swap(indices_, keep->indices_);
+    }
+    Clear();
+}
+
+void Batch::Clear() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+namespace {
+bool Same(const Target& a, const Target& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.stride == b.stride &&
+           a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+bool Same(const Source& a, const Source& b) {
+    return a.pixels == b.pixels && a.serial == b.serial && a.width == b.width && a.height == b.height &&
+           a.stride == b.stride;
+}
+bool Same(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool Same(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+bool Same(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool Same(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && Same(a.color, b.color) &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+}  // namespace
+
+bool Batch::SameAs(const Batch& o) const {
+    if (commands_.size() != o.commands_.size() || vertices_.size() != o.vertices_.size() || indices_ != o.indices_)
+        return false;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command &a = commands_[i], &b = o.commands_[i];
+        if (a.kind != b.kind || !Same(a.dst, b.dst) || a.hasTex != b.hasTex || (a.hasTex && !Same(a.tex, b.tex)) ||
+            !Same(a.rect, b.rect) || !Same(a.m, b.m) || !Same(a.color, b.color) || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+    }
+    for (size_t i = 0; i < vertices_.size(); ++i)
+        if (!Same(vertices_[i], o.vertices_[i])) return false;
+    return true;
 }
 
 }  // namespace engine::soft

@@ -21,6 +21,7 @@ struct Target {
 struct Source {
     const uint32_t* pixels = nullptr;  // premultiplied ARGB8888
     int width = 0, height = 0, stride = 0;
+    uint64_t serial = 0;  // the texture's, so a comparison never mistakes a reused address
 };
 
 // Converts a straight-alpha ARGB8888 surface in place to premultiplied alpha.
@@ -47,8 +48,15 @@ class Batch {
     void AddFill(const Target& dst, SDL_FRect rect, SDL_Color color);
     void AddTriangles(const Target& dst, const Source* tex, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount);
-    void Flush();
+    // Draws everything recorded and empties the batch; with `keep`, what was drawn moves there
+    // (for a later SameAs) instead of being thrown away.
+    void Flush(Batch* keep = nullptr);
+    // Throws away what was recorded, drawing nothing.
+    void Clear();
     bool empty() const { return commands_.empty(); }
+    // Whether both hold the same draws of the same textures into the same target: replaying either
+    // gives the same pixels. Compares addresses and serials, never reads a texture.
+    bool SameAs(const Batch& other) const;
 
     // Threads used by Flush (1: the caller alone). Defaults to the machine's cores, at most 8.
     static void SetThreads(int threads);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -17,6 +18,13 @@ class DataDir {
     static std::filesystem::path File(std::string_view name);
     // The conventional folder without any override, not created.
     static std::filesystem::path Default();
+
+    // One running game per data folder: takes an advisory lock on "<folder>/zentrix-crumbix.lock"
+    // for the life of the process (the system drops it when the process ends, killed or not).
+    // False, with `error` saying so, while another process holds it. A folder where no lock file
+    // can be made or opened (read-only) goes unlocked: nothing can be written there to fight over.
+    static bool Lock(const std::filesystem::path& folder, std::string* error);
+    static void Unlock();
 };
 
 }  // namespace engine

@@ -14,10 +14,13 @@ namespace engine {
 class PlayerPrefs {
   public:
     // Opens (creating it if needed) the store at dbPath and loads it, replacing the in-memory
-    // values; an already open store is flushed and closed first. A store that cannot be read or is
-    // corrupt is moved aside as "<dbPath>.corrupt-<timestamp>" (logged) and a fresh one is started.
-    // Returns false, and keeps working in memory, only when no store can be opened at all (or the
-    // file is locked by another process; it is then left untouched).
+    // values; an already open store is flushed and closed first.
+    // Only a store SQLite finds corrupt (or not a database) is replaced: every row that can still
+    // be read is carried into a fresh store, the damaged file is kept as
+    // "<dbPath>.corrupt-<timestamp>", and TakeNotice() tells the player once.
+    // Any other failure (disk full, read-only folder, cannot open, I/O error, locked) leaves the
+    // file untouched: its values are loaded read-only when possible, Open returns false, the game
+    // keeps running with SaveProblem() saying why, and later flushes retry the file.
     static bool Open(const std::string& dbPath);
     // Flushes and closes the store. The values stay readable; later changes live in memory only.
     static void Close();
@@ -41,6 +44,15 @@ class PlayerPrefs {
     // On failure the changes stay pending (a later Save retries) and false is returned; a store
     // found corrupt here is moved aside and rebuilt from the values in memory.
     static bool Save();
+    // Retries a failed flush, at most every kRetrySeconds; the frame loop calls it.
+    static void RetryIfFailing();
+    static constexpr double kRetrySeconds = 5.0;
+
+    // Why changes cannot reach the disk right now, in words for the player ("the disk is full");
+    // empty while saving works (and for a memory-only store).
+    static std::string SaveProblem();
+    // A one-time message for the player (a damaged store was salvaged); empty once taken.
+    static std::string TakeNotice();
 };
 
 }  // namespace engine

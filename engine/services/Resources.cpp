@@ -61,6 +61,24 @@ std::optional<Container> ReadFile(const fs::path& path) {
     if (std::ferror(file.get())) return std::nullopt;
     return data;
 }
+
+// Reads at most maxBytes + 1 bytes, so a file that grows after the size check is still caught.
+std::optional<std::vector<std::uint8_t>> ReadFileUpTo(const fs::path& path, std::uintmax_t maxBytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    std::vector<std::uint8_t> data;
+    if (!ec) data.reserve(static_cast<std::size_t>(std::min(size, maxBytes) + 1));
+    std::uint8_t chunk[64 * 1024];
+    while (data.size() <= maxBytes) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    if (std::ferror(file.get())) return std::nullopt;
+    return data;
+}
 }  // namespace
 
 fs::path Resources::ExecutableDir() {
@@ -76,19 +94,28 @@ fs::path Resources::ExecutableDir() {
     return dir;
 }
 
-std::vector<fs::path> Resources::DefaultSearchPaths() {
+std::vector<fs::path> Resources::DefaultSearchPaths() { return DefaultSearchPaths(ExecutableDir()); }
+
+std::vector<fs::path> Resources::DefaultSearchPaths(const fs::path& exeDir) {
     std::vector<fs::path> paths;
-    const fs::path exeDir = ExecutableDir();
+    bool installed = false;
     if (!exeDir.empty()) {
         paths.push_back(exeDir / "resources");
         paths.push_back((exeDir / ".." / "resources").lexically_normal());
-        paths.push_back((exeDir / ".." / "share" / "zentrix-crumbix").lexically_normal());
+        const fs::path share = (exeDir / ".." / "share" / "zentrix-crumbix").lexically_normal();
+        paths.push_back(share);
+        std::error_code ec;
+        installed = fs::is_directory(share, ec);
     }
 #ifdef ZC_INSTALL_PREFIX
     paths.push_back(fs::path(ZC_INSTALL_PREFIX) / "share" / "zentrix-crumbix");
 #endif
 #ifdef ZC_SOURCE_ASSETS_DIR
-    paths.push_back(ZC_SOURCE_ASSETS_DIR);
+    // An installed game uses its own files only: a file missing from the install must show, not be
+    // quietly taken from the source tree it was built from.
+    if (!installed) paths.push_back(ZC_SOURCE_ASSETS_DIR);
+#else
+    (void)installed;
 #endif
     return paths;
 }
@@ -142,6 +169,30 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view n
     if (!path) return std::nullopt;
     auto data = ReadFile<std::vector<std::uint8_t>>(*path);
     if (!data) Log::Error(Cat("Resources: cannot read ", path->string()));
+    return data;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name, std::uintmax_t maxBytes,
+                                                              std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::vector<std::uint8_t>> {
+        Log::Error("Resources: " + why);
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    const auto path = ResolvePath(name);
+    if (!path) {
+        if (error) *error = "missing from the resource folders";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(*path, ec);
+    if (ec) return fail(Cat("cannot read ", path->string(), ": ", ec.message()));
+    // Checked before reading: an oversized file costs nothing, not seconds of reading.
+    if (size > maxBytes)
+        return fail(Cat(path->string(), " is ", size, " bytes, over the limit of ", maxBytes));
+    auto data = ReadFileUpTo(*path, maxBytes);
+    if (!data) return fail(Cat("cannot read ", path->string()));
+    if (data->size() > maxBytes) return fail(Cat(path->string(), " grew over the limit of ", maxBytes, " bytes"));
     return data;
 }
 

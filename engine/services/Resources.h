@@ -19,12 +19,18 @@ class Resources {
     static void SetSearchPaths(std::vector<std::filesystem::path> paths);
     static std::vector<std::filesystem::path> SearchPaths();
     // <exe-dir>/resources, <exe-dir>/../resources, <exe-dir>/../share/zentrix-crumbix,
-    // <ZC_INSTALL_PREFIX>/share/zentrix-crumbix (when defined), then ZC_SOURCE_ASSETS_DIR.
+    // <ZC_INSTALL_PREFIX>/share/zentrix-crumbix (when defined), then ZC_SOURCE_ASSETS_DIR unless
+    // <exe-dir>/../share/zentrix-crumbix exists (an installed game).
     static std::vector<std::filesystem::path> DefaultSearchPaths();
+    static std::vector<std::filesystem::path> DefaultSearchPaths(const std::filesystem::path& exeDir);
 
     // The file a name resolves to, for loaders that want a path (images, fonts, streamed music).
     static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name);
+    // The same with a size limit checked before anything is read: a file larger than maxBytes
+    // answers nothing (logged), and `error` (when given) says why any load failed.
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name, std::uintmax_t maxBytes,
+                                                              std::string* error);
     static std::optional<std::string> LoadText(std::string_view name);
 
     // Whether a name has the allowed shape (see above); does not look at the disk.

@@ -95,7 +95,8 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
     if (!focused_) return;
     focused_ = false;
-    SDL_StopTextInput();
+    // Only a screen keyboard goes away; a desktop keeps text input on, as games read typed letters too.
+    if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
     onEndEdit.Raise(text_);
 }
 

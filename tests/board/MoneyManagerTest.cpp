@@ -59,3 +59,17 @@ TEST_F(MoneyManagerTest, CreditHoldsAtTheTopInsteadOfWrapping) {
     MoneyManager::CreditBalance(10);
     EXPECT_EQ(MoneyManager::GetBalance(), top);
 }
+
+namespace {
+TEST(MoneyLabel, EveryBalanceFitsTheCounter) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "0"},           {950, "950"},         {99999, "99999"},    {-99999, "-99.9K"}, {-9999, "-9999"}, {100000, "100K"},
+        {123456, "123K"},   {999999, "999K"},     {1000000, "1M"},     {1234567, "1.23M"}, {12345678, "12.3M"},
+        {-1050000, "-1.05M"}, {2147483647, "2.14B"}, {-2147483647 - 1, "-2.14B"},
+    };
+    for (const auto& [balance, text] : cases) {
+        EXPECT_EQ(economy::MoneyManager::Label(balance), text) << balance;
+        EXPECT_LE(economy::MoneyManager::Label(balance).size(), 6u);
+    }
+}
+}  // namespace

@@ -118,6 +118,12 @@ TEST(CatalogueParse, StreamingReaderAgreesWithTheRecordReader) {
         ReadFile(kFixtureDir + "/catalogue.json"),
         R"({"version":null,"parts":null,"x":{"deep":[1,{"a":[true,null,2.5]}]},"levels":[{"id":3,"more":{}}]})",
         R"({"levels":[{"id":1}],"levels":[{"id":2,"answers":["A"],"answers":["B"]}]})",
+        // A member given twice: the last value wins, whatever the earlier one was.
+        R"({"version":5,"version":"1.0"})",
+        R"({"version":"1.0","version":5})",
+        R"({"levels":[{"id":1}],"levels":null})",
+        R"({"levels":[{"id":"x","letters":"AB","id":2}]})",
+        R"({"parts":[{"num_levels":1,"num_levels":-1}],"parts":[{"num_levels":2}]})",
         R"({"parts":[{"id":-2147483648,"num_levels":2147483647}]})",
         R"({"levels":[{"id":"four"}]})",
         R"({"parts":"all"})",

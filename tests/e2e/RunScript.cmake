@@ -2,6 +2,8 @@
 # the line given in its first comment ("line N"); every other script must exit 0.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# `shot` writes only into folders that exist: the ones the sample scripts use.
+file(MAKE_DIRECTORY ${WORK}/out/docs)
 # A comment line "# args: ..." adds command-line arguments (such as --level W S L).
 file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
 set(extra "")
@@ -31,3 +33,18 @@ elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "script failed with ${rc}\n${out}\n${err}")
 endif()
 message("${out}")
+# A comment line "# then: FILE [args...]" launches the game a second time on the same data folder
+# with script FILE (beside this one, named *.then so that it is not run on its own).
+file(STRINGS ${SCRIPT} then_line REGEX "^# then: ")
+if(then_line)
+  string(REGEX REPLACE "^# then: " "" then "${then_line}")
+  separate_arguments(then UNIX_COMMAND "${then}")
+  list(POP_FRONT then then_script)
+  get_filename_component(dir ${SCRIPT} DIRECTORY)
+  execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data ${then} --script ${dir}/${then_script}
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "second launch (${then_script}) failed with ${rc}\n${out}\n${err}")
+  endif()
+  message("${out}")
+endif()

@@ -39,6 +39,15 @@ TEST_F(EngineTest, ScriptChecksEveryLineBeforeRunning) {
         {"wait 1\nfly away\n", "t.txt:2: unknown command \"fly\""},
         {"frames\n", "t.txt:1: usage: frames N"},
         {"# comment\n\nexpect text A \"open\n", "t.txt:3: unterminated quoted text"},
+        // Arguments are checked before the first line runs, not when their line comes.
+        {"wait 1\nwait -1\n", "t.txt:2: wait needs seconds between 0 and 1000000, got -1"},
+        {"wait nan\n", "t.txt:1: wait needs seconds between 0 and 1000000, got nan"},
+        {"frames 2.5\n", "t.txt:1: frames needs a count >= 0, got 2.5"},
+        {"tapxy 10 y\n", "t.txt:1: tapxy needs coordinates, got y"},
+        {"drag 0 0 1 1 -2\n", "t.txt:1: drag needs seconds between 0 and 3600, got -2"},
+        {"key hyperspace\n", "t.txt:1: unknown key hyperspace"},
+        {"shot no/such/folder/x.png\n", "t.txt:1: shot: the folder no/such/folder does not exist"},
+        {"\xEF\xBB\xBF" "wait 1\nwait x\n", "t.txt:2: wait needs seconds between 0 and 1000000, got x"},
     };
     for (const Case& c : cases) {
         ScriptRunner s;
@@ -46,6 +55,11 @@ TEST_F(EngineTest, ScriptChecksEveryLineBeforeRunning) {
         EXPECT_TRUE(s.failed());
         EXPECT_EQ(s.error(), c.error);
     }
+}
+
+TEST_F(EngineTest, ScriptSkipsAByteOrderMark) {
+    ScriptRunner s;
+    EXPECT_TRUE(s.LoadText("\xEF\xBB\xBF" "frames 1\n", "t.txt")) << s.error();
 }
 
 TEST_F(EngineTest, FailedExpectationNamesItsLineAndWhatWasSeen) {

@@ -10,10 +10,17 @@
 #include <vector>
 
 #include "content/GalleryScene.h"
+#include "content/Scenes.h"
+#include "content/ShellScene.h"
+#include "core/Global.h"
+#include "core/DialogType.h"
+#include "core/GameServices.h"
+#include "ui/PanelManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/Resources.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/ui/EventSystem.h"
 
@@ -32,7 +39,14 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-Image Capture(const std::string& scene, int width, int height, int frames, std::string* error) {
+// Where a shot opens a dialog first (none: the scene as it starts).
+struct Opening {
+    core::GameServices* services = nullptr;
+    int dialog = -1;  // a DialogType value
+};
+
+Image Capture(const std::string& scene, int width, int height, int frames, std::string* error,
+              Opening opening = {}) {
     Image shot;
     std::random_device rd;
     const fs::path data = fs::temp_directory_path() / ("zc-golden-" + std::to_string(rd()));
@@ -45,7 +59,13 @@ Image Capture(const std::string& scene, int width, int height, int frames, std::
     if (!App::Get().Init(options)) {
         *error = "the app did not start";
     } else {
-        for (int i = 0; i < frames; ++i) App::Get().Frame();
+        App::Get().Frame();
+        if (opening.dialog >= 0) {
+            ui::PanelManager* m = opening.services ? ui::PanelManager::Of(*opening.services) : nullptr;
+            if (!m || !m->ShowDialog(static_cast<core::DialogType>(opening.dialog), core::DialogShow::REPLACE_CURRENT))
+                *error = "the dialog did not open";
+        }
+        for (int i = 1; i < frames; ++i) App::Get().Frame();
         shot.w = Graphics::Get().pixelWidth();
         shot.h = Graphics::Get().pixelHeight();
         shot.rgba.resize(size_t(shot.w) * shot.h * 4);
@@ -90,6 +110,9 @@ struct Shot {
     int width, height;
     int frames;
     int threads;  // rasteriser threads: the output must not depend on them
+    const char* scene = "gallery";
+    int dialog = -1;  // a DialogType value opened after the first frame
+    bool game = false;  // the game's own scenes, over the level catalogue
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -100,10 +123,20 @@ class GoldenTest : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(GoldenTest, MatchesTheCommittedImage) {
     const Shot& shot = GetParam();
+    static core::GameServices services;  // the shell's dialog manager installs itself here
     content::RegisterGalleryScene();
+    content::RegisterShellScene(services);
+    if (shot.game) {
+        std::string loadError;
+        std::vector<fs::path> paths = Resources::SearchPaths();
+        paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
+        Resources::SetSearchPaths(paths);
+        ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&loadError)) << loadError;
+        content::RegisterScenes(services);
+    }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
-    const Image actual = Capture("gallery", shot.width, shot.height, shot.frames, &error);
+    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog});
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(actual.w, shot.width);
 
@@ -153,6 +186,24 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
 INSTANTIATE_TEST_SUITE_P(Gallery, GoldenTest,
                          ::testing::Values(Shot{"gallery", 720, 1280, 12, 2},
                                            Shot{"gallery_wide", 640, 480, 12, 1}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The coin header on the game's backdrop, and the pause menu once it has scaled in over the dim.
+INSTANTIATE_TEST_SUITE_P(Shell, GoldenTest,
+                         ::testing::Values(Shot{"header", 720, 1280, 12, 2, "shell"},
+                                           Shot{"pause_dialog", 720, 1280, 60, 3, "shell",
+                                                static_cast<int>(core::DialogType::Pause)}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The home screen, the chapter select and the level select of a new player.
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
+                         ::testing::Values(Shot{"home", 720, 1280, 30, 2, "home", -1, true},
+                                           Shot{"chapter_select", 720, 1280, 30, 3, "chapters", -1, true},
+                                           Shot{"level_select", 720, 1280, 30, 2, "levels", -1, true}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });

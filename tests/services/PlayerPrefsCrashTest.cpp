@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr int kKeys = 40;
 constexpr int kKills = 300;
+// Past the budget the test stops early, but never before kMinKills: a loaded machine makes it
+// slower, not weaker.
+constexpr int kMinKills = 50;
 constexpr auto kTimeBudget = std::chrono::seconds(45);
 
 // The child: from the stored flush number on, rewrites every key with the next number and flushes,
@@ -42,13 +46,20 @@ constexpr auto kTimeBudget = std::chrono::seconds(45);
 }
 
 std::string IntegrityCheck(const fs::path& db) {
+    // Read-write (never create): a store left by a killed writer may need its log recovered
+    // first, which a read-only connection cannot do.
     sqlite3* conn = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string result;
+    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        result = std::string("cannot open: ") + (conn ? sqlite3_errmsg(conn) : "out of memory");
+    } else {
+        sqlite3_busy_timeout(conn, 5000);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
+        const int rc = sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        } else {
+            result = std::string("cannot check: ") + sqlite3_errmsg(conn);
         }
         sqlite3_finalize(st);
     }
@@ -62,15 +73,17 @@ TEST(PlayerPrefsCrashTest, KilledDuringFlushesEveryReopenHoldsTheLastCompletedFl
     const unsigned seed = std::random_device{}();
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
-    // Some lives end while the child is still opening the store, most in the middle of its flushes.
-    std::uniform_int_distribution<int> shortLife(0, 3000), longLife(3000, 25000);
+    // Some lives end at a random moment after the fork (often while the child is still opening the
+    // store); most end at a random moment after the child's first completed flush, so they land in
+    // the middle of its flushes however slowly a loaded machine runs it.
+    std::uniform_int_distribution<int> shortLife(0, 3000), flushingLife(0, 20000);
 
     int kills = 0;
     int lastReported = 0;
     int deepestFlush = 0;
     int killsWhileFlushing = 0;  // lives that completed at least one flush before the kill
     const auto start = std::chrono::steady_clock::now();
-    while (kills < kKills && std::chrono::steady_clock::now() - start < kTimeBudget) {
+    while (kills < kKills && (kills < kMinKills || std::chrono::steady_clock::now() - start < kTimeBudget)) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -80,16 +93,27 @@ TEST(PlayerPrefsCrashTest, KilledDuringFlushesEveryReopenHoldsTheLastCompletedFl
             FlushForever(db.string(), fds[1]);
         }
         close(fds[1]);
-        const int lifeUs = random() % 5 == 0 ? shortLife(random) : longLife(random);
-        std::this_thread::sleep_for(std::chrono::microseconds(lifeUs));
+        const int flushedBefore = lastReported;
+        if (random() % 5 == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(shortLife(random)));
+        } else {
+            // The first report, then a random stretch of further flushes.
+            pollfd report{fds[0], POLLIN, 0};
+            const int ready = poll(&report, 1, 60'000);
+            ASSERT_EQ(ready, 1) << "the child reported no flush within a minute";
+            int n = 0;
+            ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n))
+                << "the child ended before its first flush";
+            lastReported = n;
+            std::this_thread::sleep_for(std::chrono::microseconds(flushingLife(random)));
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
         ++kills;
-        const int before = lastReported;
         for (int n; read(fds[0], &n, sizeof n) == sizeof n;) lastReported = n;
-        if (lastReported > before) ++killsWhileFlushing;
+        if (lastReported > flushedBefore) ++killsWhileFlushing;
         close(fds[0]);
 
         // A child killed before it created the store leaves no file, which is fine until a flush is reported.

@@ -173,58 +173,130 @@ TEST_F(PlayerPrefsTest, DeleteAllThenSetKeepsOnlyTheLaterKeys) {
 struct Damage {
     const char* name;
     void (*apply)(const fs::path& db);
+    bool rowsSurvive;  // some rows are still readable after this damage
 };
 
 void WriteGarbage(const fs::path& db) {
     std::ofstream(db, std::ios::binary) << "this is not a database at all, just text";
 }
 
-void DamagePages(const fs::path& db) {
-    // A real store whose pages past the header are overwritten.
+void FillStore(const fs::path& db) {
     ASSERT_TRUE(PlayerPrefs::Open(db.string()));
     for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
-    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(4096 + 100);
-    const std::string junk(20000, '\x5a');
-    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
-void MakeDirectory(const fs::path& db) {
-    fs::create_directory(db);
+void Overwrite(const fs::path& db, std::streamoff at, const std::string& bytes) {
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(at);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void DamagePages(const fs::path& db) {
+    // A real store whose pages past the header are overwritten.
+    FillStore(db);
+    Overwrite(db, 4096 + 100, std::string(20000, '\x5a'));
+}
+
+void FlipTwoBytes(const fs::path& db) {
+    // The cell count of one leaf page: the b-tree no longer adds up.
+    FillStore(db);
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    for (const std::streamoff at : {4096 * 5 + 3, 4096 * 5 + 4}) {
+        file.seekg(at);
+        const char c = static_cast<char>(file.get() ^ 0x5a);
+        file.seekp(at);
+        file.put(c);
+    }
 }
 
 class PlayerPrefsDamageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(PlayerPrefsDamageTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
+TEST_P(PlayerPrefsDamageTest, ReadableRowsAreCarriedIntoAFreshStoreAndThePlayerIsToldOnce) {
     GetParam().apply(db_);
-    const bool wasFile = fs::is_regular_file(db_);
-    const auto before = wasFile ? fs::file_size(db_) : 0;
+    const auto before = fs::file_size(db_);
     const int errors = Log::Count(LogLevel::Error);
 
     ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
     EXPECT_GT(Log::Count(LogLevel::Error), errors);
-    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+    int kept = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (!PlayerPrefs::HasKey(key)) continue;
+        ++kept;
+        EXPECT_EQ(PlayerPrefs::GetString(key), std::string(200, 'x')) << key;
+    }
+    if (GetParam().rowsSurvive) {
+        EXPECT_GT(kept, 100);
+    } else {
+        EXPECT_EQ(kept, 0);
+    }
+    const std::string notice = PlayerPrefs::TakeNotice();
+    EXPECT_NE(notice.find(kept > 0 ? std::to_string(kept) : std::string("could not be recovered")), std::string::npos)
+        << notice;
+    EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), "");
     const auto copies = CorruptCopies(dir_.path());
     ASSERT_EQ(copies.size(), 1u);
-    if (wasFile) {
-        EXPECT_EQ(fs::file_size(copies[0]), before);
-    }
+    EXPECT_EQ(fs::file_size(copies[0]), before);
 
+    // The salvaged rows are in the new file, not only in memory.
     PlayerPrefs::SetInt("fresh", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    int reopened = 0;
+    for (int i = 0; i < 400; ++i) reopened += PlayerPrefs::HasKey("key" + std::to_string(i));
+    EXPECT_EQ(reopened, kept);
+    EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
     EXPECT_EQ(CorruptCopies(dir_.path()).size(), 1u);
     EXPECT_EQ(Pragma(db_, "PRAGMA integrity_check"), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, PlayerPrefsDamageTest,
-                         ::testing::Values(Damage{"Garbage", &WriteGarbage}, Damage{"Pages", &DamagePages},
-                                           Damage{"Directory", &MakeDirectory}),
+                         ::testing::Values(Damage{"Garbage", &WriteGarbage, false},
+                                           Damage{"Pages", &DamagePages, true},
+                                           Damage{"TwoFlippedBytes", &FlipTwoBytes, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedIsLeftAlone) {
+    // Not a sign of damage: nothing may be moved or replaced, and the game still runs.
+    fs::create_directory(db_);
+    EXPECT_FALSE(PlayerPrefs::Open(db_.string()));
+    EXPECT_TRUE(fs::is_directory(db_));
+    EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
+    EXPECT_NE(PlayerPrefs::SaveProblem(), "");
+    PlayerPrefs::SetInt("coins", 5);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+    PlayerPrefs::Close();
+    EXPECT_TRUE(fs::is_directory(db_));
+}
+
+TEST_F(PlayerPrefsTest, ATableWithoutItsKeyIsRebuiltAndGainsNoDuplicates) {
+    sqlite3* conn = nullptr;
+    sqlite3_open(db_.c_str(), &conn);
+    sqlite3_exec(conn,
+                 "CREATE TABLE prefs(key TEXT, kind INTEGER, value);"
+                 "INSERT INTO prefs VALUES('coins', 0, 10), ('name', 2, 'a'), ('coins', 0, 20), (NULL, 0, 1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(conn);
+
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 20);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "a");
+    for (int i = 0; i < 3; ++i) {
+        PlayerPrefs::SetInt("coins", 30 + i);
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(Pragma(db_, "SELECT COUNT(*) FROM prefs WHERE key = 'coins'"), "1");
+    EXPECT_EQ(Pragma(db_, "SELECT COUNT(*) FROM prefs"), "2");
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 32);
+    EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
+}
 
 TEST_F(PlayerPrefsTest, UnreadableRowsAreSkippedNotFatal) {
     ASSERT_TRUE(PlayerPrefs::Open(db_.string()));

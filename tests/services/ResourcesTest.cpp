@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/testing/TempDir.h"
@@ -84,6 +85,18 @@ TEST(ResourcesDefaultsTest, ExecutableFolderFirstSourceAssetsLast) {
     EXPECT_EQ(paths.back(), fs::path(ZC_SOURCE_ASSETS_DIR));
     Resources::SetSearchPaths({});
     EXPECT_EQ(Resources::SearchPaths(), paths);
+}
+
+TEST(ResourcesDefaultsTest, InstalledGameDoesNotFallBackToTheSourceTree) {
+    TempDir prefix;
+    fs::create_directories(prefix.path() / "bin");
+    const fs::path exeDir = prefix.path() / "bin";
+    EXPECT_EQ(Resources::DefaultSearchPaths(exeDir).back(), fs::path(ZC_SOURCE_ASSETS_DIR));
+    fs::create_directories(prefix.path() / "share" / "zentrix-crumbix");
+    const auto paths = Resources::DefaultSearchPaths(exeDir);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), fs::path(ZC_SOURCE_ASSETS_DIR)), 0);
+    EXPECT_EQ(paths[2], (prefix.path() / "share" / "zentrix-crumbix").lexically_normal());
 }
 
 }  // namespace

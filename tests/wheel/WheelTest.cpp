@@ -108,6 +108,21 @@ TEST_F(WheelTest, ReleaseWithNothingSelectedJudgesTheEmptyText) {
     EXPECT_EQ(preview->GetText(), "");
 }
 
+TEST_F(WheelTest, APressAndReleaseInOneFrameAfterASwipeLeavesNoPlate) {
+    Load("CRUMB");
+    SwipeSlots({0, 1, 2});
+    Release();
+    ASSERT_EQ(judged.size(), 1u);
+    // Off the wheel (the background, shuffle or hint): down and up arrive in the same frame.
+    const engine::Vec2 off = ScreenOf(pan->centerPoint->position()) + engine::Vec2{0, 400};
+    engine::Input::InjectPointerDown(off);
+    engine::Input::InjectPointerUp(off);
+    InputFrame();
+    EXPECT_EQ(preview->GetText(), "");
+    EXPECT_FALSE(preview->IsShown());
+    EXPECT_FALSE(line->isDragging);
+}
+
 TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
     Load("CRUMB");
     bool& dialog = fakes.dialogs->showing;

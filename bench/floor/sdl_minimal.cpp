@@ -1,0 +1,67 @@
+// The floor the game's window is measured against: a minimal SDL2 program that opens a window (or,
+// with --headless, SDL's dummy video driver), clears and presents every frame, and nothing else.
+// Not shipped; scripts/idle_cpu.sh runs it beside the game.
+//   sdl_minimal [--headless] [--frames N] [--window WxH] [--software]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    bool headless = false, software = false;
+    long frames = -1;
+    int w = 900, h = 1600;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--headless"))
+            headless = true;
+        else if (!std::strcmp(argv[i], "--software"))
+            software = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--window") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (!std::strcmp(argv[i], "--data-dir") && i + 1 < argc)
+            ++i;  // accepted so that the same command line as the game's works
+    }
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    if (software || headless) {
+        surface = SDL_GetWindowSurface(window);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!renderer) {
+        std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    bool running = true;
+    for (long n = 0; running && (frames < 0 || n < frames); ++n) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) running = false;
+        SDL_SetRenderDrawColor(renderer, 40, 30, 60, 255);
+        SDL_RenderClear(renderer);
+        if (surface)
+            SDL_UpdateWindowSurface(window);
+        else
+            SDL_RenderPresent(renderer);
+        if (software && !headless) SDL_Delay(16);  // no vsync to pace a window drawn in memory
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

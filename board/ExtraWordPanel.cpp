@@ -1,0 +1,108 @@
+#include "board/ExtraWordPanel.h"
+
+#include <algorithm>
+
+#include "board/ExtraWord.h"
+#include "core/ExtraReward.h"
+#include "core/Prefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/CoinFlight.h"
+
+namespace core {
+using namespace engine;
+
+void ExtraProgress::Awake() {
+    if (!rt.Get()) rt = static_cast<RectTransform*>(transform());
+    if (RectTransform* r = rt.Get()) maxWidth = r->sizeDelta().x;
+}
+
+void ExtraProgress::SetCurrent(float value) {
+    current_ = value;
+    UpdateUI();
+}
+
+void ExtraProgress::UpdateUI() {
+    if (target == 0) return;
+    if (RectTransform* r = rt.Get()) r->SetSizeDelta({ExtraClaim::BarFraction(current_, target) * maxWidth, r->sizeDelta().y});
+}
+
+void ExtraWordPanel::Start() {
+    BasePanel::Start();
+    if (ExtraProgress* bar = extraProgress.Get()) {
+        bar->target = float(ExtraClaim::StoredTarget());
+        bar->SetCurrent(float(Prefs::ExtraProgress()));
+    }
+    UpdateUI();
+}
+
+void ExtraWordPanel::UpdateUI() {
+    const ExtraProgress* bar = extraProgress.Get();
+    const float current = bar ? bar->current() : float(Prefs::ExtraProgress());
+    const float target = bar ? bar->target : float(ExtraClaim::StoredTarget());
+    if (GameObject* b = claimButton.Get()) b->SetActive(target > 0 && current >= target);
+    if (Text* t = progressText.Get()) t->text = ExtraClaim::ProgressText(current, target);
+}
+
+void ExtraWordPanel::Claim() {
+    const std::optional<ExtraClaim> claim = ExtraClaim::ClaimStored();
+    if (!claim) {
+        Log::Warning("ExtraWordPanel: nothing to claim yet");
+        UpdateUI();
+        return;
+    }
+    PlayButton();
+    claimQuantity = claim->flights;
+    if (ExtraProgress* bar = extraProgress.Get()) {
+        bar->target = float(claim->target);
+        bar->SetCurrent(float(claim->progress));
+    }
+    UpdateUI();
+    ClaimEffect();
+    if (ExtraWord* handler = ExtraWord::instance) handler->UpdateUI();
+}
+
+void ExtraWordPanel::ClaimEffect() {
+    ::ui::CoinFlight flight;
+    Transform* from = claimTr.Get();
+    flight.start = from ? from->position() : transform()->position();
+    flight.count = claimQuantity;
+    flight.startScale = {0.5f, 0.5f, 0.5f};
+    flight.endScale = 0.7f;
+    flight.flyCoinType = 0;
+    flight.spriteTemplate = coinTemplate;
+    flight.parent = flyParent.Get() ? flyParent.Get() : transform();
+    ::ui::FlyCoins(this, flight);
+}
+
+::ui::BasePanel* Zentrix_ExtraWordDialog::MakePanel() {
+    GameObject* progressGo = Progress.Get();
+    ExtraProgress* bar = progressGo ? progressGo->AddComponent<ExtraProgress>() : nullptr;
+    auto* panel = AddPanel<ExtraWordPanel>();
+    panel->claimTr = claimTr;
+    panel->extraProgress = bar;
+    panel->claimButton = claimButton;
+    panel->progressText = progressText;
+    panel->coinTemplate = coinTemplate;
+    return panel;
+}
+
+void Zentrix_ExtraWordDialog::Connect(::ui::BasePanel* panel) {
+    Ref<ExtraWordPanel> p = static_cast<ExtraWordPanel*>(panel);
+    if (Button* b = CloseButton.Get())
+        b->onClick.Add(panel, [p] {
+            if (ExtraWordPanel* q = p.Get()) {
+                q->PlayButton();
+                q->Close();
+            }
+        });
+    if (Button* b = Claim.Get())
+        b->onClick.Add(panel, [p] {
+            if (ExtraWordPanel* q = p.Get()) q->Claim();
+        });
+}
+
+}  // namespace core

@@ -1,0 +1,160 @@
+#include "content/ChapterScene.h"
+
+#include <string>
+
+#include "content/GameMaster.h"
+#include "content/HeaderTemplate.h"
+#include "content/HomeScene.h"
+#include "content/UiBuild.h"
+#include "core/Global.h"
+#include "core/Progression.h"
+#include "core/SelectRules.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "presentation/BaseManager.h"
+#include "presentation/CCamera.h"
+#include "progress/ChapterItem.h"
+
+namespace content {
+using namespace engine;
+using namespace content::ui;
+
+namespace {
+constexpr float kCardW = 620;
+constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 118;
+
+// One sub-chapter row: its name and number, the progress and the play button.
+GameObject* SubChapterRow(Transform* card, int s) {
+    const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
+    RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
+    AddImage(row, "ui/row.svg", {22, 22, 22, 22});
+    auto* wrapper = row->gameObject()->AddComponent<progress::Zentrix_ChapterItem>();
+
+    RectTransform* badge = Node("Number", row, 52, kRowH / 2, 64, 64);
+    AddImage(badge, "ui/level.svg");
+    Text* number = Label(badge, "Text", 32, 29, 60, 50, std::to_string(s + 1), kTitleFont, 30, Color::White());
+    number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.4f);
+    wrapper->itemNumber = number;
+
+    Text* name = Label(row, "Name", 250, 32, 280, 40, "", kTitleFont, 28, theme::kInk, TextAnchor::MiddleLeft);
+    name->wrap = false;
+    wrapper->subWorldName = name;
+    wrapper->itemName = name;
+    Text* progress =
+        Label(row, "Progress", 250, 68, 280, 32, "", kLabelFont, 24, theme::kCardMuted, TextAnchor::MiddleLeft);
+    wrapper->processText = progress;
+
+    RectTransform* play = Node("Play", row, kCardW - 48 - 52, kRowH / 2, 76, 76);
+    Image* playImage = AddImage(play, "ui/icon_play.svg");
+    playImage->preserveAspect = true;
+    wrapper->play = playImage;
+    wrapper->playUnactive = Sprite::Load("ui/icon_play_locked.svg");
+    // The whole row answers the click, the play button shows whether it can.
+    wrapper->button = row->gameObject()->AddComponent<Button>();
+    wrapper->subWorld = s;
+    wrapper->OnInit();
+    return row->gameObject();
+}
+
+// The list stretches its item across the view; the card sits centred in it.
+GameObject* BuildChapterCard(Transform* parent) {
+    auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
+    item->SetSizeDelta({0, kChapterCardHeight});
+    auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
+    card->SetAnchors({0.5f, 1}, {0.5f, 1});
+    card->SetPivot({0.5f, 1});
+    card->SetSizeDelta({kCardW, kChapterCardHeight});
+    card->SetAnchoredPosition({0, 0});
+    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
+    auto* chapter = item->gameObject()->AddComponent<progress::Zentrix_Chapter>();
+    RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, 52, 420, 86);
+    AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
+    Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
+    name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
+    chapter->name = name;
+    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s));
+    item->gameObject()->AddComponent<progress::UILoopItem>();
+    return item->gameObject();
+}
+}  // namespace
+
+void Zentrix_ChapterScene::OnInit() {
+    auto* manager = gameObject()->AddComponent<presentation::BaseManager>();
+    manager->sceneName = sceneName;
+    manager->donotDestroyOnLoad = gameMaster;
+    manager->music = music;
+    manager->OnInit();
+    if (RectTransform* c = scrollContent.Get()) {
+        c->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        c->SetPivot({0.5f, 0.5f});
+        c->SetAnchoredPosition({0, 0});
+    }
+}
+
+void Zentrix_ChapterScene::Start() {
+    const int a = core::Progression::Furthest().world;
+    shown = core::SelectRules::ChapterList(a, static_cast<int>(core::Global::Chapters.size()));
+    RecyclingList* list = chapterList.Get();
+    if (!list) return;
+    list->bindView = [this](int i, GameObject* view) {
+        auto* item = view->GetComponent<progress::UILoopItem>();
+        if (!item || i < 0 || i >= static_cast<int>(shown.size())) return;
+        item->UpdateItem(shown[static_cast<size_t>(i)], view);
+        item->Data(&core::Global::Chapters[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
+    };
+    list->SetItemCount(static_cast<int>(shown.size()));
+    // The furthest chapter stands at the bottom of the view, the ones before it above.
+    list->ScrollToIndex(a, 1);
+}
+
+void BuildChapterScene(core::GameServices& services) {
+    RegisterGameMasterTemplate(services);
+    Templates::Register(kChapterCardTemplate, BuildChapterCard);
+    GameObject* cam = CreateObject("Main Camera");
+    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    cam->AddComponent<presentation::UICamera>();
+
+    GameObject* canvasGo = CreateObject<RectTransform>("ChapterCanvas");
+    canvasGo->AddComponent<Canvas>();
+    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
+    Transform* canvas = canvasGo->transform();
+    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+
+    GameObject* sceneGo = CreateObject("ChapterScene");
+    auto* scene = sceneGo->AddComponent<Zentrix_ChapterScene>();
+    scene->gameMaster = kGameMasterTemplate;
+
+    RectTransform* view = Node("ChapterList", canvas, 360, 700, 720, 1140);
+    view->gameObject()->AddComponent<RectMask2D>();
+    view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0);  // catches drags between cards
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    RectTransform* content = Node("Content", view, 360, 0, 720, 0);
+    scroll->content = content;
+    auto* list = view->gameObject()->AddComponent<RecyclingList>();
+    list->itemSize = kChapterCardHeight;
+    list->spacing = kChapterCardSpacing;
+    list->paddingStart = 20;
+    list->paddingEnd = 40;
+    list->createView = [](Transform* parent) { return Templates::Instantiate(kChapterCardTemplate, parent); };
+    scene->scrollContent = content;
+    scene->chapterList = list;
+
+    GameObject* header = BuildHeader(canvas, kHomeSceneIndex, services);
+    RectTransform* plate = Node("TitlePlate", header->transform(), 360, 64, 260, 72);
+    AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
+    Text* title = Label(plate, "Title", 130, 32, 240, 56, "Chapters", kTitleFont, 34, Color::White());
+    title->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
+    scene->OnInit();
+}
+
+}  // namespace content

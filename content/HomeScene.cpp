@@ -1,0 +1,130 @@
+#include "content/HomeScene.h"
+
+#include <string>
+
+#include "content/GameMaster.h"
+#include "content/GameScene.h"
+#include "content/HeaderTemplate.h"
+#include "content/UiBuild.h"
+#include "core/GameServices.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "presentation/CCamera.h"
+#include "progress/HomeManager.h"
+#include "tween/Tween.h"
+#include "ui/GotoScene.h"
+#include "ui/Toast.h"
+
+namespace content {
+using namespace engine;
+using namespace content::ui;
+
+namespace {
+// One letter tile of the logo; the tiles bob gently, each a little after the one before.
+void LogoTile(Transform* parent, int index, char letter, float x, float y, float size) {
+    RectTransform* tile = Node(std::string("Tile") + letter, parent, x, y, size, size);
+    AddImage(tile, "game/cell_shown.svg");
+    Label(tile, "Letter", size / 2, size / 2 - 3, size, size, std::string(1, letter), kTitleFont, size * 0.62f,
+          theme::kInk);
+    tile->SetLocalRotation(index % 2 == 0 ? -4.0f : 4.0f);
+    tween::LocalMoveTo(tile, tile->localPosition() + Vec3{0, 10, 0}, 0.9f)
+        .SetEase(Ease::InOutQuad)
+        .SetDelay(0.12f * float(index))
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
+}
+
+// A round icon button with its caption under it.
+Button* MenuButton(Transform* parent, const std::string& name, float x, float y, const std::string& icon,
+                   const std::string& caption) {
+    RectTransform* rt = Node(name, parent, x, y, 128, 128);
+    AddImage(rt, icon)->preserveAspect = true;
+    Text* label = Label(rt, "Caption", 64, 150, 180, 40, caption, kLabelFont, 28, theme::kLilac);
+    label->shadowColor = Color(0, 0, 0, 0.4f);
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+// A dialog that a later version brings: the player is told so instead of nothing happening.
+void OpenOrExplain(core::GameServices* services, core::DialogType type, const char* what) {
+    if (services && services->Dialogs().ShowDialog(type, core::DialogShow::OVER_CURRENT)) return;
+    if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(std::string(what) + " is coming soon", 1.5f);
+}
+}  // namespace
+
+void Zentrix_HomeScene::OnInit() {
+    auto* manager = gameObject()->AddComponent<progress::HomeManager>();
+    manager->sceneName = sceneName;
+    manager->donotDestroyOnLoad = gameMaster;
+    manager->music = music;
+    manager->OnInit();
+
+    core::GameServices* s = services;
+    if (Button* b = zx_shop.Get()) {
+        b->onClick.Add(gameObject(), [s] { OpenOrExplain(s, core::DialogType::Shop, "The shop"); });
+    }
+    if (Button* b = zx_play.Get()) {
+        auto* go = b->gameObject()->AddComponent<::ui::GotoScene>();
+        go->sceneIndex = kGameSceneIndex;
+        go->useScreenFader = true;
+        go->useKeyCode = false;
+    }
+    if (Button* b = cashBtn.Get())
+        b->onClick.Add(gameObject(), [s] { OpenOrExplain(s, core::DialogType::Exchange, "Cash out"); });
+    if (Button* b = setBtn.Get())
+        b->onClick.Add(gameObject(), [s] {
+            using presentation::SoundManager;
+            if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+            if (s) s->Dialogs().ShowDialog(core::DialogType::Pause, core::DialogShow::OVER_CURRENT);
+        });
+}
+
+void BuildHomeScene(core::GameServices& services) {
+    RegisterGameMasterTemplate(services);
+    GameObject* cam = CreateObject("Main Camera");
+    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    cam->AddComponent<presentation::UICamera>();
+
+    GameObject* canvasGo = CreateObject<RectTransform>("HomeCanvas");
+    canvasGo->AddComponent<Canvas>();
+    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
+    Transform* canvas = canvasGo->transform();
+    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+
+    GameObject* sceneGo = CreateObject("HomeScene");
+    auto* scene = sceneGo->AddComponent<Zentrix_HomeScene>();
+    scene->gameMaster = kGameMasterTemplate;
+    scene->services = &services;
+    BuildHeader(canvas, -1, services)->transform()->Find("BackButton")->gameObject()->SetActive(false);
+
+    const std::string first = "ZENTRIX", second = "CRUMBIX";
+    const float size = 84, gap = 10;
+    for (size_t i = 0; i < first.size(); ++i)
+        LogoTile(canvas, int(i), first[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 330, size);
+    for (size_t i = 0; i < second.size(); ++i)
+        LogoTile(canvas, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 440, size);
+    Text* tagline = Label(canvas, "Tagline", 360, 550, 600, 50, "Swipe letters, find every word", kLabelFont, 30,
+                          theme::kLilac);
+    tagline->shadowColor = Color(0, 0, 0, 0.35f);
+
+    RectTransform* play = Node("PlayButton", canvas, 360, 780, 360, 130);
+    AddImage(play, "ui/button_green.svg", {44, 40, 44, 40});
+    Text* label = Label(play, "Label", 180, 56, 320, 96, "Play", kTitleFont, 60, Color::White());
+    label->shadowColor = Color(0.1f, 0.3f, 0.1f, 0.4f);
+    scene->zx_play = play->gameObject()->AddComponent<Button>();
+    tween::ScaleTo(play, Vec3{1.05f, 1.05f, 1}, 0.8f)
+        .SetEase(Ease::InOutQuad)
+        .SetLoops(-1, tween::LoopType::Yoyo)
+        .SetAmbient();
+
+    scene->zx_shop = MenuButton(canvas, "ShopButton", 160, 1010, "ui/icon_shop.svg", "Shop");
+    scene->cashBtn = MenuButton(canvas, "CashButton", 360, 1010, "ui/icon_cash.svg", "Cash");
+    scene->setBtn = MenuButton(canvas, "SettingsButton", 560, 1010, "ui/icon_settings.svg", "Settings");
+    scene->OnInit();
+}
+
+}  // namespace content

@@ -1,0 +1,85 @@
+#include "progress/ChapterItem.h"
+
+#include "core/GameState.h"
+#include "core/Progression.h"
+#include "core/SelectRules.h"
+#include "core/Utils.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "presentation/SoundManager.h"
+#include "ui/Utils.h"
+
+namespace progress {
+using namespace engine;
+
+void ChapterItem::updateData(int w, int s) {
+    world = w;
+    subWorld = s;
+    const int n = core::Utils::GetNumLevels(world, subWorld);
+    const core::SelectRules::SubChapterEntry entry =
+        core::SelectRules::SubChapter(world, subWorld, n, core::Progression::Furthest());
+    if (Button* b = button.Get()) b->interactable = !entry.locked;
+    if (Image* p = play.Get()) p->sprite = entry.locked ? playUnactive : playActive;
+    if (Text* t = processText.Get()) t->text = entry.progress;
+    // A reused entry keeps its one connection; the handler reads the entry it shows now.
+    if (!connected_)
+        if (Button* b = button.Get()) {
+            b->onClick.Add(this, [this] { OnButtonClick(); });
+            connected_ = true;
+        }
+}
+
+void ChapterItem::OnButtonClick() {
+    core::GameState::currentWorld = world;
+    core::GameState::currentSubWorld = subWorld;
+    if (Text* t = subWorldName.Get()) core::GameState::currentSubWorldName = t->text;
+    ::ui::Utils::LoadScene(kLevelScene, true);
+    using presentation::SoundManager;
+    if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+}
+
+ChapterItem* Zentrix_ChapterItem::OnInit() {
+    auto* item = gameObject()->AddComponent<ChapterItem>();
+    item->itemName = itemName;
+    item->itemNumber = itemNumber;
+    item->itemNumberBack = itemNumberBack;
+    item->play = play;
+    if (Image* p = play.Get()) item->playActive = p->sprite;
+    item->button = button;
+    item->playUnactive = playUnactive;
+    item->processText = processText;
+    item->subWorldName = subWorldName;
+    item->world = world;
+    item->subWorld = subWorld;
+    return item;
+}
+
+void UILoopItem::UpdateItem(int index, GameObject* view) {
+    itemIndex = index;
+    itemObject = view;
+}
+
+void UILoopItem::Data(const core::Chapter* chapter) {
+    data = chapter;
+    GameObject* view = itemObject.Get();
+    Zentrix_Chapter* card = view ? view->GetComponent<Zentrix_Chapter>() : nullptr;
+    item = card;
+    if (!card || !chapter) return;
+    if (Text* t = card->name.Get()) t->text = chapter->name;
+    for (size_t s = 0; s < card->items.size(); ++s) {
+        GameObject* entry = card->items[s].Get();
+        if (!entry) continue;
+        if (ChapterItem* ci = entry->GetComponent<ChapterItem>()) {
+            // The sub-chapter names come from the catalogue; a chapter with fewer shows them hidden.
+            const bool has = s < chapter->parts.size();
+            entry->SetActive(has);
+            if (!has) continue;
+            if (Text* name = ci->subWorldName.Get()) name->text = chapter->parts[s].name;
+            ci->updateData(itemIndex, static_cast<int>(s));
+        }
+    }
+}
+
+}  // namespace progress

@@ -1,0 +1,34 @@
+#include "progress/Zentrix_GameMaster.h"
+
+#include <string>
+
+#include "core/Prefs.h"
+#include "economy/MoneyManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "presentation/BaseManager.h"
+#include "ui/Toast.h"
+
+namespace progress {
+using namespace engine;
+
+void Zentrix_GameMaster::Awake() {
+    gameObject()->AddComponent<presentation::DonotDestroyOnLoad>();
+    if (!presentation::Helper::instance) gameObject()->AddComponent<presentation::Helper>();
+    gift.Load();
+}
+
+void Zentrix_GameMaster::Update() { CheckIsNextDay(); }
+
+void Zentrix_GameMaster::CheckIsNextDay() {
+    if (!gift.CheckIsNextDay()) return;
+    economy::MoneyManager::CreditBalance(core::DailyGift::kCoins);
+    core::Prefs::Save();  // the new date and the coins land together
+    Log::Info("Daily gift: " + std::to_string(core::DailyGift::kCoins) + " coins for " + gift.lastGift().ToString());
+    if (ui::Toast* toast = ui::Toast::instance)
+        toast->ShowMessage(std::string(core::DailyGift::kMessage), core::DailyGift::kMessageSeconds);
+    else
+        Log::Warning("Daily gift: no toast to tell the player");
+}
+
+}  // namespace progress

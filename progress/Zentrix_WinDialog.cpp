@@ -1,0 +1,190 @@
+#include "progress/Zentrix_WinDialog.h"
+
+#include <string>
+
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/LevelData.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextUtil.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "presentation/CRotate.h"
+#include "presentation/SoundManager.h"
+#include "presentation/Timer.h"
+#include "progress/ResultPanel.h"
+#include "ui/CoinFlight.h"
+#include "ui/PanelManager.h"
+#include "ui/Toast.h"
+#include "ui/Utils.h"
+
+namespace progress {
+using namespace engine;
+using presentation::MusicManager;
+using presentation::SoundManager;
+
+namespace {
+constexpr float kTakenRevealDelay = 0.1f;
+constexpr float kFirstRevealDelay = 1.5f;
+constexpr float kNextDelayTaken = 0.1f;
+constexpr float kNextDelayPaid = 0.8f;
+constexpr float kVideoLeaveDelay = 1.2f;
+constexpr float kBackBtnDelay = 1.0f;
+constexpr float kHatTakenY = -140;
+
+void Spin(GameObject* go) {
+    if (!go) return;
+    auto* r = go->AddComponent<presentation::CRotate>();
+    r->speed = Zentrix_WinDialog::kSpinSpeed;
+}
+}  // namespace
+
+::ui::BasePanel* Zentrix_WinDialog::MakePanel() {
+    ResultPanel* p = AddPanel<ResultPanel>();
+    p->titleAnim = titleAnim;
+    panel = p;
+    return p;
+}
+
+void Zentrix_WinDialog::Connect(::ui::BasePanel*) {
+    if (Button* b = back.Get()) b->onClick.Add(this, [this] { BackClick(); });
+    if (Button* b = next.Get()) b->onClick.Add(this, [this] { NextClick(); });
+    if (Button* b = vedioBtn.Get()) b->onClick.Add(this, [this] { VedioClick(); });
+    if (Button* b = backBtn.Get()) b->onClick.Add(this, [this] { BackBtnClick(); });
+    Spin(light1.Get());
+    Spin(light2.Get());
+}
+
+core::GameServices& Zentrix_WinDialog::Services() const {
+    if (ResultPanel* p = panel.Get())
+        if (::ui::PanelManager* m = p->manager.Get())
+            if (core::GameServices* s = m->installedServices()) return *s;
+    return core::GameServices::Unwired();
+}
+
+void Zentrix_WinDialog::Start() {
+    // The panel advances in its own first frame; make sure that has happened before this reads it.
+    ResultPanel* p = panel.Get();
+    if (p) p->CheckUnlock();
+
+    rewardTaken_ = core::Prefs::GetIsFirstLevel() != 0;
+    float reveal = kFirstRevealDelay;
+    if (rewardTaken_) {
+        _rewardCoin = core::Global::CoinReward;
+        if (GameObject* g = sign.Get()) g->SetActive(false);
+        if (GameObject* g = coinPanel.Get()) g->SetActive(false);
+        if (GameObject* h = hatPanel.Get()) {
+            Vec3 pos = h->transform()->localPosition();
+            pos.y = kHatTakenY;
+            h->transform()->SetLocalPosition(pos);
+        }
+        reveal = kTakenRevealDelay;
+    } else {
+        _rewardCoin = core::Global::FirstCoinReward;
+        if (GameObject* g = sign.Get()) g->SetActive(true);
+        if (GameObject* g = coinPanel.Get()) g->SetActive(true);
+    }
+    if (Text* t = addCoin.Get()) t->text = Cat("+", _rewardCoin);
+    if (Text* t = tipLab.Get())
+        t->text = Cat("If you skip the reward,you will lose ", 2 * _rewardCoin, " coins.");
+    _isNextClick = true;
+
+    // The achievement is reported once per level, on its first win.
+    const int w = core::Global::CurrentWorld, s = core::Global::CurrentSubWorld, l = core::Global::CurrentLevel;
+    const core::GameLevel played = core::Utils::Load(w, s, l);
+    const std::string achieved = Cat("Level_", w, "_", s, "_", played.level);
+    if (played.level > 0 && PlayerPrefs::GetInt(achieved, 0) == 0) {
+        Services().Analytics().AddParamEvent("AchievedLevel", std::to_string(played.level));
+        PlayerPrefs::SetInt(achieved, 1);
+    }
+
+    if (p && p->advance.finishedEveryLevel) {
+        if (Text* d = detail.Get()) d->text = kFinishedMessage;
+        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(kFinishedMessage, 1.5f);
+    }
+
+    if (GameObject* row = button.Get()) {
+        row->SetActive(false);
+        presentation::Timer::Schedule(this, reveal, [this] {
+            if (GameObject* r = button.Get()) r->SetActive(true);
+        });
+    }
+}
+
+void Zentrix_WinDialog::OnDestroy() {}
+
+void Zentrix_WinDialog::PlayCoinAnim(int count) {
+    if (count <= 0) return;
+    Text* from = addCoin.Get();
+    ::ui::CoinFlight flight;
+    flight.start = from ? Vec3(from->transform()->WorldCenter()) : transform()->position();
+    flight.count = count;
+    flight.startScale = {1.2f, 1.2f, 1};
+    flight.endScale = 0.7f;
+    flight.flyCoinType = 1;
+    flight.spriteTemplate = coinTemplate;
+    flight.parent = flyParent.Get() ? flyParent.Get() : transform();
+    ::ui::FlyCoins(this, flight);
+}
+
+void Zentrix_WinDialog::Leave(int sceneIndex, bool newTrack) {
+    if (leaving_) return;
+    leaving_ = true;
+    if (ResultPanel* p = panel.Get()) p->NextClick();
+    ::ui::Utils::LoadScene(sceneIndex, true);
+    if (newTrack)
+        if (MusicManager* m = MusicManager::instance) m->Play(MusicManager::RandomMainType());
+}
+
+void Zentrix_WinDialog::NextClick() {
+    if (!_isNextClick) return;
+    float delay = kNextDelayTaken;
+    if (!rewardTaken_) {
+        PlayCoinAnim(core::Global::CoinReward / 5);
+        delay = kNextDelayPaid;
+    }
+    core::Prefs::SetIsFirstLevel();
+    rewardTaken_ = true;
+    _isNextClick = false;
+    presentation::Timer::Schedule(this, delay, [this] {
+        Leave(kGameScene, true);
+        if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
+    });
+}
+
+void Zentrix_WinDialog::VedioClick() {
+    _isNextClick = true;
+    Services().Analytics().LogEvent("Video_DoubleCoins");
+    Services().Videos().ShowVideoReward(core::VideoRewardAdPos::DoubleCoins, "0", 0, 0.1f);
+}
+
+void Zentrix_WinDialog::OnVedioCallback(core::VideoRewardAdPos pos) {
+    if (pos != core::VideoRewardAdPos::DoubleCoins || leaving_) return;
+    PlayCoinAnim(3 * (core::Global::CoinReward / 5));
+    _isNextClick = true;
+    core::Prefs::SetIsFirstLevel();
+    rewardTaken_ = true;
+    presentation::Timer::Schedule(this, kVideoLeaveDelay, [this] { Leave(kGameScene, true); });
+}
+
+void Zentrix_WinDialog::OnVedioFailedCallback(const std::string&) { _isNextClick = true; }
+void Zentrix_WinDialog::OnVedioClosedCallback(const std::string&) { _isNextClick = true; }
+
+void Zentrix_WinDialog::BackBtnClick() {
+    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
+    // Coins without marking the reward taken: a later win of the level pays again.
+    if (!rewardTaken_) PlayCoinAnim(core::Global::CoinReward / 5);
+    presentation::Timer::Schedule(this, kBackBtnDelay, [this] { Leave(kChapterScene, false); });
+}
+
+void Zentrix_WinDialog::BackClick() {
+    _isNextClick = false;
+    // One switch: a second request in the same frame would load two scenes in turn.
+    Leave(sceneIndex_, false);
+}
+
+}  // namespace progress

@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+
+#include "core/GameServices.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "ui/Zentrix_BaseDialog.h"
+
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace progress {
+
+class ResultPanel;
+
+// The level-complete dialog: pays the first win of a level as flying coins, offers to triple them
+// with a rewarded video, and leads on to the next level or back to the select screens.
+class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
+  public:
+    static constexpr int kGameScene = 4;
+    static constexpr int kChapterScene = 2;
+    static constexpr int kLevelScene = 3;
+    static constexpr float kSpinSpeed = -40;
+    static constexpr const char* kFinishedMessage = "You have finished every level!";
+
+    engine::Ref<engine::Button> back;     // to the level-select screen, without coins
+    engine::Ref<engine::Button> next;     // on to the next level
+    engine::Ref<engine::GameObject> light1, light2;
+    engine::Ref<engine::Animator> titleAnim;
+    engine::Ref<engine::Text> addCoin;    // "+5"; also where the coins take off
+    engine::Ref<engine::Button> vedioBtn;
+    engine::Ref<engine::Text> tipLab;
+    engine::Ref<engine::GameObject> sign, coinPanel;  // shown while the reward is due
+    engine::Ref<engine::GameObject> hatPanel;
+    engine::Ref<engine::GameObject> button;  // the button row, revealed after a delay
+    int sceneIndex_ = kLevelScene;
+    engine::Ref<engine::Button> backBtn;  // to the chapter-select screen, with coins when due
+    engine::Ref<engine::Text> detail;     // the line under the title; tells the end of the catalogue
+    std::string coinTemplate;             // the flying coin
+    engine::Ref<engine::Transform> flyParent;  // empty: the dialog itself (drawn above it)
+
+    int _rewardCoin = 0;
+    engine::Ref<ResultPanel> panel;
+    bool _isNextClick = false;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void NextClick();
+    void VedioClick();
+    // The rewarded video's completion; only DoubleCoins pays here.
+    void OnVedioCallback(core::VideoRewardAdPos pos);
+    void OnVedioFailedCallback(const std::string& message);
+    void OnVedioClosedCallback(const std::string& message);
+    void BackBtnClick();
+    void BackClick();
+
+    // Sprites paying 5 coins each, from addCoin to the counter tagged "Candy".
+    void PlayCoinAnim(int count);
+    bool rewardTaken() const { return rewardTaken_; }
+
+  protected:
+    ::ui::BasePanel* MakePanel() override;
+    void Connect(::ui::BasePanel* panel) override;
+
+  private:
+    core::GameServices& Services() const;
+    void Leave(int sceneIndex, bool newTrack);
+    bool rewardTaken_ = false;
+    bool leaving_ = false;
+};
+
+}  // namespace progress

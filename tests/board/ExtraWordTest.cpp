@@ -1,0 +1,73 @@
+#include "BoardFixture.h"
+#include "board/ExtraWord.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace {
+using namespace engine;
+
+// The handler with its message, flight ends and effects on the board's canvas, at level (0, 1, 2).
+class ExtraWordTest : public BoardTest {
+  protected:
+    core::ExtraWord* extra = nullptr;
+    GameObject* message = nullptr;
+    GameObject* glow = nullptr;
+
+    void SetUp() override {
+        BoardTest::SetUp();
+        message = CreateObject<RectTransform>("ExistMessage", canvas);
+        glow = CreateObject<RectTransform>("Glow", canvas);
+        extra = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+        extra->existMessage = message;
+        extra->beginPoint = CreateObject<RectTransform>("Begin", canvas)->transform();
+        extra->endPoint = CreateObject<RectTransform>("End", canvas)->transform();
+        extra->lightEffect = CreateObject<RectTransform>("Flash", canvas);
+        extra->lightOpenEffect = glow;
+        extra->Install(fakes.services);
+        Frame();
+    }
+    static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    float MessageAlpha() const { return message->GetComponent<CanvasGroup>()->alpha; }
+};
+
+TEST_F(ExtraWordTest, AWordCountsOncePerLevelAndARepeatShowsTheMessageOnce) {
+    fakes.services.BonusWords().ProcessExtraWord("TEA");
+    EXPECT_EQ(core::Prefs::GetExtraWords(0, 1, 2), (std::vector<std::string>{"TEA"}));
+    EXPECT_EQ(core::Prefs::ExtraProgress(), 1);
+    EXPECT_EQ(core::Prefs::TotalExtraAdded(), 1);
+    EXPECT_FALSE(message->activeSelf());
+
+    // Found again: counted once, the message fades in, holds and out; a repeat meanwhile does not
+    // start it over.
+    extra->ProcessWorld("TEA");
+    EXPECT_EQ(core::Prefs::ExtraProgress(), 1);
+    Seconds(0.3);
+    EXPECT_TRUE(extra->isMessageShowing);
+    EXPECT_NEAR(MessageAlpha(), 1.0f, 0.05f);
+    extra->ProcessWorld("TEA");
+    Seconds(0.6);
+    EXPECT_LT(MessageAlpha(), 0.9f);  // fading out, not restarted at 0
+    Seconds(0.4);
+    EXPECT_FALSE(extra->isMessageShowing);
+    EXPECT_NEAR(MessageAlpha(), 0.0f, 0.01f);
+
+    // Another level counts the same word again.
+    Destroy(extra->gameObject());
+    Frame();
+    core::GameState::currentLevel = 3;
+    auto* next = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+    Frame();
+    next->ProcessWorld("TEA");
+    EXPECT_EQ(core::Prefs::GetExtraWords(0, 1, 3), (std::vector<std::string>{"TEA"}));
+    EXPECT_EQ(core::Prefs::ExtraProgress(), 2);
+}
+
+TEST_F(ExtraWordTest, TheGlowShowsOnceATargetsWorthHasArrived) {
+    core::Prefs::SetExtraProgress(4);
+    extra->UpdateUI();
+    EXPECT_FALSE(glow->activeSelf());
+    extra->ProcessWorld("ATE");
+    EXPECT_FALSE(glow->activeSelf());  // counted at once, the glow waits for the word to land
+    Seconds(0.5);
+    EXPECT_TRUE(glow->activeSelf());
+}
+}  // namespace

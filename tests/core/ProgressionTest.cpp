@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "core/GameState.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "core/Progression.h"
+#include "core/SelectRules.h"
+#include "engine/services/PlayerPrefs.h"
+
+using namespace core;
+
+namespace {
+
+// Two chapters of five sub-chapters with three levels each.
+const CatalogueShape kTwoChapters{{{3, 3, 3, 3, 3}, {3, 3, 3, 3, 3}}};
+
+struct AdvanceCase {
+    const char* name;
+    LevelPosition finished, furthest;
+    LevelPosition current;
+    std::optional<LevelPosition> newFurthest;
+    bool finishedEveryLevel = false;
+};
+
+TEST(AdvanceTest, MovesThroughLevelsSubChaptersAndChapters) {
+    const AdvanceCase cases[] = {
+        {"furthest, mid sub-chapter", {0, 1, 0}, {0, 1, 0}, {0, 1, 1}, LevelPosition{0, 1, 1}},
+        {"furthest, end of sub-chapter", {0, 1, 2}, {0, 1, 2}, {0, 2, 0}, LevelPosition{0, 2, 0}},
+        {"furthest, end of chapter", {0, 4, 2}, {0, 4, 2}, {1, 0, 0}, LevelPosition{1, 0, 0}},
+        {"replay, mid sub-chapter", {0, 1, 0}, {0, 2, 0}, {0, 1, 1}, std::nullopt},
+        {"replay, end of sub-chapter", {0, 1, 2}, {0, 3, 1}, {0, 2, 0}, std::nullopt},
+        {"replay, end of chapter", {0, 4, 2}, {1, 2, 0}, {1, 0, 0}, std::nullopt},
+        {"last level of the catalogue", {1, 4, 2}, {1, 4, 2}, {1, 4, 2}, std::nullopt, true},
+    };
+    for (const AdvanceCase& c : cases) {
+        const AdvanceResult r = Advance(kTwoChapters, c.finished, c.furthest);
+        EXPECT_EQ(r.current, c.current) << c.name;
+        EXPECT_EQ(r.furthest, c.newFurthest) << c.name;
+        EXPECT_EQ(r.wasFurthest, c.finished == c.furthest) << c.name;
+        EXPECT_EQ(r.finishedEveryLevel, c.finishedEveryLevel) << c.name;
+        EXPECT_EQ(r.numLevels, 3) << c.name;
+    }
+}
+
+TEST(AdvanceTest, UnevenCatalogues) {
+    // Ten-level sub-chapters: winning (0, 4, 9) as the furthest opens (1, 0, 0).
+    const CatalogueShape tens{{{10, 10, 10, 10, 10}, {10}}};
+    EXPECT_EQ(Advance(tens, {0, 4, 9}, {0, 4, 9}).furthest, (LevelPosition{1, 0, 0}));
+    EXPECT_EQ(Advance(tens, {0, 1, 3}, {0, 2, 0}).current, (LevelPosition{0, 1, 4}));
+    // A short last chapter ends the catalogue early; an empty sub-chapter is stepped over.
+    EXPECT_TRUE(Advance(tens, {1, 0, 9}, {1, 0, 9}).finishedEveryLevel);
+    const CatalogueShape gap{{{2, 0, 1}}};
+    EXPECT_EQ(Advance(gap, {0, 0, 1}, {0, 0, 1}).current, (LevelPosition{0, 2, 0}));
+    // A level the catalogue does not have moves nothing.
+    const AdvanceResult outside = Advance(kTwoChapters, {2, 0, 0}, {2, 0, 0});
+    EXPECT_EQ(outside.current, (LevelPosition{2, 0, 0}));
+    EXPECT_FALSE(outside.furthest);
+    EXPECT_FALSE(outside.finishedEveryLevel);
+}
+
+TEST(AdvanceTest, ClampKeepsProgressInsideTheCatalogue) {
+    EXPECT_EQ(kTwoChapters.Clamp({0, 2, 1}), (LevelPosition{0, 2, 1}));
+    EXPECT_EQ(kTwoChapters.Clamp({0, 2, 7}), (LevelPosition{0, 2, 2}));
+    EXPECT_EQ(kTwoChapters.Clamp({0, 9, 0}), (LevelPosition{0, 4, 2}));
+    EXPECT_EQ(kTwoChapters.Clamp({5, 0, 0}), (LevelPosition{1, 4, 2}));
+    EXPECT_EQ((CatalogueShape{{{0, 4}}}).Clamp({0, 0, 0}), (LevelPosition{0, 1, 0}));
+    EXPECT_FALSE(CatalogueShape{}.Clamp({0, 0, 0}));
+}
+
+class ProgressionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetCoreState();
+        // Chapter 0: two sub-chapters of two levels; chapter 1: one level.
+        for (int w = 0; w < 2; ++w) {
+            Chapter& chapter = Global::Chapters.emplace_back();
+            for (int s = 0; s < (w == 0 ? 2 : 1); ++s)
+                chapter.parts.push_back({.name = "part", .num_levels = w == 0 ? 2 : 1,
+                                         .levels = std::vector<Level>(w == 0 ? 2 : 1)});
+        }
+    }
+    void TearDown() override { ResetCoreState(); }
+    static LevelPosition Stored() {
+        return {engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedChapter, -1),
+                engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedSubChapter, -1),
+                engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedLevel, -1)};
+    }
+};
+
+TEST_F(ProgressionTest, WinningTheFurthestLevelStoresTheNextOne) {
+    EXPECT_EQ(Progression::Furthest(), (LevelPosition{}));  // a new player starts at the first level
+    Progression::CheckUnlock();
+    Progression::CheckUnlock();
+    EXPECT_EQ(Progression::Current(), (LevelPosition{0, 1, 0}));
+    EXPECT_EQ(Stored(), (LevelPosition{0, 1, 0}));
+    EXPECT_TRUE(Prefs::IsLastLevel());
+}
+
+TEST_F(ProgressionTest, AReplayMovesOnlyTheChosenLevel) {
+    Progression::SetFurthest({1, 0, 0});
+    Progression::SetCurrent({0, 0, 1});
+    const AdvanceResult r = Progression::CheckUnlock();
+    EXPECT_FALSE(r.wasFurthest);
+    EXPECT_EQ(Progression::Current(), (LevelPosition{0, 1, 0}));
+    EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
+}
+
+TEST_F(ProgressionTest, TheLastLevelKeepsThePlayerThere) {
+    Progression::SetFurthest({1, 0, 0});
+    Progression::SetCurrent({1, 0, 0});
+    EXPECT_TRUE(Progression::CheckUnlock().finishedEveryLevel);
+    EXPECT_EQ(Progression::Current(), (LevelPosition{1, 0, 0}));
+    EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
+}
+
+TEST_F(ProgressionTest, AStoredPositionOutsideTheCatalogueIsPulledBack) {
+    Progression::SetFurthest({0, 1, 5});
+    EXPECT_EQ(Progression::ValidFurthest(), (LevelPosition{0, 1, 1}));
+    EXPECT_EQ(Stored(), (LevelPosition{0, 1, 1}));
+    // A negative stored value reads as 0 (the cache is filled on the first read).
+    ResetCoreState();
+    engine::PlayerPrefs::SetInt(PrefKeys::kUnlockedLevel, -4);
+    EXPECT_EQ(Progression::Furthest(), (LevelPosition{}));
+}
+
+}  // namespace
+
+TEST(SelectRulesTest, ChapterListAndSubChapterEntries) {
+    EXPECT_EQ(SelectRules::ChapterList(0, 71), (std::vector<int>{0, 1}));
+    EXPECT_EQ(SelectRules::ChapterList(2, 71), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SelectRules::ChapterList(80, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SelectRules::ChapterList(0, 1), (std::vector<int>{0}));
+    EXPECT_TRUE(SelectRules::ChapterList(0, 0).empty());
+
+    struct Case {
+        int world, subWorld;
+        LevelPosition furthest;
+        bool locked;
+        const char* progress;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0, 0}, false, "0/10"},  // a new player's first sub-chapter
+        {0, 1, {0, 0, 0}, true, "- / -"},
+        {1, 0, {0, 0, 0}, true, "- / -"},
+        {2, 0, {2, 3, 4}, false, "10/10"},
+        {2, 2, {2, 3, 4}, false, "10/10"},
+        {2, 3, {2, 3, 4}, false, "4/10"},
+        {2, 4, {2, 3, 4}, true, "- / -"},
+        {1, 4, {2, 3, 4}, false, "10/10"},
+    };
+    for (const Case& c : cases) {
+        const auto e = SelectRules::SubChapter(c.world, c.subWorld, 10, c.furthest);
+        EXPECT_EQ(e.locked, c.locked) << c.world << " " << c.subWorld;
+        EXPECT_EQ(e.progress, c.progress) << c.world << " " << c.subWorld;
+    }
+}
+
+TEST(SelectRulesTest, LevelsBeforeTheFurthestAreSolvedItIsCurrentLaterOnesLocked) {
+    using M = SelectRules::LevelMark;
+    const LevelPosition furthest{1, 2, 3};
+    EXPECT_EQ(SelectRules::Level({1, 2, 2}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({0, 4, 9}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({1, 1, 9}, furthest), M::Solved);
+    EXPECT_EQ(SelectRules::Level({1, 2, 3}, furthest), M::Current);
+    EXPECT_EQ(SelectRules::Level({1, 2, 4}, furthest), M::Locked);
+    EXPECT_EQ(SelectRules::Level({1, 3, 0}, furthest), M::Locked);
+    EXPECT_EQ(SelectRules::Level({2, 0, 0}, furthest), M::Locked);
+}

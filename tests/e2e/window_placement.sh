@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The window comes back as the player left it, under a real window manager (whose decorations shift
+# every position): moved and resized, then maximised, across restarts; a stored place that is on no
+# display any more is brought back whole; the window never shrinks below its minimum.
+# Runs on a private Xvfb display with openbox; skips (status 77) when a tool is missing.
+# usage: window_placement.sh EXE WORKDIR
+set -uo pipefail
+exe=$1 work=$2
+
+skip() { echo "skipped: $*"; exit 77; }
+fail() {
+    echo "FAIL: $*"
+    for f in window.json stderr; do [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; echo; }; done
+    exit 1
+}
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop; do
+    command -v $tool >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
+done
+
+rm -rf "$work"
+mkdir -p "$work/data"
+xvfb="" wm="" game=""
+cleanup() {
+    [ -n "$game" ] && kill -9 "$game" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+
+screenW=1280 screenH=1024
+Xvfb -displayfd 3 -screen 0 ${screenW}x${screenH}x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+
+win=""
+# Starts the game and waits until its window is mapped and framed.
+start() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+        "$exe" --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
+    game=$!
+    win=""
+    for _ in $(seq 300); do
+        win=$(wmctrl -lp | awk -v p="$game" '$3 == p { print $1; exit }')
+        [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS | grep -q = && break
+        kill -0 "$game" 2>/dev/null || fail "the game ended at start"
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "no game window within 30 s"
+    settle
+}
+# Lets the window manager and the game catch up with the last request.
+settle() { sleep 1.5; }
+# Closes the window as its close button does and waits for an orderly exit.
+stop() {
+    wmctrl -ic "$win"
+    for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game" 2>/dev/null && fail "still running 30 s after its window was closed"
+    wait "$game"
+    local rc=$?
+    game=""
+    [ "$rc" -eq 0 ] || fail "exit status $rc"
+}
+# The window's inside on the screen: "X Y W H".
+inside() {
+    xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
+}
+maximised() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+
+# Moved and resized, then restarted: the same place and size.
+start
+xdotool windowmove "$win" 150 60
+xdotool windowsize "$win" 480 800
+settle
+left=$(inside)
+[ "$(echo "$left" | cut -d' ' -f3-)" = "480 800" ] || fail "the window manager did not resize it: $left"
+stop
+start
+[ "$(inside)" = "$left" ] || fail "reopened at $(inside), left at $left"
+
+# Maximised, then restarted: maximised again, and un-maximising goes back to the place before.
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+settle
+maximised || fail "the window manager did not maximise it"
+stop
+start
+maximised || fail "reopened not maximised"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+settle
+[ "$(inside)" = "$left" ] || fail "un-maximised to $(inside), the normal place was $left"
+
+# Never below the minimum size.
+xdotool windowsize "$win" 100 100
+settle
+read -r _ _ w h <<<"$(inside)"
+[ "$w" -ge 320 ] && [ "$h" -ge 568 ] || fail "shrunk to ${w}x${h}"
+
+# The frame as this window manager draws it, which the game keeps with the place: "left right top bottom".
+read -r fl fr ft fb <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+stop
+
+# A place from a display that is gone, and one hanging off this display's corner: the window opens
+# whole on this display, title bar and bottom edge included.
+for place in "3000, \"y\": 2500" "$((screenW - 300)), \"y\": $((screenH - 400))"; do
+    printf '{"x": %s, "width": 600, "height": 900, "maximized": false, "frame": [%d, %d, %d, %d]}\n' \
+        "$place" "$fl" "$ft" "$fr" "$fb" >"$work/data/window.json"
+    start
+    read -r x y w h <<<"$(inside)"
+    [ "$w $h" = "600 900" ] || fail "a size that fits changed to ${w}x${h}"
+    [ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] && [ $((x + w + fr)) -le $screenW ] &&
+        [ $((y + h + fb)) -le $screenH ] ||
+        fail "stored at x $place: not whole on the ${screenW}x${screenH} screen: inside $x,$y ${w}x${h}, frame $fl $fr $ft $fb"
+    stop
+done
+! grep -qE "AddressSanitizer|runtime error" "$work/stderr" || fail "sanitizer report"
+echo "ok: left at $left, restored, maximised and back, clamped to $x,$y"
