@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
 #include "content/LocalServices.h"
@@ -64,11 +65,14 @@ void LoadContent(engine::App& app) {
 int main(int argc, char** argv) {
     // Lives for the whole run: every scene hands it to its components.
     static core::GameServices services;
+    static app::PlatformWiring platformWiring;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     content::InstallLocalServices(services, app);
     AddGameOptions(app);
+    platformWiring.AddOptions(app);
     app.onStarted().Add([&app] {
+        platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
     });

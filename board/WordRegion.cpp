@@ -40,6 +40,12 @@ void WordRegion::Awake() {
         engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
 }
 
+void WordRegion::Start() {
+    Services().Videos().OnVedioCallback().Add(this, [this](int pos) {
+        if (pos == static_cast<int>(VideoRewardAdPos::FreeHint)) HintHandler();
+    });
+}
+
 void WordRegion::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

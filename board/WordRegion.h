@@ -53,6 +53,8 @@ class WordRegion : public engine::Component {
     engine::Event<> onComplete;
 
     void Awake() override;
+    // Listens for the hint video's reward (it pays only the FreeHint position).
+    void Start() override;
     void OnDestroy() override;
 
     // Builds the board for a level and restores the stored board when it fits. Loading again

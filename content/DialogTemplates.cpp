@@ -19,6 +19,7 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::HowtoPlay, kHowtoPlayDialogTemplate, BuildHowtoPlayDialog},
         {DialogType::Win, kWinDialogTemplate, BuildWinDialog},
         {DialogType::ExtraWord, kExtraWordDialogTemplate, BuildExtraWordDialog},
+        {DialogType::Shop, kShopDialogTemplate, BuildShopDialog},
     };
     std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
     for (const Entry& e : entries) {

@@ -18,6 +18,7 @@ inline constexpr const char* kOkDialogTemplate = "OkDialog";
 inline constexpr const char* kHowtoPlayDialogTemplate = "HowtoPlayDialog";
 inline constexpr const char* kWinDialogTemplate = "WinDialog";
 inline constexpr const char* kExtraWordDialogTemplate = "ExtraWordDialog";
+inline constexpr const char* kShopDialogTemplate = "ShopDialog";
 inline constexpr const char* kRubyFlyTemplate = core::Zentrix_MonoUtils::kRubyFlyTemplate;
 
 // Registers every dialog template (and the flying coin) and answers the template names indexed
@@ -31,6 +32,7 @@ engine::GameObject* BuildOkDialog(engine::Transform* parent);
 engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
 engine::GameObject* BuildWinDialog(engine::Transform* parent);
 engine::GameObject* BuildExtraWordDialog(engine::Transform* parent);
+engine::GameObject* BuildShopDialog(engine::Transform* parent);
 engine::GameObject* BuildRubyFly(engine::Transform* parent);
 
 }  // namespace content

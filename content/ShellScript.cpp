@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Zentrix_MonoUtils.h"
+#include "content/DesktopSheets.h"
 #include "core/DialogType.h"
 #include "core/GameServices.h"
 #include "engine/core/Camera.h"
@@ -81,7 +82,11 @@ R Tap(const core::GameServices& services, const std::vector<std::string>& a) {
     GameObject* target = nullptr;
     Ref<::ui::BasePanel> owner;
     const std::vector<::ui::BasePanel*> dialogs = OpenDialogs(services);
-    for (::ui::BasePanel* d : dialogs) {
+    // A sheet of the outside services covers every dialog.
+    for (Transform* sheet : OpenSheets()) {
+        if ((target = FindBelow(sheet, parts))) break;
+    }
+    for (::ui::BasePanel* d : target ? std::vector<::ui::BasePanel*>{} : dialogs) {
         if ((target = FindBelow(d->transform(), parts))) {
             owner = d;
             break;

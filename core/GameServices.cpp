@@ -1,5 +1,10 @@
 #include "core/GameServices.h"
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
 #include "engine/core/Log.h"
 
 namespace core {
@@ -36,6 +41,26 @@ public:
     }
 };
 
+// Until the cash model is installed: the stored cash and tokens give the total, and the built-in
+// bands stay (a remote list is checked and logged, not applied).
+class NoCash final : public ICashService {
+public:
+    double GetTotalCash() const override {
+        double total = Prefs::GetDouble(PrefKeys::kGameCash) + Prefs::GetDouble(PrefKeys::kGameTokens) / 1'000'000.0;
+        return std::round(total * 100.0) / 100.0;
+    }
+    void InitCashProbability() override { Log::Info("Cash bands: built-in (no cash model installed)"); }
+    void UpdateCashProbability(const nlohmann::json& list) override {
+        if (!list.is_array() || list.size() != 11) {
+            Log::Warning(Cat("Cash bands: the remote list is not an array of 11 bands (",
+                             list.is_array() ? std::to_string(list.size()) + " entries" : std::string(list.type_name()),
+                             "); built-in bands kept"));
+            return;
+        }
+        Log::Info("Cash bands: a remote list of 11 bands arrived, but no cash model is installed to apply it");
+    }
+};
+
 // Without the platform layer nobody is shown the cash features.
 class NoPlatform final : public IPlatformService {
 public:
@@ -55,6 +80,7 @@ GameServices::GameServices()
       analytics_(std::make_shared<NoAnalytics>()),
       videos_(std::make_shared<NoVideos>()),
       bonusWords_(std::make_shared<NoBonusWords>()),
+      cash_(std::make_shared<NoCash>()),
       platform_(std::make_shared<NoPlatform>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
@@ -66,6 +92,7 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
     bonusWords_ = OrStub<NoBonusWords>(std::move(s));
 }
 
+void GameServices::SetCash(std::shared_ptr<ICashService> s) { cash_ = OrStub<NoCash>(std::move(s)); }
 void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
 
 GameServices& GameServices::Unwired() {

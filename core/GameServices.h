@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/DialogType.h"
+#include "engine/core/Event.h"
 
 namespace core {
 
@@ -46,6 +49,16 @@ class IRewardedVideoService {
 public:
     virtual ~IRewardedVideoService() = default;
     virtual void ShowVideoReward(VideoRewardAdPos pos, std::string_view id, int type, float delay) = 0;
+    // The ad scheduler's notifications: a reward with its position (every listener gets every reward
+    // and pays only its own position; -1 pays nobody), no video to show, a video starting or closed.
+    // These defaults are lists nobody raises, for services without videos.
+    virtual engine::Event<int>& OnVedioCallback() { return rewarded_; }
+    virtual engine::Event<std::string>& OnVedioFailedCallback() { return failed_; }
+    virtual engine::Event<std::string>& OnVedioClosedCallback() { return closed_; }
+
+private:
+    engine::Event<int> rewarded_;
+    engine::Event<std::string> failed_, closed_;
 };
 
 class IBonusWordService {
@@ -53,6 +66,19 @@ public:
     virtual ~IBonusWordService() = default;
     // A swiped bonus word (upper case, as swiped).
     virtual void ProcessExtraWord(const std::string& word) = 0;
+};
+
+// The cash model as the platform layer needs it: the total for the cash-player rule, and the
+// remote probability bands.
+class ICashService {
+public:
+    virtual ~ICashService() = default;
+    // Cash plus tokens, in dollars.
+    virtual double GetTotalCash() const = 0;
+    // Back to the built-in bands.
+    virtual void InitCashProbability() = 0;
+    // The parsed band list of the remote configuration; taken only as an array of exactly 11 bands.
+    virtual void UpdateCashProbability(const nlohmann::json& list) = 0;
 };
 
 class IPlatformService {
@@ -73,6 +99,7 @@ public:
     IAnalyticsService& Analytics() const { return *analytics_; }
     IRewardedVideoService& Videos() const { return *videos_; }
     IBonusWordService& BonusWords() const { return *bonusWords_; }
+    ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
 
     // Installing nullptr puts the logging stand-in back.
@@ -80,6 +107,7 @@ public:
     void SetAnalytics(std::shared_ptr<IAnalyticsService> s);
     void SetVideos(std::shared_ptr<IRewardedVideoService> s);
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
+    void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
@@ -90,6 +118,7 @@ private:
     std::shared_ptr<IAnalyticsService> analytics_;
     std::shared_ptr<IRewardedVideoService> videos_;
     std::shared_ptr<IBonusWordService> bonusWords_;
+    std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
 };
 

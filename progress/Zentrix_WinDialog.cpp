@@ -71,6 +71,12 @@ void Zentrix_WinDialog::Start() {
     ResultPanel* p = panel.Get();
     if (p) p->CheckUnlock();
 
+    // The video's answers reach this dialog while it lives (the listeners go with it).
+    core::IRewardedVideoService& videos = Services().Videos();
+    videos.OnVedioCallback().Add(this, [this](int pos) { OnVedioCallback(static_cast<core::VideoRewardAdPos>(pos)); });
+    videos.OnVedioFailedCallback().Add(this, [this](const std::string& t) { OnVedioFailedCallback(t); });
+    videos.OnVedioClosedCallback().Add(this, [this](const std::string& t) { OnVedioClosedCallback(t); });
+
     rewardTaken_ = core::Prefs::GetIsFirstLevel() != 0;
     float reveal = kFirstRevealDelay;
     if (rewardTaken_) {

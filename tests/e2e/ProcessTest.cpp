@@ -2,6 +2,7 @@
 // second copy on the same data folder, and the exit status its log reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -342,6 +343,52 @@ TEST(GameProcess, ADataFolderThatIsAFileIsReportedAndNothingRuns) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot be created"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(dir / "data"), "a file, not a folder");
+}
+
+// The platform configuration as the game downloads it, from a loopback server.
+TEST(GameProcess, AConfigurationWithEnableFalseQuitsTheGame) {
+    TempDir dir;
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    server.Get("/zentrix-crumbix.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"Enable": false, "CashLimitLevel": 30})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    WriteText(data / "zentrix-crumbix.conf", "config_url = http://127.0.0.1:" + std::to_string(port) + "/\n");
+    // Without the quit the script would run out its wait and then fail.
+    WriteText(dir / "long.txt", "wait 60\nexpect scene nowhere\n");
+    const Result r = RunGame(dir, {"--headless", "--window", "180x320", "--sdk", "scripted", "--data-dir",
+                                   data.string(), "--script", (dir / "long.txt").string()});
+    server.stop();
+    serving.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Download platform config successed!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Enable is false; the game quits"), std::string::npos) << r.err;
+}
+
+// No configuration reachable: the level plays to its end, and the failed downloads are paced.
+TEST(GameProcess, WithoutAReachableConfigurationTheGamePlaysAndRetriesArePaced) {
+    TempDir dir;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    // Port 9 (discard) has no listener on a test machine: every attempt is refused at once.
+    WriteText(data / "zentrix-crumbix.conf", "config_url = http://127.0.0.1:9/\n");
+    WriteText(dir / "play.txt",
+              "expect scene game\nwait 0.6\ntap CloseButton\nwait 0.4\nswipe NOW\nwait 0.6\nswipe OWN\n"
+              "wait 0.6\nswipe WON\nwait 2\nexpect dialog Win\nwait 4\n");
+    const Result r = RunGame(dir, {"--headless", "--window", "180x320", "--data-dir", data.string(), "--level", "0",
+                                   "0", "0", "--script", (dir / "play.txt").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    int attempts = 0;
+    for (size_t at = 0; (at = r.err.find("Platform config: attempt ", at)) != std::string::npos; ++at) ++attempts;
+    // About 8.8 s of play: a fixed 0.3 s pause would make some thirty attempts.
+    EXPECT_GE(attempts, 3) << r.err;
+    EXPECT_LE(attempts, 7) << r.err;
+    EXPECT_NE(r.err.find("next try in 1.2 s"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Can't get json content from server"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+#include "content/DesktopSheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/UiBuild.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "presentation/SoundManager.h"
+#include "ui/Toast.h"
+
+namespace content {
+namespace {
+
+using namespace engine;
+using namespace content::ui;
+
+constexpr const char* kSdkLayer = "SdkOverlay";
+const Color kDim(0.04f, 0.02f, 0.12f, 0.72f);
+
+void PlayClick() {
+    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+
+// A full-screen canvas above every other layer, kept across scene loads.
+RectTransform* Overlay(const std::string& name, int order) {
+    std::vector<std::string> names = SortingLayers::Names();
+    if (std::find(names.begin(), names.end(), kSdkLayer) == names.end()) {
+        names.push_back(kSdkLayer);
+        SortingLayers::Set(names);
+    }
+    GameObject* go = CreateObject<RectTransform>(name);
+    go->DontDestroyOnLoad();
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = kSdkLayer;
+    canvas->sortingOrder = order;
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetSizeDelta({theme::kDesignWidth, theme::kDesignHeight});
+    return rt;
+}
+
+RectTransform* Dim(RectTransform* overlay) {
+    RectTransform* dim = Node("Dim", overlay, 360, 640, 720 * 1.4f, 1280 * 1.4f);
+    dim->gameObject()->AddComponent<Image>()->color = kDim;
+    // Swallows taps meant for the screen below.
+    auto* block = dim->gameObject()->AddComponent<Button>();
+    block->pressedColor = kDim;
+    block->pressedScale = 1;
+    return dim;
+}
+
+Button* TextButton(Transform* parent, const std::string& name, float x, float y, float w, float h,
+                   const std::string& sprite, const std::string& label, float size = 34) {
+    RectTransform* rt = Node(name, parent, x, y, w, h);
+    AddImage(rt, sprite, {44, 40, 44, 40});
+    Text* t = Label(rt, "Label", w / 2, h / 2 - 4, w - 30, h - 16, label, kTitleFont, size, Color::White());
+    t->shadowColor = Color(0.1f, 0.1f, 0.3f, 0.35f);
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+// One answer per sheet: the first wins, later taps (or the sheet going away) do nothing.
+template <class F>
+struct Once {
+    std::shared_ptr<F> fn;
+    explicit Once(F f) : fn(std::make_shared<F>(std::move(f))) {}
+    template <class... A>
+    void operator()(A&&... a) const {
+        if (!*fn) return;
+        F call = std::move(*fn);
+        *fn = nullptr;
+        call(std::forward<A>(a)...);
+    }
+};
+
+// The countdown of the rewarded break; closing after it pays.
+class VideoBreak : public Component {
+  public:
+    double remaining = 5;
+    double length = 5;
+    Ref<Text> countdown, hint;
+    Ref<Image> fill;
+    Ref<RectTransform> glow;
+    std::function<void(bool)> done;
+
+    void Update() override {
+        remaining = std::max(0.0, remaining - Time::unscaledDeltaTime());
+        if (auto* f = fill.Get()) f->fillAmount = static_cast<float>(1.0 - remaining / length);
+        if (auto* c = countdown.Get()) {
+            c->fontSize = remaining > 0 ? 120.0f : 64.0f;
+            c->text = remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining))) : "Done";
+        }
+        if (auto* h = hint.Get())
+            h->text = remaining > 0 ? "Your reward is on its way. Closing now skips it."
+                                    : "Reward ready! Close to collect it.";
+        if (auto* g = glow.Get()) {
+            float s = 1.0f + 0.05f * std::sin(static_cast<float>(Time::unscaledTime()) * 3.0f);
+            g->SetLocalScale(s);
+        }
+    }
+    void Close() {
+        bool watched = remaining <= 0;
+        Log::Info(watched ? "Rewarded break watched to the end" : "Rewarded break closed early");
+        World::Get().Destroy(gameObject());
+        if (done) {
+            auto d = std::move(done);
+            done = nullptr;
+            d(watched);
+        }
+    }
+    void OnDestroy() override {
+        // Gone without an answer (shutdown): an early close, which pays nothing.
+        if (done) {
+            auto d = std::move(done);
+            done = nullptr;
+            d(false);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<Transform*> OpenSheets() {
+    std::vector<std::pair<int, Transform*>> found;
+    for (Transform* root : World::Get().Roots()) {
+        GameObject* go = root->gameObject();
+        if (go->IsDestroyPending() || !go->activeInHierarchy()) continue;
+        auto* canvas = go->GetComponent<Canvas>();
+        if (canvas && canvas->overrideSorting && canvas->sortingLayerName == kSdkLayer)
+            found.emplace_back(canvas->sortingOrder, root);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Transform*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+void DesktopSheets::Toast(const std::string& text) {
+    Log::Info(Cat("Toast: ", text));
+    // The game's own toast when the shell is up; a plate of our own before it exists.
+    if (::ui::Toast* toast = ::ui::Toast::instance) {
+        toast->ShowMessage(text, 1.5f);
+        return;
+    }
+    RectTransform* overlay = Overlay("SdkToast", 900);
+    RectTransform* plate = Node("Plate", overlay, 360, 1080, 600, 96);
+    AddImage(plate, "ui/panel.svg", {40, 40, 40, 40})->color = Color(0.12f, 0.09f, 0.3f, 0.92f);
+    Label(plate, "Text", 300, 48, 560, 80, text, kLabelFont, 28, theme::kCream);
+    World::Get().Destroy(overlay->gameObject(), 1.5);
+}
+
+void DesktopSheets::AskQuit(std::function<void()> onYes) {
+    RectTransform* overlay = Overlay("QuitSheet", 800);
+    Dim(overlay);
+    RectTransform* card = Node("Card", overlay, 360, 640, 560, 360);
+    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
+    Label(card, "Title", 280, 90, 500, 80, "Quit?", kTitleFont, 56, theme::kCardTitle);
+    Label(card, "Detail", 280, 160, 500, 50, "Your progress is saved.", kBodyFont, 26, theme::kCardMuted);
+    GameObject* go = overlay->gameObject();
+    Once<std::function<void()>> yes(std::move(onYes));
+    TextButton(card, "YesButton", 150, 270, 220, 90, "ui/button_pink.svg", "Yes")->onClick.Add(go, [go, yes] {
+        PlayClick();
+        World::Get().Destroy(go);
+        yes();
+    });
+    TextButton(card, "NoButton", 410, 270, 220, 90, "ui/button_green.svg", "No")->onClick.Add(go, [go] {
+        PlayClick();
+        World::Get().Destroy(go);
+    });
+}
+
+void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> done) {
+    RectTransform* overlay = Overlay("VideoBreak", 1000);
+    RectTransform* bg = Node("Background", overlay, 360, 640, 720 * 1.4f, 1280 * 1.4f);
+    AddImage(bg, "game/background.svg");
+    Dim(overlay)->GetComponent<Image>()->color = Color(0.05f, 0.02f, 0.18f, 0.35f);
+    RectTransform* rays = Node("Rays", overlay, 360, 560, 900, 900);
+    AddImage(rays, "game/light_rays.svg")->color = Color(1, 1, 1, 0.35f);
+    // A cream disc on a soft halo carries the seconds left.
+    RectTransform* halo = Node("Halo", overlay, 360, 560, 300, 300);
+    AddImage(halo, "ui/dot.svg")->color = Color(1, 1, 1, 0.16f);
+    RectTransform* badge = Node("Badge", halo, 150, 150, 240, 240);
+    AddImage(badge, "ui/dot.svg")->color = theme::kCream;
+    Label(overlay, "Title", 360, 250, 640, 90, "A short break", kTitleFont, 58, theme::kCream)->shadowColor =
+        Color(0.1f, 0.05f, 0.3f, 0.5f);
+    Text* count = Label(badge, "Countdown", 120, 114, 200, 160, std::to_string(static_cast<int>(std::ceil(seconds))),
+                        kTitleFont, 120, theme::kCardTitle);
+    Text* hint = Label(overlay, "Hint", 360, 800, 680, 80, "", kLabelFont, 28, theme::kLilac);
+    Label(overlay, "Note", 360, 1150, 640, 60, "A rewarded break of this game, no advert is shown.", kBodyFont, 22,
+          Color(0.85f, 0.82f, 1.0f, 0.7f));
+    RectTransform* track = Node("Track", overlay, 360, 900, 520, 36);
+    AddImage(track, "ui/bar_track.svg", {18, 18, 18, 18});
+    RectTransform* fillRt = Node("Fill", track, 260, 18, 520, 36);
+    Image* fill = AddImage(fillRt, "ui/bar_fill.svg", {18, 18, 18, 18});
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+
+    auto* brk = overlay->gameObject()->AddComponent<VideoBreak>();
+    brk->remaining = brk->length = seconds;
+    brk->countdown = count;
+    brk->hint = hint;
+    brk->fill = fill;
+    brk->glow = rays;
+    brk->done = std::move(done);
+    RectTransform* close = Node("CloseButton", overlay, 640, 90, 88, 88);
+    AddImage(close, "ui/button_grey.svg", {40, 40, 40, 40});
+    Label(close, "X", 44, 40, 80, 80, "×", kTitleFont, 56, Color::White());
+    close->gameObject()->AddComponent<Button>()->onClick.Add(brk, [brk] {
+        PlayClick();
+        brk->Close();
+    });
+    brk->Update();
+}
+
+void DesktopSheets::ShowStoreSheet(const StoreSheet& sheet, std::function<void(bool)> done) {
+    RectTransform* overlay = Overlay("StoreSheet", 950);
+    Dim(overlay);
+    RectTransform* card = Node("Card", overlay, 360, 1000, 680, 470);
+    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
+    Label(card, "Store", 340, 56, 600, 50, "Demo store", kLabelFont, 28, theme::kCardMuted);
+    RectTransform* coin = Node("Coin", card, 120, 160, 110, 110);
+    AddImage(coin, "ui/coin.svg");
+    Label(card, "Title", 390, 135, 420, 70, sheet.title, kTitleFont, 48, theme::kCardTitle,
+          TextAnchor::MiddleLeft);
+    Label(card, "Price", 390, 195, 420, 50, sheet.price, kTitleFont, 36, theme::kCoral, TextAnchor::MiddleLeft);
+    RectTransform* notice = Node("Notice", card, 340, 285, 600, 60);
+    AddImage(notice, "ui/row.svg", {24, 24, 24, 24})->color = Color(1.0f, 0.96f, 0.86f, 1);
+    AddText(Node("Text", notice, 300, 30, 580, 56), sheet.notice, kLabelFont, 28, theme::kInk);
+    GameObject* go = overlay->gameObject();
+    Once<std::function<void(bool)>> answer(std::move(done));
+    TextButton(card, "CancelButton", 190, 390, 260, 92, "ui/button_grey.svg", "Cancel")->onClick.Add(go, [go, answer] {
+        PlayClick();
+        World::Get().Destroy(go);
+        answer(false);
+    });
+    TextButton(card, "BuyButton", 490, 390, 260, 92, "ui/button_green.svg", "Buy")->onClick.Add(go, [go, answer] {
+        PlayClick();
+        World::Get().Destroy(go);
+        answer(true);
+    });
+}
+
+void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<void(int)> credit,
+                                  std::function<void()> closed) {
+    RectTransform* overlay = Overlay("OfferWall", 950);
+    Dim(overlay);
+    const float h = 300 + 130 * static_cast<float>(sheet.tasks.size());
+    RectTransform* card = Node("Card", overlay, 360, 640, 660, h);
+    AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
+    Label(card, "Title", 330, 70, 600, 70, sheet.title, kTitleFont, 44, theme::kCardTitle);
+    RectTransform* demo = Node("DemoBadge", card, 330, 130, 560, 44);
+    AddImage(demo, "ui/row_gold.svg", {20, 20, 20, 20});
+    AddText(Node("Text", demo, 280, 22, 540, 40), "DEMO: sample tasks, tap Done to credit", kLabelFont, 24,
+            theme::kInk);
+    auto sharedCredit = std::make_shared<std::function<void(int)>>(std::move(credit));
+    for (size_t i = 0; i < sheet.tasks.size(); ++i) {
+        const auto& task = sheet.tasks[i];
+        const float y = 230 + 130 * static_cast<float>(i);
+        RectTransform* row = Node("Task" + std::to_string(i), card, 330, y, 600, 112);
+        AddImage(row, "ui/row.svg", {24, 24, 24, 24});
+        Label(row, "Text", 200, 36, 360, 50, task.text, kLabelFont, 24, theme::kInk, TextAnchor::MiddleLeft);
+        Label(row, "Reward", 200, 80, 360, 40, "+" + std::to_string(task.reward) + " " + sheet.unit, kTitleFont, 26,
+              theme::kCoral, TextAnchor::MiddleLeft);
+        Button* b = TextButton(row, "DoneButton", 500, 56, 170, 80, task.done ? "ui/button_grey.svg" : "ui/button_blue.svg",
+                               task.done ? "Done" : "Do it", 30);
+        b->interactable = !task.done;
+        const int index = static_cast<int>(i);
+        b->onClick.Add(b, [b, index, sharedCredit] {
+            PlayClick();
+            b->interactable = false;
+            if (auto* t = b->gameObject()->GetComponentInChildren<Text>()) t->text = "Done";
+            if (*sharedCredit) (*sharedCredit)(index);
+        });
+    }
+    GameObject* go = overlay->gameObject();
+    Once<std::function<void()>> close(std::move(closed));
+    TextButton(card, "CloseButton", 330, h - 80, 280, 90, "ui/button_pink.svg", "Close")->onClick.Add(go, [go, close] {
+        PlayClick();
+        World::Get().Destroy(go);
+        close();
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,79 @@
+#include "net/FacebookManager.h"
+
+#include <cmath>
+
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "net/FlurryManager.h"
+
+namespace net {
+namespace {
+using engine::Cat;
+using engine::Log;
+
+void ResetInstance() { FacebookManager::Instance().facebook.reset(); }
+const bool kReset = engine::ProcessState::Register(&ResetInstance);
+}  // namespace
+
+FacebookManager& FacebookManager::Instance() {
+    if (!m_Instance) m_Instance = std::make_unique<FacebookManager>();
+    return *m_Instance;
+}
+
+void FacebookManager::Init() {
+    if (!facebook) {
+        Log::Info("FacebookManager: no app-events service");
+        return;
+    }
+    if (facebook->IsInitialized()) {
+        facebook->ActivateApp();
+        return;
+    }
+    facebook->Init([] { FacebookManager::Instance().InitCallback(); }, &FacebookManager::OnHideUnity);
+}
+
+void FacebookManager::InitCallback() {
+    if (facebook && facebook->IsInitialized()) {
+        facebook->ActivateApp();
+        ActivatedApp();
+    } else {
+        Log::Warning("Failed to Initialize the Facebook SDK");
+    }
+}
+
+void FacebookManager::ActivatedApp() {
+    if (facebook) facebook->LogAppEvent("fb_mobile_activate_app");
+}
+
+void FacebookManager::OnHideUnity(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+
+void FacebookManager::AchievedLevel(int levelNumber) {
+    if (FlurryManager::Instance) FlurryManager::Instance->AddParamEvent("AchievedLevel", std::to_string(levelNumber));
+    else Log::Warning("AchievedLevel: no analytics manager");
+}
+
+const char* FacebookManager::CashBandEvent(double t) {
+    // Cents, so a total stored as 4.999999 is not taken for $5.00 or the other way round.
+    if (!(t >= 0)) return nullptr;
+    const long long c = std::llround(t * 100.0);
+    static constexpr long long kUpper[] = {500, 1500, 2500, 3500, 4500, 5500, 6500, 7500, 8500, 9000, 9500};
+    for (size_t i = 0; i < std::size(kUpper); ++i) {
+        if (c < kUpper[i]) return core::PrefKeys::kAnalyticsCash[i].data();
+    }
+    return core::PrefKeys::kAnalyticsCash[11].data();
+}
+
+void FacebookManager::AnalyticsCash(double totalCash) {
+    if (const char* event = CashBandEvent(totalCash)) {
+        if (core::Prefs::GetInt(event) == 0) {
+            if (FlurryManager::Instance) FlurryManager::Instance->LogEvent(event);
+            core::Prefs::SetInt(event, 1);
+        }
+    }
+    Log::Info(Cat("AnalyticsCash,cash = ", totalCash));
+}
+
+}  // namespace net

@@ -1,0 +1,66 @@
+#include "platform/ShopPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "platform/PurchaserManager.h"
+
+namespace platform {
+
+void ShopPanel::Start() {
+    BasePanel::Start();
+    PurchaserManager* shop = PurchaserManager::instance;
+    if (shop) {
+        handle_ = shop->onItemPurchased.Add(this, [this](const IAPItem* item, int index) { OnItemPurchased(item, index); });
+    } else {
+        engine::Log::Warning("ShopPanel: no purchase manager; the packs cannot be bought");
+    }
+    const auto catalogue = shop ? shop->iapItems : DefaultIapItems();
+    for (size_t i = 0; i < numRubyTexts.size() && i < catalogue.size(); ++i) {
+        if (engine::Text* t = numRubyTexts[i].Get()) t->text = std::to_string(catalogue[i].value);
+        if (i < priceTexts.size()) {
+            if (engine::Text* t = priceTexts[i].Get()) t->text = PriceLabel(catalogue[i].price);
+        }
+    }
+}
+
+void ShopPanel::OnDestroy() {
+    if (handle_ && PurchaserManager::instance) PurchaserManager::instance->onItemPurchased.Remove(handle_);
+    handle_ = 0;
+}
+
+void ShopPanel::OnBuyProduct(int index) {
+    PlayButton();
+    if (PurchaserManager::instance) PurchaserManager::instance->BuyProduct(index);
+    else engine::Log::Warning("ShopPanel: no purchase manager; nothing bought");
+}
+
+void ShopPanel::OnItemPurchased(const IAPItem* item, int) {
+    if (!item || item->productType != sdk::ProductType::Consumable) return;
+    PurchaserManager::PayItem(*item);
+}
+
+ui::BasePanel* Zentrix_ShopDialog::MakePanel() {
+    auto* panel = AddPanel<ShopPanel>();
+    panel->numRubyTexts = numRubyTexts;
+    panel->priceTexts = priceTexts;
+    return panel;
+}
+
+void Zentrix_ShopDialog::Connect(ui::BasePanel* base) {
+    auto* panel = static_cast<ShopPanel*>(base);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (engine::Button* b = items[i].Get()) {
+            const int index = static_cast<int>(i);
+            b->onClick.Add(panel, [panel, index] { panel->OnBuyProduct(index); });
+        }
+    }
+    if (engine::Button* b = close.Get()) {
+        b->onClick.Add(panel, [panel] {
+            panel->PlayButton();
+            panel->Close();
+        });
+    }
+}
+
+}  // namespace platform

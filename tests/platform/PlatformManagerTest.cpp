@@ -1,0 +1,209 @@
+#include <random>
+
+#include "PlatformFixture.h"
+#include "core/PrefKeys.h"
+#include "economy/MoneyManager.h"
+#include "engine/core/Input.h"
+#include "engine/services/Device.h"
+#include "net/AppsFlyerManager.h"
+
+using platform::PlatformData;
+using platform::PlatformManager;
+
+namespace {
+
+struct CashCase {
+    const char* what;
+    int furthestIndex;               // the furthest level's index; its number is one more
+    std::optional<int> configLimit;  // a downloaded CashLimitLevel (with Cash false), or none
+    double storedCash;
+    bool helperIsLink;
+    bool expected;
+};
+
+TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
+    const CashCase cases[] = {
+        {"level 21, no configuration: limit 20 passed", 20, std::nullopt, 0, false, true},
+        {"level 20, no configuration: not yet", 19, std::nullopt, 0, false, false},
+        {"level 21, downloaded limit 50", 20, 50, 0, false, false},
+        {"level 51, downloaded limit 50", 50 - 0, 50, 0, false, true},
+        {"an old player with cash", 0, 50, 0.45, false, true},
+        {"a tracked-link install", 0, 50, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::DeleteAll();
+        engine::World::Get().Clear();
+        PlatformManager::IsLink = false;
+        set.phone->isLink = c.helperIsLink;
+        Boot();
+        auto* pm = PlatformManager::Instance;
+        ASSERT_NE(pm, nullptr);
+        SetFurthestLevel(c.furthestIndex);
+        core::Prefs::SetDouble(core::PrefKeys::kGameCash, c.storedCash);
+        if (c.configLimit) {
+            PlatformData data;
+            data.Cash = false;
+            data.CashLimitLevel = *c.configLimit;
+            pm->GameData = data;
+        }
+        EXPECT_EQ(pm->CheckIsShowCash(), c.expected);
+        EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), c.expected ? 1 : 0);
+    }
+}
+
+TEST_F(PlatformTest, ConfigurationCashAndNonOrganicMakeACashPlayerAtAnyLevel) {
+    Boot();
+    auto* pm = PlatformManager::Instance;
+    pm->GameData = PlatformData{};  // Cash defaults to true
+    pm->CheckIsLink();
+    EXPECT_TRUE(PlatformManager::IsLink);
+    EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), 1);
+
+    // Non-organic attribution, no configuration, level 1.
+    engine::PlayerPrefs::DeleteAll();
+    PlatformManager::IsLink = false;
+    pm->GameData.reset();
+    net::AppsFlyerManager::Instance->didReceiveConversionData(R"({"af_status":"Organic"})");
+    EXPECT_FALSE(pm->CheckIsShowCash());
+    net::AppsFlyerManager::Instance->didReceiveConversionData(R"({"af_status":"Non-organic"})");
+    EXPECT_TRUE(PlatformManager::isNonOrganic);
+    EXPECT_TRUE(pm->CheckIsShowCash());
+}
+
+TEST_F(PlatformTest, DownloadedConfigurationWithEnableFalseQuitsOnTheNextFrame) {
+    ConfigServer server(R"({"Enable": false, "Cash": false, "CashLimitLevel": 7, "CashProbability": "[1,2]"})");
+    settings.config_url = server.base();
+    engine::Device::ClearQuitRequest();
+    Boot();
+    for (int i = 0; i < 600 && !PlatformManager::Instance->GameData; ++i) {
+        WebFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(PlatformManager::Instance->GameData);
+    EXPECT_EQ(PlatformManager::Instance->GameData->CashLimitLevel, 7);
+    EXPECT_EQ(PlatformManager::Instance->GameData->RateLimitLevel, 5) << "a missing key keeps its default";
+    EXPECT_NE(PlatformManager::Instance->GameData->ShareLink.find("?id="), std::string::npos);
+    Frame();
+    EXPECT_TRUE(engine::Device::QuitRequested());
+    engine::Device::ClearQuitRequest();
+    EXPECT_EQ(server.hits, 1);
+}
+
+TEST_F(PlatformTest, FailedDownloadsAreRetriedWithAGrowingPause) {
+    // 0.3 s doubling, capped at a minute.
+    const std::pair<int, double> table[] = {{1, 0.3}, {2, 0.6}, {3, 1.2}, {5, 4.8}, {8, 38.4}, {9, 60}, {40, 60}};
+    for (auto [n, d] : table) EXPECT_DOUBLE_EQ(PlatformManager::RetryDelay(n), d) << n;
+
+    // A server that answers 500: 20 s of frames make a handful of attempts, not one every 0.3 s.
+    ConfigServer server("oops", 500);
+    settings.config_url = server.base();
+    Boot();
+    for (int i = 0; i < 20 * 60; ++i) {
+        WebFrames(1);
+        if (i % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    int attempts = PlatformManager::Instance->countTry();
+    EXPECT_GE(attempts, 3);
+    EXPECT_LE(attempts, 7);
+    EXPECT_FALSE(PlatformManager::Instance->GameData);
+    EXPECT_FALSE(engine::Device::QuitRequested());
+}
+
+TEST_F(PlatformTest, UnreadableReplyLeavesNoConfigurationAndIsNotFetchedAgain) {
+    ConfigServer server(R"({"Cash": "yes"})");
+    settings.config_url = server.base();
+    Boot();
+    for (int i = 0; i < 300; ++i) {
+        WebFrames(1);
+        if (server.hits > 0 && i > 100) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    WebFrames(120);
+    EXPECT_FALSE(PlatformManager::Instance->GameData);
+    EXPECT_EQ(server.hits, 1);
+    EXPECT_EQ(PlatformManager::Instance->countTry(), 0);
+}
+
+TEST_F(PlatformTest, PlatformDataReaderTakesMembersByNameAndRefusesWrongTypes) {
+    auto full = PlatformData::Read(R"({"Cash":false,"Enable":false,"VersionCode":3,"RateLimitLevel":9,
+        "CashLimitLevel":12,"CashDoubleLevel":4,"ShareLink":"s","CashProbability":"[]","Other":1})");
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->Cash);
+    EXPECT_FALSE(full->Enable);
+    EXPECT_EQ(full->CashLimitLevel, 12);
+    EXPECT_EQ(full->CashProbability, "[]");
+    auto empty = PlatformData::Read("{}", nullptr, "https://store/details?id=x");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Cash);
+    EXPECT_EQ(empty->CashLimitLevel, 50);
+    EXPECT_EQ(empty->ShareLink, "https://store/details?id=x");
+    for (const char* bad : {"", "[]", "null", "{", R"({"Enable": 0.5})", R"({"CashLimitLevel": "50"})",
+                            R"({"VersionCode": 99999999999})", "\xff\xfe"}) {
+        std::string error;
+        EXPECT_FALSE(PlatformData::Read(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST_F(PlatformTest, PlatformDataReaderSurvivesMangledConfigurations) {
+    const std::string seed = R"({"Cash":true,"Enable":true,"VersionCode":1,"RateLimitLevel":5,)"
+                             R"("CashLimitLevel":50,"CashDoubleLevel":0,"ShareLink":"https://x/?id=y",)"
+                             R"("CashProbability":"[{\"Min\":0.1,\"Max\":0.5}]"})";
+    std::mt19937 rng(1234);
+    const std::string alphabet = "{}[]\":,.-0123456789eE truefalsn\\u\x01\xff";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = seed;
+        int edits = 1 + static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0: text.erase(at, 1 + rng() % 4); break;
+                case 1: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                default: text[at] = alphabet[rng() % alphabet.size()]; break;
+            }
+        }
+        std::string error;
+        auto data = PlatformData::Read(text, &error);
+        EXPECT_TRUE(data.has_value() || !error.empty());
+    }
+}
+
+TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
+    for (auto type : {platform::PlatformType::Google, platform::PlatformType::Normal}) {
+        engine::World::Get().Clear();
+        engine::Input::Reset();
+        set.phone->calls.clear();
+        auto* root = engine::World::Get().CreateObject("Root");
+        // The strategy is chosen from CurType at configuration; set it through a fresh manager.
+        platform::CreatePlatformManagers(root, set.sdk, settings, services);
+        PlatformManager::Instance->CurType = type;
+        PlatformManager::Setup setup;
+        setup.helper = set.phone;
+        setup.services = &services;
+        setup.configBaseUrl = settings.config_url;
+        PlatformManager::Instance->Configure(setup);
+        Frame();
+        engine::Input::InjectKeyDown(engine::KeyCode::Escape);
+        Frame();
+        EXPECT_EQ(set.phone->Count("exitGame"), 1) << static_cast<int>(type);
+    }
+}
+
+TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
+    Boot();
+    ReadyVideos();
+    economy::MoneyManager::SetBalance(100);
+    for (auto pos : {core::VideoRewardAdPos::FreeHint, core::VideoRewardAdPos::DoubleCoins,
+                     core::VideoRewardAdPos::DoubleCash, core::VideoRewardAdPos::FreeCoin}) {
+        services.Videos().ShowVideoReward(pos, "0", 0, 0.1f);
+        Frames(15);  // the 0.2 s delay
+        ASSERT_EQ(set.ads->Count("ShowRewardedVideo"), 1);
+        set.ads->calls.clear();
+        set.ads->DeliverWatched();
+        set.ads->DeliverLoaded(set.ads->lastShown);
+    }
+    EXPECT_EQ(economy::MoneyManager::GetBalance(), 120);
+}
+
+}  // namespace
