@@ -9,6 +9,8 @@
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
+#include "economy/CashService.h"
+#include "platform/PlatformManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
@@ -18,23 +20,22 @@ namespace content {
 using engine::ScriptRunner;
 using R = ScriptRunner::Result;
 
-void LocalVideos::ShowVideoReward(core::VideoRewardAdPos pos, std::string_view, int, float) {
-    ++requests;
-    if (hold) {
-        hold = false;
-        pending = pos;
-        engine::Log::Info(engine::Cat("LocalVideos: video at position ", static_cast<int>(pos), " waits for the script"));
-        return;
-    }
-    engine::Log::Warning(engine::Cat("LocalVideos: no rewarded videos in this build (position ", static_cast<int>(pos), ")"));
-    OnVedioFailedCallback.Raise("no rewarded videos in this build");
+bool LocalPlatform::CheckIsShowCash() const {
+    if (showCash) return *showCash;
+    return platform::PlatformManager::Instance && platform::PlatformManager::Instance->CheckIsShowCash();
+}
+
+std::optional<int> LocalPlatform::CashDoubleLevel() const {
+    if (doubleLevelPinned) return doubleLevel;
+    const platform::PlatformManager* manager = platform::PlatformManager::Instance;
+    if (!manager || !manager->GameData) return std::nullopt;
+    return manager->GameData->CashDoubleLevel;
 }
 
 void InstallLocalServices(core::GameServices& services, engine::App& app) {
     auto platform = std::make_shared<LocalPlatform>();
-    auto videos = std::make_shared<LocalVideos>();
     services.SetPlatform(platform);
-    services.SetVideos(videos);
+    services.SetCash(std::make_shared<economy::CashService>());
 
     app.commandLine().Add("--cash-player", 0, "", "treat this player as one who is offered cash",
                           [platform](const std::vector<std::string>&) {
@@ -49,6 +50,7 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
     });
     ScriptRunner::RegisterCommand("cash doublelevel", 1, 1, "cash doublelevel N|none",
                                   [platform](const std::vector<std::string>& a) {
+                                      platform->doubleLevelPinned = true;
                                       if (a[0] == "none") {
                                           platform->doubleLevel.reset();
                                           return R::Ok();
@@ -78,36 +80,6 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
                                       if (want == have) return R::Ok();
                                       return R::Fail("expected a total of " + core::cash::CentsText(want) + ", saw " +
                                                      core::cash::CentsText(have));
-                                  });
-    ScriptRunner::RegisterCommand("video hold", 0, 0, "video hold (the next video waits for `video reward|fail|close`)",
-                                  [videos](const std::vector<std::string>&) {
-                                      videos->hold = true;
-                                      return R::Ok();
-                                  });
-    ScriptRunner::RegisterCommand("video", 1, 1, "video reward|fail|close", [videos](const std::vector<std::string>& a) {
-        if (!videos->pending) return R::Fail("video " + a[0] + ": no video is playing (use `video hold` before the request)");
-        const core::VideoRewardAdPos pos = *videos->pending;
-        if (a[0] == "reward") {
-            videos->pending.reset();
-            videos->OnVedioCallback.Raise(pos);
-            videos->OnVedioClosedCallback.Raise("closed");
-        } else if (a[0] == "fail") {
-            videos->pending.reset();
-            videos->OnVedioFailedCallback.Raise("failed");
-        } else if (a[0] == "close") {
-            videos->pending.reset();
-            videos->OnVedioClosedCallback.Raise("closed");
-        } else {
-            return R::Fail("video takes reward, fail or close, got " + a[0]);
-        }
-        return R::Ok();
-    });
-    ScriptRunner::RegisterCommand("expect videos", 1, 1, "expect videos N (video requests so far)",
-                                  [videos](const std::vector<std::string>& a) {
-                                      int n = 0;
-                                      if (!engine::ParseInt(a[0], &n)) return R::Fail("expect videos needs a number");
-                                      if (n == videos->requests) return R::Ok();
-                                      return R::Fail("expected " + a[0] + " video requests, saw " + std::to_string(videos->requests));
                                   });
     ScriptRunner::AddDumpField([](nlohmann::json& j) {
         j["cash"] = core::Global::GetCashStr(core::Global::GetTotalCash());

@@ -9,30 +9,21 @@ class App;
 
 namespace content {
 
-// The platform facade's cash answers on a desktop without the platform layer: not a cash player
-// unless the command line (--cash-player) or a script says so, and no downloaded doubling threshold.
+// The platform facade's cash answers: the platform manager's, unless the command line
+// (--cash-player) or a script (`cash player`, `cash doublelevel`) has pinned them.
 class LocalPlatform final : public core::IPlatformService {
   public:
-    bool showCash = false;
+    std::optional<bool> showCash;
+    // Set: this threshold; `doubleLevelPinned` with no value: as if no configuration was downloaded.
     std::optional<int> doubleLevel;
-    bool CheckIsShowCash() const override { return showCash; }
-    std::optional<int> CashDoubleLevel() const override { return doubleLevel; }
+    bool doubleLevelPinned = false;
+    bool CheckIsShowCash() const override;
+    std::optional<int> CashDoubleLevel() const override;
 };
 
-// Rewarded videos without an ad network: a request fails at once with a log line, so the screen
-// gives its buttons back. A script can hold the next request and then answer it (reward, fail,
-// close), as the ad network would.
-class LocalVideos final : public core::IRewardedVideoService {
-  public:
-    bool hold = false;
-    std::optional<core::VideoRewardAdPos> pending;
-    int requests = 0;
-    void ShowVideoReward(core::VideoRewardAdPos pos, std::string_view id, int type, float delay) override;
-};
-
-// Installs both in `services` (unless something else is installed later) and registers their command
-// line option and script commands: `cash player on|off`, `cash doublelevel N|none`, `set cash D`,
-// `set tokens N`, `expect cash D`, `video hold`, `video reward|fail|close`, `expect videos N`.
+// Installs it and the cash model in `services`, and registers the command line option and the
+// script commands: `cash player on|off`, `cash doublelevel N|none`, `set cash D`, `set tokens N`,
+// `expect cash D`.
 void InstallLocalServices(core::GameServices& services, engine::App& app);
 
 }  // namespace content

@@ -6,17 +6,14 @@
 
 namespace economy {
 
-LevelFollowUp DecideLevelFollowUp(bool levelPaid, bool showCash, int64_t totalCents, bool tip95Shown) {
-    if (!levelPaid && showCash && totalCents <= 9500) return LevelFollowUp::CashReward;
-    if (totalCents > 9500 && !tip95Shown) return LevelFollowUp::Tip95;
-    return LevelFollowUp::LevelComplete;
-}
-
-LevelFollowUp TakeLevelFollowUp(bool showCash) {
-    const LevelFollowUp next =
-        DecideLevelFollowUp(core::Prefs::GetIsGetCashReward() != 0, showCash, core::Global::GetTotalCents(),
-                            core::Prefs::GetInt(core::PrefKeys::kUserFirst95, 0) != 0);
-    if (next == LevelFollowUp::Tip95) core::Prefs::SetInt(core::PrefKeys::kUserFirst95, 1);
+core::CompletionFollowUp TakeLevelFollowUp(bool showCash) {
+    core::CompletionState state;
+    state.cashRewardTaken = core::Prefs::GetIsGetCashReward() != 0;
+    state.showCash = showCash;
+    state.totalCash = core::Global::GetTotalCash();
+    state.tipShown = core::Prefs::GetInt(core::PrefKeys::kUserFirst95, 0) != 0;
+    const core::CompletionFollowUp next = core::DecideFollowUp(state);
+    if (next == core::CompletionFollowUp::CashTip) core::Prefs::SetInt(core::PrefKeys::kUserFirst95, 1);
     return next;
 }
 

@@ -10,7 +10,7 @@
 using core::VideoRewardAdPos;
 using core::cash::ToCents;
 using economy::CashRewardFlow;
-using economy::LevelFollowUp;
+using F = core::CompletionFollowUp;
 using economy_test::CashFixture;
 using economy_test::ScriptedRandom;
 
@@ -113,31 +113,33 @@ TEST(CashRewardButtons, VideoOfferFromTheDoublingThreshold) {
     EXPECT_TRUE(CashRewardFlow::OffersVideo(1, 0));  // no configuration: threshold 0
 }
 
-TEST(LevelCashRule, DecisionTable) {
-    struct Case { bool paid, showCash; int64_t cents; bool tipShown; LevelFollowUp next; };
+// The rule compares the total to the cent: what the counter shows is what the $95 limit sees.
+TEST_F(CashFixture, FollowUpComparesTheShownTotal) {
+    struct Case { double cash; double tokens; F next; };
     const Case cases[] = {
-        {false, true, 0, false, LevelFollowUp::CashReward},
-        {false, true, 9500, false, LevelFollowUp::CashReward},
-        {false, true, 9501, false, LevelFollowUp::Tip95},
-        {false, true, 9501, true, LevelFollowUp::LevelComplete},
-        {true, true, 1000, false, LevelFollowUp::LevelComplete},
-        {false, false, 1000, false, LevelFollowUp::LevelComplete},
-        {true, true, 9950, false, LevelFollowUp::Tip95},
+        {95.0, 0, F::CashReward},
+        {94.999999, 0, F::CashReward},  // shows "$ 95.00": still at the limit
+        {95.004, 0, F::CashReward},
+        {95.0, 10000, F::CashTip},       // + one cent of tokens
+        {95.01, 0, F::CashTip},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(economy::DecideLevelFollowUp(c.paid, c.showCash, c.cents, c.tipShown), c.next)
-            << c.paid << c.showCash << " " << c.cents << " " << c.tipShown;
+    for (const Case& c : cases) {
+        core::Prefs::SetInt(core::PrefKeys::kUserFirst95, 0);
+        core::Utils::SetCash(c.cash);
+        core::Global::SetTokens(c.tokens);
+        EXPECT_EQ(economy::TakeLevelFollowUp(true), c.next) << c.cash << " + " << c.tokens << " tokens";
+    }
 }
 
 TEST_F(CashFixture, TipAtNinetyNineFiftyComesOnce) {
     SetTotal(99.5);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), LevelFollowUp::Tip95);
+    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::CashTip);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kUserFirst95), 1);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), LevelFollowUp::LevelComplete);
+    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::Win);
     // The paid flag is per level: another level of a cash player at $10 still pays.
     SetTotal(10);
     core::Prefs::SetIsGetCashReward(1);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), LevelFollowUp::LevelComplete);
+    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::Win);
     core::Global::CurrentLevel = 1;
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), LevelFollowUp::CashReward);
+    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::CashReward);
 }
