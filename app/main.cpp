@@ -17,6 +17,7 @@
 #include "engine/services/Device.h"
 #include "economy/MoneyManager.h"
 #include "net/HttpManager.h"
+#include "platform/PlatformManager.h"
 
 namespace {
 using content::kGameSceneIndex;
@@ -76,6 +77,10 @@ void LoadContent(engine::App& app) {
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
 void StartGameServer() {
+    // The client's refusals ("Input Error!") reach the player whether or not a server is set.
+    net::HttpManager::Instance().onToast.Add([](const std::string& text) {
+        if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
+    });
     if (gGameServer.empty()) return;
     net::HttpManager& http = net::HttpManager::Instance();
     if (!http.SetServerAddress(gGameServer)) return;
