@@ -69,11 +69,11 @@ GameObject* BuildInviteDialog(Transform*) {
     panel->inviteBtn = TextButton(card, "inviteBtn", w / 2, 450, 360, 84, "orange", "Share with friends", 30);
 
     // The friend's code.
-    RectTransform* input = Node("inputPanel", card, w / 2, 570, w - 60, 120);
+    RectTransform* input = Node("inputPanel", card, w / 2, 575, w - 60, 140);
     AddImage(input, "ui/panel.svg", {30, 30, 30, 30});
-    Label(input, "InputCaption", 30 + 180, 26, 360, 30, "Got a friend's code?", kLabelFont, 22, theme::kCardBody,
+    Label(input, "InputCaption", 30 + 180, 32, 360, 30, "Got a friend's code?", kLabelFont, 22, theme::kCardBody,
           TextAnchor::MiddleLeft);
-    RectTransform* entry = Node("inputCode", input, 210, 74, 360, 64);
+    RectTransform* entry = Node("inputCode", input, 210, 86, 360, 64);
     AddImage(entry, "ui/input.svg", {26, 26, 26, 26});
     auto* field = entry->gameObject()->AddComponent<InputField>();
     Text* hint = Label(entry, "Placeholder", 180, 32, 320, 44, "8 characters", kBodyFont, 24, Color::Hex(0xa69fc4),
@@ -85,15 +85,15 @@ GameObject* BuildInviteDialog(Transform*) {
     field->contentType = InputField::ContentType::Alphanumeric;
     field->characterLimit = 8;
     panel->inputCode = field;
-    panel->getRewardBtn = TextButton(input, "getRewardBtn", w - 60 - 100, 74, 170, 64, "green", "Claim", 28);
+    panel->getRewardBtn = TextButton(input, "getRewardBtn", w - 60 - 100, 86, 170, 64, "green", "Claim", 28);
     panel->inputPanel = input->gameObject();
 
     // The friend list.
-    panel->friendTitle = Label(card, "friendTitle", 40 + 150, 670, 300, 40, "FRIEND LIST (0)", kTitleFont, 28,
+    panel->friendTitle = Label(card, "friendTitle", 40 + 130, 700, 260, 40, "FRIEND LIST (0)", kTitleFont, 28,
                                theme::kCardTitle, TextAnchor::MiddleLeft);
-    panel->UseCountLab = Label(card, "UseCountLab", w - 40 - 150, 670, 300, 40, "(You have received 0 times)",
+    panel->UseCountLab = Label(card, "UseCountLab", w - 40 - 120, 700, 240, 40, "(You have received 0 times)",
                                kBodyFont, 20, theme::kCardMuted, TextAnchor::MiddleRight);
-    Button* help = IconButton(card, "Help", w - 40, 630, 44, "ui/icon_plus.svg");
+    Button* help = TextButton(card, "Help", 330, 700, 48, 48, "blue", "?", 26);
     help->onClick.Add(panel, [panel] { panel->HelpHandler(); });
     RectTransform* list = Node("friendList", card, w / 2, 830, w - 60, 260);
     RectTransform* rows = Node("content", list, (w - 60) / 2, 130, 500, 260);

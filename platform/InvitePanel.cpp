@@ -15,6 +15,7 @@
 #include "platform/PlatformManager.h"
 #include "presentation/SoundManager.h"
 #include "ui/PanelManager.h"
+#include "ui/Toast.h"
 
 namespace platform {
 using namespace engine;
@@ -41,7 +42,8 @@ void OnClick(const Ref<Button>& button, const Object* owner, F action) {
 
 void SocialToast(const std::string& text) {
     if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
-    else Log::Info(Cat("Toast (no platform layer): ", text));
+    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
+    else Log::Info(Cat("Toast (no toast to show it): ", text));
 }
 
 // ---- InviteListItem ----
@@ -117,7 +119,10 @@ void InvitePanel::ConnectButtons() {
 }
 
 void InvitePanel::OnGetReward() {
-    const std::string code = inputCode.Get() ? inputCode.Get()->text() : std::string();
+    SubmitCode(inputCode.Get() ? inputCode.Get()->text() : std::string());
+}
+
+void InvitePanel::SubmitCode(const std::string& code) {
     // Eight characters as the player sees them, whatever their encoding length.
     if (engine::utf8::Count(code) != 8) {
         SocialToast("Input Error!");

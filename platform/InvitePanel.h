@@ -62,8 +62,10 @@ class InvitePanel : public ui::BasePanel {
     void UpdateUseCount();
     void Reset();
     void HelpHandler();
-    // The typed code: eight characters go to the server, anything else is refused here.
+    // The typed code goes to SubmitCode.
     void OnGetReward();
+    // Eight characters go to the server; anything else is refused here with "Input Error!".
+    void SubmitCode(const std::string& code);
 
     const std::string& shareContent() const { return _shareContent; }
     const std::vector<engine::Ref<InviteListItem>>& rows() const { return _friendItemList; }

@@ -15,6 +15,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Timer.h"
 #include "tween/Tween.h"
+#include "ui/Toast.h"
 
 namespace platform {
 using namespace engine;
@@ -32,7 +33,8 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 void InGameToast(const std::string& text) {
     if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast(text);
-    else Log::Info(Cat("Toast (no platform layer): ", text));
+    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
+    else Log::Info(Cat("Toast (no toast to show it): ", text));
 }
 }  // namespace
 
