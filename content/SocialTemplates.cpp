@@ -63,7 +63,10 @@ GameObject* BuildInviteDialog(Transform*) {
     Button* copyLink = nullptr;
     panel->codeLabel = CopyRow(card, "codeLabel", 230, w, "Your code", &copyCode);
     panel->linkLael = CopyRow(card, "linkLael", 350, w, "Your link", &copyLink);
-    if (Text* link = panel->linkLael.Get()) link->fontSize = 20;
+    if (Text* link = panel->linkLael.Get()) {
+        link->fontSize = 17;
+        link->wrap = true;  // a store address is longer than the well
+    }
     panel->copyCodeBtn = copyCode;
     panel->copyLinkBtn = copyLink;
     panel->inviteBtn = TextButton(card, "inviteBtn", w / 2, 450, 360, 84, "orange", "Share with friends", 30);
@@ -89,22 +92,22 @@ GameObject* BuildInviteDialog(Transform*) {
     panel->inputPanel = input->gameObject();
 
     // The friend list.
-    panel->friendTitle = Label(card, "friendTitle", 40 + 130, 700, 260, 40, "FRIEND LIST (0)", kTitleFont, 28,
+    panel->friendTitle = Label(card, "friendTitle", 40 + 120, 715, 240, 40, "FRIEND LIST (0)", kTitleFont, 28,
                                theme::kCardTitle, TextAnchor::MiddleLeft);
-    panel->UseCountLab = Label(card, "UseCountLab", w - 40 - 120, 700, 240, 40, "(You have received 0 times)",
-                               kBodyFont, 20, theme::kCardMuted, TextAnchor::MiddleRight);
-    Button* help = TextButton(card, "Help", 330, 700, 48, 48, "blue", "?", 26);
+    panel->UseCountLab = Label(card, "UseCountLab", w - 40 - 130, 715, 260, 40, "(You have received 0 times)",
+                               kBodyFont, 18, theme::kCardMuted, TextAnchor::MiddleRight);
+    Button* help = TextButton(card, "Help", 300, 715, 48, 48, "blue", "?", 26);
     help->onClick.Add(panel, [panel] { panel->HelpHandler(); });
-    RectTransform* list = Node("friendList", card, w / 2, 830, w - 60, 260);
-    RectTransform* rows = Node("content", list, (w - 60) / 2, 130, 500, 260);
+    RectTransform* list = Node("friendList", card, w / 2, 885, w - 60, 250);
+    RectTransform* rows = Node("content", list, (w - 60) / 2, 125, 500, 250);
     auto* layout = rows->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 8;
     panel->content = rows;
     panel->friendList = list->gameObject();
     panel->listItemPrefab = kInviteListItemTemplate;
-    panel->friendLoading = Label(card, "friendLoading", w / 2, 830, w - 80, 40, "Loading friends...", kBodyFont, 24,
+    panel->friendLoading = Label(card, "friendLoading", w / 2, 860, w - 80, 40, "Loading friends...", kBodyFont, 24,
                                  theme::kCardMuted)->gameObject();
-    RectTransform* tip = Node("inviteTip", card, w / 2, 830, w - 60, 200);
+    RectTransform* tip = Node("inviteTip", card, w / 2, 860, w - 60, 200);
     Label(tip, "TipText", (w - 60) / 2, 60, w - 100, 80, "No friend has used your code yet. Share it!", kBodyFont,
           24, theme::kCardBody);
     TextButton(tip, "inviteBtn2", (w - 60) / 2, 150, 260, 72, "orange", "Invite", 28);
@@ -179,7 +182,8 @@ GameObject* BuildContackUsDialog(Transform*) {
     RectTransform* well = Node("ContentWell", card, w / 2, 270, w - 80, 96);
     AddImage(well, "ui/well.svg", {40, 40, 40, 40});
     holder->ContentText = Label(well, "ContentText", (w - 80) / 2, 48, w - 120, 60, "support@zentrix-crumbix.example",
-                                kTitleFont, 30, theme::kInk);
+                                kTitleFont, 25, theme::kInk);
+    if (Text* t = holder->ContentText.Get()) t->wrap = false;
     holder->CopyBtn = TextButton(card, "CopyBtn", w / 2, 410, 280, 88, "blue", "Copy", 32);
     holder->Create();
     return f.root;
