@@ -67,7 +67,8 @@ GameObject* BuildCashCounter(Transform* canvas, core::GameServices& services, fl
     RectTransform* icon = Node("CashIcon", plate, 30, 30, 48, 48);
     AddImage(icon, "cash/cash_icon.svg")->preserveAspect = true;
     icon->gameObject()->SetTag(economy::CashUpdate::kTag);
-    Text* label = Label(plate, "CashText", w / 2 + 22, 28, w - 64, 48, "$ 0.00", kTitleFont, 28, Color::White());
+    Text* label = Label(plate, "CashText", w / 2 + 24, 28, w - 62, 48, "$ 0.00", kTitleFont, w < 180 ? 23 : 28,
+                        Color::White());
     label->shadowColor = Color(0.03f, 0.25f, 0.15f, 0.5f);
     label->wrap = false;
     plate->gameObject()->AddComponent<CanvasGroup>();
@@ -90,7 +91,7 @@ GameObject* BuildCashFly(Transform* parent) {
 
 // The cash offer: a pile of notes over rays, the offer and the total, and the collect buttons.
 GameObject* BuildCashRewardDialog(Transform*) {
-    const float w = 600, h = 720;
+    const float w = 600, h = 740;
     Frame f = MakeFrame("CashRewardDialog", {360, 700}, {w, h});
     RectTransform* card = f.card;
     auto* holder = f.root->AddComponent<progress::Zentrix_CashRewardDialog>();
@@ -114,11 +115,11 @@ GameObject* BuildCashRewardDialog(Transform*) {
     Body(card, "TotalCaption", w / 2, 400, w - 80, 30, "Your cash score", 22, theme::kCardMuted);
     Text* totalTokens = Body(card, "TotalCashLab2", w / 2, 462, w - 80, 30, "", 20, theme::kCardMuted);
 
-    Button* video = TextButton(card, "DoubleGetBtn", w / 2, 530, 380, 92, "orange", "   Boost with a video", 30);
-    AddImage(Node("VideoIcon", video->transform(), 52, 40, 60, 40), "cash/video_icon.svg")->preserveAspect = true;
+    Button* video = TextButton(card, "DoubleGetBtn", w / 2, 530, 400, 92, "orange", "      Video boost", 32);
+    AddImage(Node("VideoIcon", video->transform(), 78, 40, 60, 40), "cash/video_icon.svg")->preserveAspect = true;
     Button* get = TextButton(card, "GetBtn", w / 2, 636, 260, 76, "green", "Collect", 32);
     Button* get2 = TextButton(card, "GetBtn2", w / 2, 580, 320, 96, "green", "Collect", 40);
-    Body(card, "Note", w / 2, h - 24, w - 60, 30, "Cash is the game's score; it is never paid out.", 18,
+    Body(card, "Note", w / 2, h - 44, w - 60, 30, "Cash is the game's score; it is never paid out.", 18,
          theme::kCardMuted);
 
     holder->GetBtn = get;
