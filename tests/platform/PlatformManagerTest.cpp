@@ -4,6 +4,7 @@
 #include "core/PrefKeys.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/services/Device.h"
 #include "net/AppsFlyerManager.h"
 
@@ -47,7 +48,7 @@ TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
             data.CashLimitLevel = *c.configLimit;
             pm->GameData = data;
         }
-        EXPECT_EQ(pm->CheckIsShowCash(), c.expected);
+        EXPECT_EQ(services.Platform().CheckIsShowCash(), c.expected);
         EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), c.expected ? 1 : 0);
     }
 }
@@ -88,6 +89,49 @@ TEST_F(PlatformTest, DownloadedConfigurationWithEnableFalseQuitsOnTheNextFrame) 
     EXPECT_TRUE(engine::Device::QuitRequested());
     engine::Device::ClearQuitRequest();
     EXPECT_EQ(server.hits, 1);
+}
+
+// What the cash model is handed, and whether the stand-in model takes it (only 11 bands).
+TEST_F(PlatformTest, OnlyABandListOfElevenReachesTheCashModel) {
+    struct Recording final : core::ICashService {
+        int resets = 0;
+        std::vector<size_t> lists;
+        double GetTotalCash() const override { return 0; }
+        void InitCashProbability() override { ++resets; }
+        void UpdateCashProbability(const nlohmann::json& list) override { lists.push_back(list.size()); }
+    };
+    const std::string ten = R"([{},{},{},{},{},{},{},{},{},{}])";
+    const std::string eleven = R"([{},{},{},{},{},{},{},{},{},{},{}])";
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<size_t> handed;
+    } cases[] = {
+        {"no CashProbability key", R"({"Cash": false})", {}},
+        {"ten bands", nlohmann::json{{"CashProbability", ten}}.dump(), {10}},
+        {"eleven bands", nlohmann::json{{"CashProbability", eleven}}.dump(), {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Get().Clear();
+        auto cash = std::make_shared<Recording>();
+        services.SetCash(cash);
+        ConfigServer server(c.body);
+        settings.config_url = server.base();
+        Boot();
+        for (int i = 0; i < 600 && !PlatformManager::Instance->GameData; ++i) {
+            WebFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(PlatformManager::Instance->GameData);
+        EXPECT_EQ(cash->resets, 1) << "the built-in bands are put back before the download";
+        EXPECT_EQ(cash->lists, c.handed);
+    }
+    // The stand-in model refuses ten bands with a line saying so.
+    services.SetCash(nullptr);
+    services.Cash().UpdateCashProbability(nlohmann::json::parse(ten));
+    EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Warning).find("not an array of 11 bands (10 entries)"),
+              std::string::npos);
 }
 
 TEST_F(PlatformTest, FailedDownloadsAreRetriedWithAGrowingPause) {

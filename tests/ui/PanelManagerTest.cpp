@@ -141,7 +141,7 @@ TEST_F(ShellTest, DialogsAnswerThroughTheServicesObject) {
     EXPECT_TRUE(dialogs.ShowDialog(A, DialogShow::REPLACE_CURRENT));
     EXPECT_TRUE(dialogs.IsDialogShowing());
     EXPECT_FALSE(dialogs.ShowDialog(B, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING));
-    EXPECT_FALSE(dialogs.ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT)) << "no template: nothing opens";
+    EXPECT_FALSE(dialogs.ShowDialog(DialogType::InviteFriends, DialogShow::REPLACE_CURRENT)) << "no template: nothing opens";
     EXPECT_TRUE(dialogs.IsDialogShowing(A));
     // The manager takes itself out of the services when it goes.
     Destroy(manager->gameObject());
