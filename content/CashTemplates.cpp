@@ -67,7 +67,9 @@ GameObject* BuildCashCounter(Transform* canvas, core::GameServices& services, fl
     RectTransform* icon = Node("CashIcon", plate, 30, 30, 48, 48);
     AddImage(icon, "cash/cash_icon.svg")->preserveAspect = true;
     icon->gameObject()->SetTag(economy::CashUpdate::kTag);
-    Text* label = Label(plate, "CashText", w / 2 + 22, 28, w - 64, 48, "$ 0.00", kTitleFont, 28, Color::White());
+    // Right of the icon, inside the plate's rounded end.
+    Text* label = Label(plate, "CashText", (w + 48) / 2, 28, w - 64, 48, "$ 0.00", kTitleFont, w < 180 ? 21 : 28,
+                        Color::White());
     label->shadowColor = Color(0.03f, 0.25f, 0.15f, 0.5f);
     label->wrap = false;
     plate->gameObject()->AddComponent<CanvasGroup>();
@@ -90,7 +92,7 @@ GameObject* BuildCashFly(Transform* parent) {
 
 // The cash offer: a pile of notes over rays, the offer and the total, and the collect buttons.
 GameObject* BuildCashRewardDialog(Transform*) {
-    const float w = 600, h = 720;
+    const float w = 600, h = 740;
     Frame f = MakeFrame("CashRewardDialog", {360, 700}, {w, h});
     RectTransform* card = f.card;
     auto* holder = f.root->AddComponent<progress::Zentrix_CashRewardDialog>();
@@ -114,11 +116,11 @@ GameObject* BuildCashRewardDialog(Transform*) {
     Body(card, "TotalCaption", w / 2, 400, w - 80, 30, "Your cash score", 22, theme::kCardMuted);
     Text* totalTokens = Body(card, "TotalCashLab2", w / 2, 462, w - 80, 30, "", 20, theme::kCardMuted);
 
-    Button* video = TextButton(card, "DoubleGetBtn", w / 2, 530, 380, 92, "orange", "   Boost with a video", 30);
-    AddImage(Node("VideoIcon", video->transform(), 52, 40, 60, 40), "cash/video_icon.svg")->preserveAspect = true;
+    Button* video = TextButton(card, "DoubleGetBtn", w / 2, 530, 400, 92, "orange", "      Video boost", 32);
+    AddImage(Node("VideoIcon", video->transform(), 78, 40, 60, 40), "cash/video_icon.svg")->preserveAspect = true;
     Button* get = TextButton(card, "GetBtn", w / 2, 636, 260, 76, "green", "Collect", 32);
     Button* get2 = TextButton(card, "GetBtn2", w / 2, 580, 320, 96, "green", "Collect", 40);
-    Body(card, "Note", w / 2, h - 24, w - 60, 30, "Cash is the game's score; it is never paid out.", 18,
+    Body(card, "Note", w / 2, h - 44, w - 60, 30, "Cash is the game's score; it is never paid out.", 18,
          theme::kCardMuted);
 
     holder->GetBtn = get;
@@ -157,14 +159,15 @@ GameObject* BuildExchargeDialog(Transform*) {
     holder->CashStrLab = Body(p1, "CashStrLab", w / 2, 262, w - 80, 30, "", 22, theme::kCardMuted);
     holder->DescLab = Body(p1, "DescLab", w / 2, 330, w - 90, 90,
                            "Play levels to raise your cash score. At $100 the payout page opens.", 24);
-    holder->TipLab = Body(p1, "TipLab", w / 2, 240, w - 90, 60, "You reached $100! The payout page is open.", 26,
+    holder->TipLab = Body(p1, "TipLab", w / 2, 240, w - 90, 60, "You reached $100: pick a method to see its form.", 26,
                           theme::kCardTitle);
     holder->TipLab1 = Body(p1, "TipLab1", w / 2, 310, w - 90, 60,
-                           "Pick a method below to see its form.", 22);
+                           "This edition makes no payouts; the balance is your score.", 22);
     Text* tips95 = Body(p1, "TipsCash95", w / 2, 392, w - 90, 60,
                         "Above $95, levels pay no more cash: special offers raise it further.", 22,
                         Color::Hex(0xd0603f));
     holder->TipsCash95 = tips95->gameObject();
+    tips95->gameObject()->SetActive(false);
 
     holder->GetToken = FadingButton(p1, "GetToken", w / 2 - 140, 470, 250, "blue", "Token tasks");
     holder->GetToken1 = FadingButton(p1, "GetToken1", w / 2 + 140, 470, 250, "blue", "Token offers");

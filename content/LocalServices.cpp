@@ -9,6 +9,10 @@
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
+#include "core/GameState.h"
+#include "content/GameScene.h"
+#include "economy/CashProbability.h"
+#include "engine/core/SceneManager.h"
 #include "economy/CashService.h"
 #include "platform/PlatformManager.h"
 #include "engine/core/Log.h"
@@ -72,15 +76,38 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
         core::Global::SetTokens(d);
         return R::Ok();
     });
-    ScriptRunner::RegisterCommand("expect cash", 1, 1, "expect cash DOLLARS (the total, to the cent)",
+    ScriptRunner::RegisterCommand("expect cash", 1, 2, "expect cash DOLLARS [MAX] (the total, to the cent)",
                                   [](const std::vector<std::string>& a) {
-                                      double d = 0;
-                                      if (!engine::ParseDouble(a[0], &d)) return R::Fail("expect cash needs a number, got " + a[0]);
-                                      const int64_t want = core::cash::ToCents(d), have = core::Global::GetTotalCents();
-                                      if (want == have) return R::Ok();
-                                      return R::Fail("expected a total of " + core::cash::CentsText(want) + ", saw " +
-                                                     core::cash::CentsText(have));
+                                      double lo = 0, hi = 0;
+                                      if (!engine::ParseDouble(a[0], &lo) || (a.size() > 1 && !engine::ParseDouble(a[1], &hi)))
+                                          return R::Fail("expect cash needs numbers, got " + a[0]);
+                                      const int64_t min = core::cash::ToCents(lo);
+                                      const int64_t max = a.size() > 1 ? core::cash::ToCents(hi) : min;
+                                      const int64_t have = core::Global::GetTotalCents();
+                                      if (have >= min && have <= max) return R::Ok();
+                                      return R::Fail("expected a total of " + core::cash::CentsText(min) +
+                                                     (max != min ? " to " + core::cash::CentsText(max) : std::string()) +
+                                                     ", saw " + core::cash::CentsText(have));
                                   });
+    // Every band draws exactly this much, so a journey knows the offer.
+    ScriptRunner::RegisterCommand("cash bands", 1, 1, "cash bands DOLLARS", [](const std::vector<std::string>& a) {
+        double d = 0;
+        if (!engine::ParseDouble(a[0], &d) || d < 0) return R::Fail("cash bands needs a number >= 0, got " + a[0]);
+        for (auto& [name, band] : economy::Global::CashProbabilityDict())
+            band = economy::CashProbability(static_cast<float>(d), static_cast<float>(d));
+        return R::Ok();
+    });
+    ScriptRunner::RegisterCommand("play level", 3, 3, "play level W S L (0-based)", [](const std::vector<std::string>& a) {
+        int w = 0, s = 0, l = 0;
+        if (!engine::ParseInt(a[0], &w) || !engine::ParseInt(a[1], &s) || !engine::ParseInt(a[2], &l) || w < 0 ||
+            s < 0 || l < 0)
+            return R::Fail("play level needs three whole numbers >= 0");
+        core::GameState::currentWorld = w;
+        core::GameState::currentSubWorld = s;
+        core::GameState::currentLevel = l;
+        engine::SceneManager::LoadScene(kGameSceneIndex);
+        return R::Ok();
+    });
     ScriptRunner::AddDumpField([](nlohmann::json& j) {
         j["cash"] = core::Global::GetCashStr(core::Global::GetTotalCash());
         j["levelCashTaken"] = core::Prefs::GetIsGetCashReward();
