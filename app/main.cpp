@@ -76,14 +76,16 @@ void LoadContent(engine::App& app) {
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
-void StartGameServer() {
+void StartGameServer(const sdk::Settings& settings) {
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
     net::HttpManager::Instance().onToast.Add([](const std::string& text) {
         if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
     });
-    if (gGameServer.empty()) return;
+    // The command line wins over the settings file.
+    const std::string address = gGameServer.empty() ? settings.game_server_url : gGameServer;
+    if (address.empty()) return;
     net::HttpManager& http = net::HttpManager::Instance();
-    if (!http.SetServerAddress(gGameServer)) return;
+    if (!http.SetServerAddress(address)) return;
     http.SetCoinSetter(&economy::MoneyManager::SetBalance);
     http.StartUp();
 }
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
-        StartGameServer();
+        StartGameServer(platformWiring.settings());
     });
     return app.Main(argc, argv);
 }
