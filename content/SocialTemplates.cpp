@@ -64,7 +64,7 @@ GameObject* BuildInviteDialog(Transform*) {
     panel->codeLabel = CopyRow(card, "codeLabel", 230, w, "Your code", &copyCode);
     panel->linkLael = CopyRow(card, "linkLael", 350, w, "Your link", &copyLink);
     if (Text* link = panel->linkLael.Get()) {
-        link->fontSize = 17;
+        link->fontSize = 15;
         link->wrap = true;  // a store address is longer than the well
     }
     panel->copyCodeBtn = copyCode;
@@ -76,14 +76,15 @@ GameObject* BuildInviteDialog(Transform*) {
     AddImage(input, "ui/panel.svg", {30, 30, 30, 30});
     Label(input, "InputCaption", 30 + 180, 32, 360, 30, "Got a friend's code?", kLabelFont, 22, theme::kCardBody,
           TextAnchor::MiddleLeft);
-    RectTransform* entry = Node("inputCode", input, 210, 86, 360, 64);
+    // The entry ends where the Claim button starts, with a small gap.
+    RectTransform* entry = Node("inputCode", input, 192, 86, 324, 64);
     AddImage(entry, "ui/input.svg", {26, 26, 26, 26});
     auto* field = entry->gameObject()->AddComponent<InputField>();
-    Text* hint = Label(entry, "Placeholder", 180, 32, 320, 44, "8 characters", kBodyFont, 24, Color::Hex(0xa69fc4),
+    Text* hint = Label(entry, "Placeholder", 162, 32, 284, 44, "8 characters", kBodyFont, 24, Color::Hex(0xa69fc4),
                        TextAnchor::MiddleLeft);
     hint->italic = true;
     field->textComponent =
-        Label(entry, "Text", 180, 32, 320, 44, "", kTitleFont, 28, theme::kInk, TextAnchor::MiddleLeft);
+        Label(entry, "Text", 162, 32, 284, 44, "", kTitleFont, 28, theme::kInk, TextAnchor::MiddleLeft);
     field->placeholder = hint;
     field->contentType = InputField::ContentType::Alphanumeric;
     field->characterLimit = 8;
@@ -142,7 +143,7 @@ GameObject* BuildPriaseDialog(Transform*) {
     RectTransform* reward = Node("reward", card, w / 2, 500, w - 80, 200);
     AddImage(reward, "ui/panel.svg", {30, 30, 30, 30});
     AddImage(Node("Coin", reward, 70, 70, 70, 70), "game/coin.svg")->preserveAspect = true;
-    Label(reward, "RewardText", 110 + 180, 70, 360, 80, "A thank-you gift of 100 coins", kTitleFont, 28, theme::kInk,
+    Label(reward, "RewardText", 120 + 190, 70, 380, 80, "Thank-you gift: 100 coins", kTitleFont, 27, theme::kInk,
           TextAnchor::MiddleLeft);
     holder->okBtn = TextButton(reward, "okBtn", (w - 80) / 2, 150, 240, 72, "green", "Take 100", 28);
     holder->reward = reward->gameObject();

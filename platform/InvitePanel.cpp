@@ -94,7 +94,11 @@ void InvitePanel::Start() {
     _shareContent = "Congratulations! You get a $1 gift from a friend! Please enter " + data.ProductName +
                     " and Input Referral Code: " + _inviteCode + " to Get! " + _shareLink;
     SetText(codeLabel, _inviteCode);
-    SetText(linkLael, _shareLink);
+    // A store address is wider than its well: the query goes on a line of its own rather than
+    // breaking a word. Copy and share still use the link as it is.
+    std::string shown = _shareLink;
+    if (const auto q = shown.find('?'); q != std::string::npos && q > 0) shown.insert(q, "\n");
+    SetText(linkLael, shown);
     SetShown(inputPanel, !data.InviteCodeUsed && core::Utils::GetCash() <= InviteRewards::kCollectCashLimit);
     RequestFriendList();
 }

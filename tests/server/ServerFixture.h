@@ -3,10 +3,12 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,7 +66,12 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
 
     void StartServer(server::HttpOptions options, server::ServerConfig config = {}) {
         storage_ = backend_.Open();
-        if (!backend_.Skip().empty()) GTEST_SKIP() << backend_.Skip();
+        if (!backend_.Skip().empty()) {
+            // CI installs PostgreSQL, so there a missing cluster is a fault, not a reason to skip.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string_view(ci) == "true") FAIL() << backend_.Skip();
+            GTEST_SKIP() << backend_.Skip();
+        }
         ASSERT_NE(storage_, nullptr) << backend_.Error();
         logPath_ = std::filesystem::temp_directory_path() /
                    ("zc-access-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log");
