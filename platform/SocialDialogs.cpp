@@ -5,11 +5,13 @@
 #include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextUtil.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/ConfigManager.h"
+#include "net/HttpManager.h"
 #include "platform/InvitePanel.h"
 #include "platform/PlatformManager.h"
 #include "presentation/SoundManager.h"
@@ -137,6 +139,16 @@ void PriaseDialog::OnReward() {
 void PriaseDialog::OnSend() {
     ButtonSound();
     InGameToast("Thank you for your advice.");
+    // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
+    // without one there is nowhere to send it, and the player is not told it failed.
+    net::HttpManager& http = net::HttpManager::Instance();
+    const Text* typed = contentLab.Get();
+    const std::string feedback = typed ? std::string(engine::text::Trim(typed->text)) : std::string();
+    if (!feedback.empty() && http.HasServer()) {
+        http.ReqSendMail(feedback, kFeedbackMailType);
+    } else if (!feedback.empty()) {
+        Log::Info("PriaseDialog: no game server; the feedback is not sent");
+    }
     core::Global::SetIsPriase(1);
     CloseLater();
 }

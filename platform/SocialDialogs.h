@@ -44,6 +44,8 @@ class PriaseDialog : public ui::Zentrix_BaseDialog {
   public:
     static constexpr float kShortHeight = 728.5f;
     static constexpr float kTallHeight = 1128.1f;
+    // Feedback mail: the server answer is shown to the player.
+    static constexpr int kFeedbackMailType = 1;
 
     engine::Ref<engine::Button> closeBtn, okBtn, sendBtn;
     engine::Ref<engine::Text> contentLab;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two players against a real zentrix-server on loopback: B types A's code and gets $1; A's friend
-# list shows B; A collects once and a second collect is refused; the pause menu shows each id.
+# list shows B; A collects once and a second collect is refused; the pause menu shows each id; B's
+# rating feedback arrives as mail.
 # Also writes the invite dialog's screenshot (WORKDIR/out/docs/invite_friends.png).
 # usage: invite_two_devices.sh GAME_EXE SERVER_EXE WORKDIR
 set -uo pipefail
@@ -60,8 +61,22 @@ tap SettingsButton
 wait 0.8
 expect dialog Pause
 expect text IdLab "ID : $id_b"
+tap Continue
+wait 0.8
+show dialog Priase OVER_CURRENT
+wait 0.6
+tap Star2
+wait 0.3
+tap contentLab
+type "More levels please"
+tap sendBtn
+wait 1.5
+expect no dialog
 SCRIPT
 play b "$work/b.txt"
+# The feedback reached the server as B's mail.
+mails=$(python3 -c "import json,sys; print(sum(1 for l in open(sys.argv[1]) if (e:=json.loads(l))['path']=='/v2/api/addmail' and e['code']==0 and e['uid']==$id_b))" "$work/access.jsonl")
+[ "$mails" = 1 ] || fail "B's feedback mail was not accepted once: $(grep addmail "$work/access.jsonl")"
 [ "$(curl -sf -d pid=10 -d did=00000000-0000-4000-8000-00000000000b "$url/v2/api/userinfo" | json 'd["info"]["isuse"]')" = True ] ||
     fail "B's code use is not recorded"
 
