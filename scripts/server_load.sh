@@ -2,6 +2,8 @@
 # Load figures of zentrix-server on loopback: requests per second and latency of "userinfo" and "use"
 # from 64 concurrent clients for a bounded time, against SQLite and against a throw-away PostgreSQL.
 #   scripts/server_load.sh [BUILD_DIR] [SECONDS]      (defaults: build/dev, 5)
+# ZC_LOAD_INVITES sets the friends prepared per client for "use" (default 400); when they run out
+# first, the figures cover the time they lasted.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/dev}"
@@ -29,7 +31,7 @@ run() {  # run NAME DATABASE
   done
   [ -n "$port" ] || { cat "$work/server.log" >&2; exit 1; }
   echo "== $1"
-  "$load" --port "$port" --clients 64 --seconds "$seconds" --invites 400
+  "$load" --port "$port" --clients 64 --seconds "$seconds" --invites "${ZC_LOAD_INVITES:-400}"
   kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 }
 

@@ -65,6 +65,7 @@ std::string UserForm(const Player& p) {
 struct Result {
     std::vector<double> ms;
     long errors = 0;
+    double seconds = 0;  // from the start until the last client stopped
 };
 
 // Each client runs `one(client index, call number)` back to back until the time is up or it answers false.
@@ -90,9 +91,11 @@ Result Run(const Options& o, Fn one) {
         });
     }
     stop = end();
+    const auto started = Clock::now();
     go = true;
     for (auto& t : threads) t.join();
     Result all;
+    all.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     for (auto& p : parts) {
         all.ms.insert(all.ms.end(), p.ms.begin(), p.ms.end());
         all.errors += p.errors;
@@ -100,7 +103,8 @@ Result Run(const Options& o, Fn one) {
     return all;
 }
 
-void Report(const char* name, Result r, double seconds) {
+void Report(const char* name, Result r) {
+    const double seconds = r.seconds > 0 ? r.seconds : 1;
     std::sort(r.ms.begin(), r.ms.end());
     const auto at = [&](double q) { return r.ms.empty() ? 0.0 : r.ms[static_cast<std::size_t>(q * (r.ms.size() - 1))]; };
     std::printf("%-9s %8zu requests  %8.0f req/s  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms  errors %ld\n", name,
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
         const std::string did = "load-" + run + "-" + std::to_string(i) + "-" + std::to_string(n / 2);
         return Post(c, "/v2/api/userinfo", "pid=10&did=" + did);
     });
-    Report("userinfo", users, o.seconds);
+    Report("userinfo", users);
 
     // use: first each client's inviter gets its friends (not timed), then every call collects a new one.
     std::vector<Player> inviters(static_cast<std::size_t>(o.clients));
@@ -178,10 +182,12 @@ int main(int argc, char** argv) {
         if (n >= static_cast<long>(mine.size())) return -1;
         return Post(c, "/v2/api/use", UserForm(inviters[static_cast<std::size_t>(i)]) + "&cid=" + std::to_string(mine[n]));
     });
-    Report("use", uses, o.seconds);
+    Report("use", uses);
     const long collected = static_cast<long>(uses.ms.size());
-    if (collected >= static_cast<long>(o.clients) * o.invitesPerClient) {
-        std::printf("note: every prepared friend was collected before the time was up; raise --invites\n");
+    long prepared = 0;
+    for (const auto& mine : cids) prepared += static_cast<long>(mine.size());
+    if (collected >= prepared) {
+        std::printf("note: every prepared friend was collected after %.1f s, before the time was up (--invites)\n", uses.seconds);
     }
     return users.errors + uses.errors == 0 ? 0 : 1;
 }
