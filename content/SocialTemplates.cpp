@@ -57,7 +57,7 @@ GameObject* BuildInviteDialog(Transform*) {
     panel->closeBtn = close;
 
     Label(card, "Intro", w / 2, 120, w - 80, 70,
-          "Share your code. A friend who enters it gets $1 of game cash, and you collect a reward for each friend.",
+          "Share your code: a friend who enters it gets $1 of game cash, and you collect a reward.",
           kBodyFont, 22, theme::kCardBody);
     Button* copyCode = nullptr;
     Button* copyLink = nullptr;
