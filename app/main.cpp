@@ -4,6 +4,7 @@
 #include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/LocalServices.h"
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     static app::PlatformWiring platformWiring;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
+    content::InstallLocalServices(services, app);
     AddGameOptions(app);
     platformWiring.AddOptions(app);
     app.onStarted().Add([&app] {
