@@ -48,21 +48,21 @@ GameService::Reply GameService::Error(int code, int status) {
 }
 
 GameService::Reply GameService::Handle(std::string_view endpoint, std::string_view body) {
-    const Endpoint* spec = nullptr;
+    const Endpoint* rule = nullptr;
     for (const Endpoint& e : kEndpoints) {
-        if (e.name == endpoint) spec = &e;
+        if (e.name == endpoint) rule = &e;
     }
-    if (!spec) return Error(kNotFound, 404);
+    if (!rule) return Error(kNotFound, 404);
 
     const auto form = Form::Parse(body, nullptr);
-    if (!form || form->fields.size() != spec->fields.size()) return Error(kBadForm, 400);
+    if (!form || form->fields.size() != rule->fields.size()) return Error(kBadForm, 400);
     for (const auto& [name, value] : form->fields) {
-        if (!spec->fields.count(name)) return Error(kBadForm, 400);
+        if (!rule->fields.count(name)) return Error(kBadForm, 400);
     }
     const auto pid = field::SmallNumber(*form->Find("pid"), 999'999'999);
     if (!pid) return Error(kBadForm, 400);
     if (*pid != config_.pid) return Error(kUnknownProduct, 400);
-    if (!spec->perUser) return endpoint == "proinfo" ? Proinfo(*form) : Userinfo(*form);
+    if (!rule->perUser) return endpoint == "proinfo" ? Proinfo(*form) : Userinfo(*form);
 
     const auto uid = field::PositiveId(*form->Find("uid"));
     const std::string& token = *form->Find("token");
