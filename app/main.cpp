@@ -15,13 +15,26 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
+#include "economy/MoneyManager.h"
+#include "net/HttpManager.h"
+#include "platform/PlatformManager.h"
 
 namespace {
 using content::kGameSceneIndex;
 // A headless run has no real network to ask about: start-up goes on unless told otherwise.
 std::optional<bool> networkOverride;
 
+// The game server's address for this run (none by default: the game then runs without one).
+std::string gGameServer;
+
 void AddGameOptions(engine::App& app) {
+    app.commandLine().Add("--game-server", 1, "URL", "talk to the game server at URL (http or https)",
+                          [](const std::vector<std::string>& a) {
+                              const std::string reason = net::HttpManager::CheckServerAddress(a[0]);
+                              if (!reason.empty()) return "the address " + reason;
+                              gGameServer = a[0];
+                              return std::string();
+                          });
     app.commandLine().Add("--level", 3, "W S L", "open the game scene on chapter W, sub-chapter S, level L (0-based)",
                           [&app](const std::vector<std::string>& a) {
                               int w = 0, s = 0, l = 0;
@@ -60,6 +73,22 @@ void LoadContent(engine::App& app) {
                              "be shown. Reinstalling the game should fix this.\n\n" + error);
     app.options().scene = std::to_string(content::kErrorSceneIndex);
 }
+
+// With a game server, the start-up exchange (version, then user data) runs in the background while
+// the screens come up: the web client is polled by the frame loop, so nothing waits for it.
+void StartGameServer(const sdk::Settings& settings) {
+    // The client's refusals ("Input Error!") reach the player whether or not a server is set.
+    net::HttpManager::Instance().onToast.Add([](const std::string& text) {
+        if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
+    });
+    // The command line wins over the settings file.
+    const std::string address = gGameServer.empty() ? settings.game_server_url : gGameServer;
+    if (address.empty()) return;
+    net::HttpManager& http = net::HttpManager::Instance();
+    if (!http.SetServerAddress(address)) return;
+    http.SetCoinSetter(&economy::MoneyManager::SetBalance);
+    http.StartUp();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +104,7 @@ int main(int argc, char** argv) {
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
+        StartGameServer(platformWiring.settings());
     });
     return app.Main(argc, argv);
 }

@@ -24,6 +24,9 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::Shop, kShopDialogTemplate, BuildShopDialog},
         {DialogType::CashReward, kCashRewardDialogTemplate, BuildCashRewardDialog},
         {DialogType::Exchange, kExchargeDialogTemplate, BuildExchargeDialog},
+        {DialogType::InviteFriends, kInviteDialogTemplate, BuildInviteDialog},
+        {DialogType::Priase, kPriaseDialogTemplate, BuildPriaseDialog},
+        {DialogType::ContackUs, kContackUsDialogTemplate, BuildContackUsDialog},
     };
     std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
     for (const Entry& e : entries) {
@@ -32,6 +35,7 @@ std::vector<std::string> RegisterDialogTemplates() {
     }
     engine::Templates::Register(kRubyFlyTemplate, BuildRubyFly);
     engine::Templates::Register(kCashFlyTemplate, BuildCashFly);
+    engine::Templates::Register(kInviteListItemTemplate, BuildInviteListItem);
     return names;
 }
 

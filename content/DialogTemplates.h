@@ -19,6 +19,10 @@ inline constexpr const char* kHowtoPlayDialogTemplate = "HowtoPlayDialog";
 inline constexpr const char* kWinDialogTemplate = "WinDialog";
 inline constexpr const char* kExtraWordDialogTemplate = "ExtraWordDialog";
 inline constexpr const char* kShopDialogTemplate = "ShopDialog";
+inline constexpr const char* kInviteDialogTemplate = "InviteDialog";
+inline constexpr const char* kInviteListItemTemplate = "InviteListItem";
+inline constexpr const char* kPriaseDialogTemplate = "PriaseDialog";
+inline constexpr const char* kContackUsDialogTemplate = "ContackUsDialog";
 inline constexpr const char* kRubyFlyTemplate = core::Zentrix_MonoUtils::kRubyFlyTemplate;
 
 // Registers every dialog template (and the flying coin) and answers the template names indexed
@@ -33,6 +37,10 @@ engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
 engine::GameObject* BuildWinDialog(engine::Transform* parent);
 engine::GameObject* BuildExtraWordDialog(engine::Transform* parent);
 engine::GameObject* BuildShopDialog(engine::Transform* parent);
+engine::GameObject* BuildInviteDialog(engine::Transform* parent);
+engine::GameObject* BuildInviteListItem(engine::Transform* parent);
+engine::GameObject* BuildPriaseDialog(engine::Transform* parent);
+engine::GameObject* BuildContackUsDialog(engine::Transform* parent);
 engine::GameObject* BuildRubyFly(engine::Transform* parent);
 
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/HomeScene.h"
 
+#include "content/DialogBuild.h"
+#include "platform/InvitePanel.h"
+#include "platform/SocialDialogs.h"
+
 #include <string>
 
 #include "content/GameMaster.h"
@@ -126,6 +130,18 @@ void BuildHomeScene(core::GameServices& services) {
     scene->zx_shop = MenuButton(canvas, "ShopButton", 160, 1010, "ui/icon_shop.svg", "Shop");
     scene->cashBtn = MenuButton(canvas, "CashButton", 360, 1010, "ui/icon_cash.svg", "Cash");
     scene->setBtn = MenuButton(canvas, "SettingsButton", 560, 1010, "ui/icon_settings.svg", "Settings");
+
+    // Invite friends (hidden by the server's invite switch) and the rating prompt.
+    Button* invite = content::dialog::TextButton(canvas, "InviteButton", 250, 1200, 260, 76, "orange", "Invite friends", 28);
+    invite->gameObject()->AddComponent<platform::UpdateInvite>();
+    invite->onClick.Add(invite, [s = &services] {
+        using presentation::SoundManager;
+        if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+        s->Dialogs().ShowDialog(core::DialogType::InviteFriends, core::DialogShow::OVER_CURRENT);
+    });
+    Button* rate = content::dialog::TextButton(canvas, "RateButton", 510, 1200, 200, 76, "blue", "Rate us", 28);
+    auto* praise = rate->gameObject()->AddComponent<platform::PraiseButton>();
+    praise->services = &services;
     scene->OnInit();
 }
 

@@ -8,6 +8,7 @@
 #include "core/CatalogueReader.h"
 #include "core/Const.h"
 #include "core/LevelValidator.h"
+#include "core/PrefKeys.h"
 #include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -243,6 +244,17 @@ bool Global::LoadCatalogue(std::string* error) {
     engine::Log::Info(engine::Cat("Catalogue: ", Leveldata.levels.size(), " levels in ", Chapters.size(),
                                   " chapters, ", ExtraWords.size(), " bonus words"));
     return true;
+}
+
+bool Global::GetIsPriase() { return Prefs::GetInt(PrefKeys::kHasPriase) == 1; }
+void Global::SetIsPriase(int value) {
+    Prefs::SetInt(PrefKeys::kHasPriase, value);
+    Prefs::Save();
+}
+bool Global::GetIsGetPriaseReward() { return Prefs::GetInt(PrefKeys::kGetPriaseReward) == 1; }
+void Global::SetIsGetPriaseReward(int value) {
+    Prefs::SetInt(PrefKeys::kGetPriaseReward, value);
+    Prefs::Save();
 }
 
 }  // namespace core

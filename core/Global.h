@@ -70,6 +70,12 @@ class Global {
     // "$ " + `cash` with exactly two decimals ("$ 0.50", "$ 100.00").
     static std::string GetCashStr(double cash);
 
+    // The rating flags: they only ever go from 0 to 1.
+    static bool GetIsPriase();
+    static void SetIsPriase(int value);
+    static bool GetIsGetPriaseReward();
+    static void SetIsGetPriaseReward(int value);
+
     // The steps below the loaders, for the encryptor's checks, tests and benchmarks.
     static std::optional<std::string> DecipherText(std::span<const std::uint8_t> bytes,
                                                    std::string* error = nullptr);

@@ -3,12 +3,17 @@
 #include "engine/core/ProcessState.h"
 
 namespace net {
-
-// Defined here so that every user of the record links its reset.
-int32_t GameData::UserId = 0;
-
 namespace {
-void ResetGameData() { GameData::UserId = 0; }
-const bool kGameDataReset = engine::ProcessState::Register(&ResetGameData);
+GameData& Record() {
+    static GameData data;
+    return data;
+}
+// A fresh start of the game (or a test) sees the initial values again.
+const bool kReset = engine::ProcessState::Register([] { Record() = GameData{}; });
 }  // namespace
+
+GameData& GameData::Instance() {
+    return Record();
+}
+
 }  // namespace net

@@ -237,6 +237,8 @@ void PlatformManager::OnConfigReply(const engine::WebResponse& reply, const std:
     }
     Log::Info("Download platform config successed!");
     GameData = std::move(data);
+    // The invite dialog's link: this game's store page unless the configuration names another.
+    core::Global::ShareLink = GameData->ShareLink;
     Log::Info(Cat("this.GameData.Cash -------------------- >", GameData->Cash));
     if (GameData->CashProbability.empty()) return;
     auto bands = engine::Json::Parse(GameData->CashProbability, &error);

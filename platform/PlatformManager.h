@@ -61,6 +61,8 @@ class PlatformManager : public engine::Component {
     void Copy(const std::string& content, const std::string& tip);
     std::string Paste();
     std::string GetPackageName();
+    // The store's details page from the settings ("?id=" + package name makes this game's page).
+    const std::string& StoreDetailsUrl() const { return setup_.storeDetailsUrl; }
     void InitVideoReward(int) {}
     void VideoRewardHandler(int pos);
     void VideoRewardCallback(const std::string& args);

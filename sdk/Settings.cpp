@@ -85,7 +85,16 @@ const std::vector<Entry>& Entries() {
                   return Address(s.config_url, v);
               },
               [](const Settings& s) { return s.config_url; }},
-        ZC_ADDRESS(game_server_url, "address of the game server"),
+        Entry{"game_server_url", "address of the game server, http or https (empty: play without one)",
+              [](Settings& s, const std::string& v) {
+                  if (v.empty()) {
+                      s.game_server_url.clear();
+                      return std::string();
+                  }
+                  if (v.starts_with("file://")) return std::string("expected an http:// or https:// address");
+                  return Address(s.game_server_url, v);
+              },
+              [](const Settings& s) { return s.game_server_url; }},
         ZC_ADDRESS(store_details_url, "store details page; \"?id=\" + package name is appended for sharing"),
         ZC_HEX(video_reward_id1, 32, "rewarded-video ad unit 1 (32 lower-case hex digits)"),
         ZC_HEX(video_reward_id2, 32, "rewarded-video ad unit 2"),

@@ -14,7 +14,8 @@ struct Settings {
     // Base address of the platform configuration; "zentrix-crumbix.json?id=..." is appended.
     // Empty: the copy shipped with the game (the app resolves it to a file address).
     std::string config_url;
-    std::string game_server_url = "http://127.0.0.1:8787/";
+    // The game server (scheme and host). Empty: the game plays without one and sends nothing.
+    std::string game_server_url;
     // The store's details page; "?id=" + package name is appended for the share link.
     std::string store_details_url = "https://store.zentrix.example/apps/details";
     // Rewarded-video ad units: 32 lower-case hexadecimal digits each.

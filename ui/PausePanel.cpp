@@ -85,7 +85,7 @@ void Zentrix_PauseDialog::Connect(BasePanel* base) {
 void Zentrix_PauseDialog::Start() {
     Text* label = IdLab.Get();
     if (!label) return;
-    const int32_t id = net::GameData::UserId;
+    const int id = net::GameData::Instance().UserId;
     label->text = Cat("ID : ", id);
     label->gameObject()->SetActive(id != 0);
 }

@@ -43,6 +43,19 @@ if(stray)
   message(FATAL_ERROR "unexpected files installed: ${stray}")
 endif()
 
+# The reference server, when it was built: its switches and the platform configuration it serves.
+if(EXISTS ${prefix}/bin/zentrix-server)
+  foreach(f share/zentrix-server/zentrix-server.json share/zentrix-server/zentrix-crumbix.json)
+    if(NOT EXISTS ${prefix}/${f})
+      message(FATAL_ERROR "not installed: ${f}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${prefix}/bin/zentrix-server --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "--db DATABASE")
+    message(FATAL_ERROR "the installed zentrix-server --help: ${rc}\n${out}\n${err}")
+  endif()
+endif()
+
 # The desktop metadata as a software centre reads it.
 foreach(tool desktop-file-validate appstreamcli)
   find_program(path_${tool} ${tool})

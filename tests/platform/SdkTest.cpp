@@ -41,6 +41,28 @@ TEST(SettingsTest, GoodValuesReplaceDefaultsAndBadOnesAreLoggedAndKept) {
     EXPECT_NE(sdk::Settings::Describe().find("video_reward_id3"), std::string::npos);
 }
 
+// No game server unless one is named; only a web address can be one, and an empty value removes it.
+TEST(SettingsTest, TheGameServerIsOptionalAndMustBeAWebAddress) {
+    EXPECT_EQ(sdk::Settings{}.game_server_url, "");
+    struct Case {
+        const char* before;
+        const char* line;
+        const char* after;
+        int problems;
+    } const cases[] = {
+        {"", "game_server_url = https://games.example:8443/\n", "https://games.example:8443/", 0},
+        {"http://127.0.0.1:8088", "game_server_url =\n", "", 0},
+        {"", "game_server_url = file:///srv/game\n", "", 1},
+        {"http://a.example", "game_server_url = not an address\n", "http://a.example", 1},
+    };
+    for (const Case& c : cases) {
+        sdk::Settings s;
+        s.game_server_url = c.before;
+        EXPECT_EQ(sdk::Settings::Parse(c.line, "test.conf", s), c.problems) << c.line;
+        EXPECT_EQ(s.game_server_url, c.after) << c.line;
+    }
+}
+
 TEST(SettingsTest, TheFirstExistingFileWins) {
     engine::TempDir dir;
     std::ofstream(dir.path() / "b.conf") << "tapjoy_placement = wall_two\n";

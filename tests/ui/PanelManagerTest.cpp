@@ -141,7 +141,7 @@ TEST_F(ShellTest, DialogsAnswerThroughTheServicesObject) {
     EXPECT_TRUE(dialogs.ShowDialog(A, DialogShow::REPLACE_CURRENT));
     EXPECT_TRUE(dialogs.IsDialogShowing());
     EXPECT_FALSE(dialogs.ShowDialog(B, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING));
-    EXPECT_FALSE(dialogs.ShowDialog(DialogType::InviteFriends, DialogShow::REPLACE_CURRENT)) << "no template: nothing opens";
+    EXPECT_FALSE(dialogs.ShowDialog(DialogType::RateGame, DialogShow::REPLACE_CURRENT)) << "no template: nothing opens";
     EXPECT_TRUE(dialogs.IsDialogShowing(A));
     // The manager takes itself out of the services when it goes.
     Destroy(manager->gameObject());
@@ -178,7 +178,7 @@ TEST_F(ShellTest, PauseButtonsAndItsIdLine) {
         const char* text;
     };
     for (const Case c : {Case{0, false, nullptr}, Case{7, true, "ID : 7"}}) {
-        net::GameData::UserId = c.id;
+        net::GameData::Instance().UserId = c.id;
         ui::BasePanel* pause = Open(A, DialogShow::REPLACE_CURRENT);
         Frame();
         Transform* id = FindIn(pause->transform(), "IdLab");

@@ -31,7 +31,7 @@ class ShellTest : public EngineTest {
         opened = closed = 0;
         core::Prefs::DeleteAll();
         economy::MoneyManager::onBalanceChanged.Clear();
-        net::GameData::UserId = 0;
+        net::GameData::Instance().UserId = 0;
         core::Global::FlyCoinType = 0;
         engine::SceneManager::Register(0, "one", [] { engine::CreateObject("SceneOne"); });
         engine::SceneManager::Register(1, "two", [] { engine::CreateObject("SceneTwo"); });

@@ -1,0 +1,479 @@
+#include "net/HttpManager.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/services/Device.h"
+#include "engine/services/Printable.h"
+
+namespace net {
+
+using engine::Cat;
+using engine::Log;
+namespace keys = core::PrefKeys;
+
+namespace {
+
+HttpManager* gInstance = nullptr;
+
+// A fresh start forgets the requests in flight, the listeners and the address.
+const bool kReset = engine::ProcessState::Register([] {
+    if (!gInstance) return;
+    gInstance->DropRequests();
+    gInstance->SetServerAddress("");
+    gInstance->ReqComplete = nullptr;
+    gInstance->onToast.Clear();
+    gInstance->onRestored.Clear();
+});
+
+// `fn` wrapped so that it does nothing once `owner` is destroyed; unchanged without an owner.
+template <class... Args>
+std::function<void(Args...)> BindToOwner(const engine::Object* owner, std::function<void(Args...)> fn) {
+    if (!owner || !fn) return fn;
+    return [ref = engine::Ref<const engine::Object>(owner), fn = std::move(fn)](Args... args) {
+        if (ref) fn(args...);
+    };
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A reply body for the log, with the session token blanked (the log is no place for a credential).
+std::string BodyForLog(const std::string& body) {
+    if (body.find("\"token\"") == std::string::npos) return engine::Printable(body, 1000);
+    nlohmann::json tree = nlohmann::json::parse(body, nullptr, false);
+    if (tree.is_discarded()) return "(a reply of " + std::to_string(body.size()) + " bytes, not JSON)";
+    const auto blank = [](auto& self, nlohmann::json& node) -> void {
+        if (node.is_object()) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                if (it.key() == "token") {
+                    it.value() = "***";
+                } else {
+                    self(self, it.value());
+                }
+            }
+        } else if (node.is_array()) {
+            for (auto& child : node) self(self, child);
+        }
+    };
+    blank(blank, tree);
+    return engine::Printable(tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 1000);
+}
+
+void CallComplete(const std::function<void()>& complete) {
+    // A copy: the callback may replace itself.
+    if (const auto fn = complete) fn();
+}
+
+}  // namespace
+
+HttpManager& HttpManager::Instance() {
+    static HttpManager manager(engine::WebClient::Main(), GameData::Instance());
+    return manager;
+}
+
+HttpManager::HttpManager(engine::WebClient& client, GameData& data) : client_(client), data_(data) {
+    if (!gInstance) gInstance = this;
+}
+
+HttpManager::~HttpManager() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+void HttpManager::DropRequests() {
+    requests_.clear();
+}
+
+std::string HttpManager::CheckServerAddress(std::string_view base) {
+    if (base.empty()) return {};
+    if (base.size() > 2048) return "is longer than 2048 characters";
+    for (const char c : base) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f) return "contains spaces, control or non-ASCII characters";
+    }
+    const std::string lower = Lower(base);
+    std::size_t hostStart = 0;
+    if (lower.starts_with("http://")) {
+        hostStart = 7;
+    } else if (lower.starts_with("https://")) {
+        hostStart = 8;
+    } else {
+        return "is not an http:// or https:// address";
+    }
+    if (base.find_first_of("?#") != std::string_view::npos) return "has a query or fragment";
+    const std::size_t hostEnd = std::min(base.find('/', hostStart), base.size());
+    const std::string_view authority = base.substr(hostStart, hostEnd - hostStart);
+    if (authority.empty()) return "has no host";
+    if (authority.find('@') != std::string_view::npos) return "carries a user name or password";
+    std::optional<std::string_view> port;
+    if (authority.front() == '[') {  // an IPv6 literal
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close == 1) return "has a bad IPv6 host";
+        const std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return "has a bad port";
+            port = rest.substr(1);
+        }
+    } else if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        if (colon == 0) return "has no host";
+        port = authority.substr(colon + 1);
+    }
+    if (port) {
+        int value = 0;
+        for (const char c : *port) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return "has a bad port";
+            value = value * 10 + (c - '0');
+            if (value > 65535) return "has a bad port";
+        }
+        if (port->empty() || value == 0) return "has a bad port";
+    }
+    return {};
+}
+
+bool HttpManager::SetServerAddress(std::string_view base, std::string* error) {
+    if (const std::string reason = CheckServerAddress(base); !reason.empty()) {
+        const std::string message = Cat("game server address '", engine::Printable(base, 120), "' ", reason);
+        Log::Error("HttpManager: " + message);
+        if (error) *error = message;
+        return false;
+    }
+    std::string trimmed(base);
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    if (trimmed.empty()) {
+        webUrl1_.clear();
+        webUrl2_.clear();
+        return true;
+    }
+    webUrl1_ = trimmed + "/v1/api/";
+    webUrl2_ = trimmed + "/v2/api/";
+    const std::string lower = Lower(trimmed);
+    if (lower.starts_with("http://") && !lower.starts_with("http://127.") && !lower.starts_with("http://localhost") &&
+        !lower.starts_with("http://[::1]")) {
+        Log::Warning("HttpManager: the game server address is plain http; the device id and session token "
+                     "travel unencrypted");
+    }
+    Log::Info("HttpManager: game server " + trimmed);
+    return true;
+}
+
+bool HttpManager::StartUp() {
+    if (!HasServer()) {
+        Log::Info("HttpManager: no game server address is set; the start-up exchange is skipped");
+        return false;
+    }
+    ReqVersion();
+    return true;
+}
+
+// ---- sending and the retry handler ----
+
+void HttpManager::SendRequest(const std::string& type, engine::WebFormFields data, SuccessFn onSucceeded,
+                              FailFn onFailed) {
+    auto request = std::make_unique<Request>();
+    request->id = nextId_++;
+    request->url = (type == "proinfo" ? webUrl1_ : webUrl2_) + type;
+    request->data = std::move(data);
+    request->onSucceeded = std::move(onSucceeded);
+    request->onFailed = std::move(onFailed);
+    Request& r = *request;
+    requests_.emplace(r.id, std::move(request));
+    Log::Info(r.url + " ------- Request ------ ");
+    Transmit(r);
+}
+
+void HttpManager::Transmit(Request& request) {
+    request.handle = client_.PostForm(request.url, request.data,
+                                      [this, id = request.id](const engine::WebResponse& response) {
+                                          OnEnded(id, response);
+                                      });
+}
+
+void HttpManager::OnEnded(std::uint64_t id, const engine::WebResponse& response) {
+    const auto it = requests_.find(id);
+    if (it == requests_.end()) return;
+    switch (response.state) {
+        case engine::WebState::Finished: {
+            Log::Info("Request Finished Successfully!\n" + BodyForLog(response.body));
+            const std::unique_ptr<Request> request = std::move(it->second);
+            requests_.erase(it);
+            if (request->onSucceeded) request->onSucceeded(response.body);
+            return;
+        }
+        case engine::WebState::Error:
+            Log::Error("Request Finished with Error! " + response.error + "\nNo Exception");
+            break;
+        case engine::WebState::Aborted:
+            Log::Warning("Request Aborted!");
+            break;
+        case engine::WebState::ConnectionTimedOut:
+            Log::Error("Connection Timed Out!");
+            break;
+        case engine::WebState::ProcessingTimedOut:
+            Log::Error("Processing the request Timed Out!");
+            break;
+    }
+    Retry(id);
+}
+
+void HttpManager::Retry(std::uint64_t id) {
+    const auto it = requests_.find(id);
+    if (it == requests_.end()) return;
+    Request& r = *it->second;
+    if (r.reqCount >= kMaxTries - 1) {
+        const std::unique_ptr<Request> request = std::move(it->second);
+        requests_.erase(it);
+        if (request->onFailed) request->onFailed();
+        return;
+    }
+    Log::Info(Cat(r.url, " ------- Request reqCount = ", r.reqCount));
+    Transmit(r);
+    ++r.reqCount;
+}
+
+// ---- operations ----
+
+engine::WebFormFields HttpManager::UserFields(engine::WebFormFields extra) const {
+    engine::WebFormFields fields = {{"uid", std::to_string(data_.UserId)}, {"pid", std::to_string(data_.ProductId)}};
+    for (auto& field : extra) fields.push_back(std::move(field));
+    if (!data_.SessionToken.empty()) fields.emplace_back("token", data_.SessionToken);
+    return fields;
+}
+
+bool HttpManager::CheckUser(const char* operation) const {
+    if (data_.UserId != 0) return true;
+    Log::Info(Cat(operation, " -------> GameData.Instance.UserId = 0"));
+    return false;
+}
+
+void HttpManager::Toast(const std::string& text) {
+    Log::Info("HttpManager: toast '" + text + "'");
+    onToast.Raise(text);
+}
+
+void HttpManager::ReqVersion() {
+    auto failed = [this] {
+        data_.CashOpen = false;
+        CallComplete(ReqComplete);
+    };
+    SendRequest(
+        "proinfo", {{"pid", std::to_string(data_.ProductId)}},
+        [this, failed](const std::string& body) {
+            std::string error;
+            const auto reply = ReadVersionReply(body, &error);
+            if (!reply) {
+                Log::Error("ReqVersion: the reply is unusable: " + error);
+            } else if (!reply->Ok()) {
+                Log::Warning(Cat("ReqVersion: the server answered code ", reply->code));
+            } else {
+                ApplyVersion(reply->data);
+                ReqUserData();
+                return;
+            }
+            failed();
+        },
+        failed);
+}
+
+void HttpManager::ApplyVersion(const VersionInfo& info) {
+    data_.CashOpen = info.cashOpen;
+    if (info.rateLimitLevel) data_.RateLimitLevel = *info.rateLimitLevel;
+    if (info.cashDoubleLimitLevel) data_.CashDoubleLimitLevel = *info.cashDoubleLimitLevel;
+    if (info.interstitialAdArray) data_.InterstitialAdArray = *info.interstitialAdArray;
+    data_.InvateStr = info.invateStr;
+    if (info.restore) {
+        const int stored = core::Prefs::GetInt(keys::kUserId, -1);
+        if (info.restore->userId == stored) {
+            ApplyRestore(*info.restore);
+        } else {
+            Log::Info(Cat("ReqVersion: the restore is for user ", info.restore->userId, ", not this one"));
+        }
+    }
+}
+
+void HttpManager::ApplyRestore(const RestoreData& r) {
+    // A position the catalogue does not have would open an empty board: such a restore is dropped
+    // whole rather than applied in part.
+    if (core::Global::IsCatalogueLoaded()) {
+        const auto& chapters = core::Global::Chapters;
+        const bool exists = r.chapter < static_cast<int>(chapters.size()) &&
+                            r.subChapter < static_cast<int>(chapters[r.chapter].parts.size()) &&
+                            r.level < static_cast<int>(chapters[r.chapter].parts[r.subChapter].levels.size());
+        if (!exists) {
+            Log::Error(Cat("ReqVersion: the restore names chapter ", r.chapter, ", sub-chapter ", r.subChapter,
+                           ", level ", r.level, ", which the catalogue does not have; nothing is restored"));
+            return;
+        }
+    }
+    core::Global::CurrentWorld = r.chapter;
+    core::Global::CurrentSubWorld = r.subChapter;
+    core::Global::CurrentLevel = r.level;
+    core::GameState::currentWorld = r.chapter;
+    core::GameState::currentSubWorld = r.subChapter;
+    core::GameState::currentLevel = r.level;
+    core::Utils::SetCash(r.cash);
+    if (setCoins_) {
+        setCoins_(r.coins);
+    } else {
+        Log::Error("ReqVersion: no coin setter is installed; the restored coins are not applied");
+    }
+    core::Prefs::Save();
+    Log::Info(Cat("ReqVersion: restored chapter ", r.chapter, ", sub-chapter ", r.subChapter, ", level ", r.level,
+                  ", ", r.coins, " coins, $", r.cash));
+    onRestored.Raise(r);
+}
+
+void HttpManager::ReqUserData() {
+    const std::string did = deviceId_ ? deviceId_() : engine::Device::UniqueIdentifier();
+    Log::Info("ReqUserData did = " + did);
+    auto failed = [this] {
+        RestoreUserFromStorage();
+        CallComplete(ReqComplete);
+    };
+    SendRequest(
+        "userinfo", {{"pid", std::to_string(data_.ProductId)}, {"did", did}},
+        [this, failed](const std::string& body) {
+            std::string error;
+            const auto reply = ReadUserReply(body, &error);
+            if (!reply) {
+                Log::Error("ReqUserData: the reply is unusable: " + error);
+                failed();
+                return;
+            }
+            if (!reply->Ok()) {
+                Log::Warning(Cat("ReqUserData: the server answered code ", reply->code));
+                failed();
+                return;
+            }
+            const UserInfo& user = reply->data;
+            data_.UserId = user.userId;
+            data_.UserName = user.name;
+            data_.InviteCode = user.code;
+            data_.IsDebug = user.white;
+            if (user.token) data_.SessionToken = *user.token;
+            core::Prefs::SetInt(keys::kUserId, user.userId);
+            core::Prefs::SetString(keys::kUserName, user.name);
+            core::Prefs::SetString(keys::kUserCode, user.code);
+            // A code used on this device stays used, whatever the server says later.
+            if (core::Prefs::GetInt(keys::kUserCodeUsed) == 1) {
+                data_.InviteCodeUsed = true;
+            } else {
+                data_.InviteCodeUsed = user.isuse;
+                core::Prefs::SetInt(keys::kUserCodeUsed, user.isuse ? 1 : 0);
+            }
+            core::Prefs::Save();
+            CallComplete(ReqComplete);
+        },
+        failed);
+}
+
+void HttpManager::RestoreUserFromStorage() {
+    data_.UserId = core::Prefs::GetInt(keys::kUserId, 0);
+    data_.UserName = core::Prefs::HasKey(keys::kUserName)
+                         ? std::optional<std::string>(core::Prefs::GetString(keys::kUserName))
+                         : std::nullopt;
+    data_.InviteCode = core::Prefs::GetString(keys::kUserCode, "");
+    data_.InviteCodeUsed = core::Prefs::GetInt(keys::kUserCodeUsed) == 1;
+}
+
+void HttpManager::ReqSendMail(std::string content, int mailType) {
+    if (!CheckUser("ReqSendMail")) {
+        if (mailType == 1) Toast("send failed!");
+        return;
+    }
+    SendRequest(
+        "addmail", UserFields({{"content", std::move(content)}, {"type", std::to_string(mailType)}}),
+        [this, mailType](const std::string& body) {
+            std::string error;
+            const auto reply = ReadCodeReply(body, &error);
+            if (!reply) Log::Error("ReqSendMail: the reply is unusable: " + error);
+            const bool ok = reply && reply->Ok();
+            if (mailType == 1) Toast(ok ? "send successed!" : "send failed!");
+        },
+        [this, mailType] {
+            if (mailType == 1) Toast("send failed!");
+        });
+}
+
+void HttpManager::ReqFriendList(FriendListCallback callback, const engine::Object* owner) {
+    callback = BindToOwner(owner, std::move(callback));
+    auto fail = [callback] {
+        if (callback) callback(-1, nullptr, 0);
+    };
+    if (!CheckUser("ReqFriendList")) {
+        fail();
+        return;
+    }
+    SendRequest(
+        "friend", UserFields({}),
+        [callback, fail](const std::string& body) {
+            std::string error;
+            const auto reply = ReadFriendReply(body, &error);
+            if (!reply) {
+                Log::Error("ReqFriendList: the reply is unusable: " + error);
+            } else if (!reply->Ok()) {
+                Log::Warning(Cat("ReqFriendList: the server answered code ", reply->code));
+            } else {
+                if (callback) callback(0, &reply->data.friends, reply->data.count);
+                return;
+            }
+            fail();
+        },
+        fail);
+}
+
+void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner) {
+    successFunc = BindToOwner(owner, std::move(successFunc));
+    if (!CheckUser("ReqUseInviteCode")) {
+        Toast("Input Error!");
+        return;
+    }
+    SendRequest(
+        "checkcode", UserFields({{"code", std::move(code)}}),
+        [this, successFunc](const std::string& body) {
+            std::string error;
+            const auto reply = ReadCodeReply(body, &error);
+            if (!reply) Log::Error("ReqUseInviteCode: the reply is unusable: " + error);
+            if (reply && reply->Ok()) {
+                if (successFunc) successFunc();
+                return;
+            }
+            if (reply) Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
+            Toast("Input Error!");
+        },
+        [this] { Toast("Input Error!"); });
+}
+
+void HttpManager::ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner) {
+    successFunc = BindToOwner(owner, std::move(successFunc));
+    if (!CheckUser("ReqGetReward")) {
+        Toast("Receive Error!");
+        return;
+    }
+    SendRequest(
+        "use", UserFields({{"cid", std::to_string(cid)}}),
+        [this, successFunc](const std::string& body) {
+            std::string error;
+            const auto reply = ReadCodeReply(body, &error);
+            if (!reply) Log::Error("ReqGetReward: the reply is unusable: " + error);
+            if (reply && reply->Ok()) {
+                if (successFunc) successFunc();
+                return;
+            }
+            if (reply) Log::Warning(Cat("ReqGetReward: the server answered code ", reply->code));
+            Toast("Receive Error!");
+        },
+        [this] { Toast("Receive Error!"); });
+}
+
+}  // namespace net

@@ -1,0 +1,212 @@
+#include "platform/InvitePanel.h"
+
+#include "core/Global.h"
+#include "core/Utils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "net/GameData.h"
+#include "net/HttpManager.h"
+#include "net/InviteRewards.h"
+#include "platform/PlatformManager.h"
+#include "presentation/SoundManager.h"
+#include "ui/PanelManager.h"
+#include "ui/Toast.h"
+
+namespace platform {
+using namespace engine;
+using net::InviteRewards;
+
+namespace {
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.Get()) t->text = text;
+}
+void ButtonSound() {
+    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+template <typename F>
+void OnClick(const Ref<Button>& button, const Object* owner, F action) {
+    if (Button* b = button.Get()) b->onClick.Add(owner, [action] {
+            ButtonSound();
+            action();
+        });
+}
+}  // namespace
+
+void SocialToast(const std::string& text) {
+    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
+    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
+    else Log::Info(Cat("Toast (no toast to show it): ", text));
+}
+
+// ---- InviteListItem ----
+
+void InviteListItem::UpdateData(const net::FriendEntry& data, std::function<void()> refreshList) {
+    _data = data;
+    refreshList_ = std::move(refreshList);
+    SetText(nameLab, data.username);
+    amount_ = InviteRewards::FriendRewardAmount(InvitePanel::UseCount);
+    const bool reduced = InvitePanel::UseCount > InviteRewards::kFullRewardCount;
+    SetText(rewardLab, reduced ? "$ 0.1" : "$ 1");
+    if (Text* t = rewardLab.Get()) t->gameObject()->SetActive(reduced);
+    if (!connected_) {
+        OnClick(button, this, [this] { OnCollect(); });
+        connected_ = true;
+    }
+    const bool collected = data.status != 0;
+    if (Button* b = button.Get()) b->gameObject()->SetActive(!collected);
+    if (Text* t = statusLab.Get()) t->gameObject()->SetActive(collected);
+}
+
+void InviteListItem::OnCollect() {
+    if (!InviteRewards::CanCollect()) {
+        SocialToast("Invite friends to reach the limit.");
+        return;
+    }
+    net::HttpManager::Instance().ReqGetReward(_data.cid, [this] { OnCollected(); }, this);
+}
+
+void InviteListItem::OnCollected() {
+    if (Button* b = button.Get()) b->gameObject()->SetActive(false);
+    if (Text* t = statusLab.Get()) t->gameObject()->SetActive(true);
+    if (InviteRewards::OnRewardCollected(amount_) > 0)
+        SocialToast("Congratulations! You earned " + core::Global::GetCashStr(amount_));
+    if (refreshList_) refreshList_();
+}
+
+void InviteListItem::Remove() { Destroy(gameObject(), 0.1); }
+
+// ---- InvitePanel ----
+
+void InvitePanel::Start() {
+    BasePanel::Start();
+    ConnectButtons();
+    net::GameData& data = net::GameData::Instance();
+    _inviteCode = data.InviteCode;
+    _shareLink = core::Global::ShareLink;
+    _shareContent = "Congratulations! You get a $1 gift from a friend! Please enter " + data.ProductName +
+                    " and Input Referral Code: " + _inviteCode + " to Get! " + _shareLink;
+    SetText(codeLabel, _inviteCode);
+    // A store address is wider than its well: the query goes on a line of its own rather than
+    // breaking a word. Copy and share still use the link as it is.
+    std::string shown = _shareLink;
+    if (const auto q = shown.find('?'); q != std::string::npos && q > 0) shown.insert(q, "\n");
+    SetText(linkLael, shown);
+    SetShown(inputPanel, !data.InviteCodeUsed && core::Utils::GetCash() <= InviteRewards::kCollectCashLimit);
+    RequestFriendList();
+}
+
+void InvitePanel::ConnectButtons() {
+    OnClick(getRewardBtn, this, [this] { OnGetReward(); });
+    OnClick(copyCodeBtn, this, [this] {
+        if (PlatformManager::Instance) PlatformManager::Instance->Copy(_inviteCode, "Copied!");
+    });
+    OnClick(copyLinkBtn, this, [this] {
+        if (PlatformManager::Instance) PlatformManager::Instance->Copy(_shareLink, "Copied!");
+    });
+    auto share = [this] {
+        if (PlatformManager::Instance) PlatformManager::Instance->Share(_shareContent, "");
+    };
+    OnClick(inviteBtn, this, share);
+    OnClick(inviteBtn2, this, share);
+    OnClick(closeBtn, this, [this] {
+        if (ui::PanelManager* m = manager.Get()) m->CloseDialog(core::DialogType::InviteFriends);
+        else Close();
+    });
+}
+
+void InvitePanel::OnGetReward() {
+    SubmitCode(inputCode.Get() ? inputCode.Get()->text() : std::string());
+}
+
+void InvitePanel::SubmitCode(const std::string& code) {
+    // Eight characters as the player sees them, whatever their encoding length.
+    if (engine::utf8::Count(code) != 8) {
+        SocialToast("Input Error!");
+        return;
+    }
+    net::HttpManager::Instance().ReqUseInviteCode(code, [this] { OnCodeAccepted(); }, this);
+}
+
+void InvitePanel::OnCodeAccepted() {
+    SetShown(inputPanel, false);
+    const double paid = InviteRewards::OnCodeAccepted(net::GameData::Instance());
+    if (paid > 0) SocialToast("Congratulations! You earned " + core::Global::GetCashStr(paid));
+}
+
+void InvitePanel::Reset() {
+    SetShown(friendLoading, false);
+    SetShown(friendList, false);
+    SetShown(inviteTip, true);
+    for (const Ref<InviteListItem>& row : _friendItemList) {
+        if (InviteListItem* item = row.Get()) item->Remove();
+    }
+    _friendItemList.clear();
+}
+
+void InvitePanel::RequestFriendList() {
+    Reset();
+    SetShown(friendLoading, true);
+    SetShown(friendList, false);
+    SetShown(inviteTip, false);
+    SetText(friendTitle, "FRIEND LIST (0)");
+    SetText(UseCountLab, "(You have received 0 times)");
+    net::HttpManager::Instance().ReqFriendList(
+        [this](int result, const std::vector<net::FriendEntry>* list, int count) { OnFriends(result, list, count); },
+        this);
+}
+
+void InvitePanel::OnFriends(int result, const std::vector<net::FriendEntry>* list, int count) {
+    if (result == 0) {
+        UseCount = count;
+        UpdateUseCount();
+        if (list && !list->empty()) {
+            SetText(friendTitle, "FRIEND LIST (" + std::to_string(list->size()) + ")");
+            for (const net::FriendEntry& entry : *list) {
+                GameObject* row = Templates::Instantiate(listItemPrefab, content.Get());
+                InviteListItem* item = row ? row->GetComponent<InviteListItem>() : nullptr;
+                if (!item) {
+                    Log::Error(Cat("InvitePanel: the row template \"", listItemPrefab, "\" has no InviteListItem"));
+                    if (row) Destroy(row);
+                    continue;
+                }
+                row->transform()->SetLocalScale({1, 1, 1});
+                _friendItemList.emplace_back(item);
+                item->UpdateData(entry, [this] { OnRewardTaken(); });
+            }
+            SetShown(friendLoading, false);
+            SetShown(friendList, true);
+            SetShown(inviteTip, false);
+            return;
+        }
+    }
+    Reset();
+}
+
+void InvitePanel::OnRewardTaken() {
+    ++UseCount;
+    UpdateUseCount();
+}
+
+void InvitePanel::UpdateUseCount() {
+    SetText(UseCountLab, "(You have received " + std::to_string(UseCount) + " times)");
+    if (Text* t = rewardLab.Get()) t->gameObject()->SetActive(UseCount > InviteRewards::kFullRewardCount);
+}
+
+void InvitePanel::HelpHandler() {
+    ButtonSound();
+    SocialToast("After five invitations, each get $0.1.");
+}
+
+ui::BasePanel* Zentrix_InviteDialog::MakePanel() { return AddPanel<InvitePanel>(); }
+
+void UpdateInvite::Update() { gameObject()->SetActive(net::GameData::Instance().InvateStr != "0"); }
+
+}  // namespace platform

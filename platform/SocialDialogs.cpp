@@ -1,0 +1,220 @@
+#include "platform/SocialDialogs.h"
+
+#include "core/Global.h"
+#include "core/Utils.h"
+#include "economy/MoneyManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextUtil.h"
+#include "engine/services/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "net/ConfigManager.h"
+#include "net/HttpManager.h"
+#include "platform/InvitePanel.h"
+#include "platform/PlatformManager.h"
+#include "presentation/SoundManager.h"
+#include "presentation/Timer.h"
+#include "tween/Tween.h"
+#include "ui/Toast.h"
+
+namespace platform {
+using namespace engine;
+
+namespace {
+constexpr double kAlwaysShowAbove = 45.0;  // cash above which type 0 always shows, type 1 never
+constexpr double kStoreCashLimit = 95.0;   // from here five stars open the feedback box instead
+constexpr int kPriaseReward = 100;
+
+void ButtonSound() {
+    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+void InGameToast(const std::string& text) {
+    if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast(text);
+    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
+    else Log::Info(Cat("Toast (no toast to show it): ", text));
+}
+}  // namespace
+
+// ---- PraiseButton ----
+
+bool PraiseButton::IsVisible(int type, bool rated, const int* rateLimit, int level, double totalCash) {
+    bool visible = !rated && !(rateLimit && level <= *rateLimit);
+    if (totalCash > kAlwaysShowAbove) visible = type == 0;
+    return visible;
+}
+
+void PraiseButton::Start() {
+    if (!button.Get()) button = gameObject()->GetComponent<Button>();
+    if (Button* b = button.Get()) b->onClick.Add(this, [this] { OnButtonClick(); });
+    UpdateState();
+}
+
+void PraiseButton::Update() { UpdateState(); }
+
+void PraiseButton::OnButtonClick() {
+    ButtonSound();
+    if (services) services->Dialogs().ShowDialog(core::DialogType::Priase, core::DialogShow::OVER_CURRENT);
+    else Log::Error("PraiseButton: no services to open the rating dialog with");
+}
+
+void PraiseButton::UpdateState() {
+    const PlatformManager* pm = PlatformManager::Instance;
+    const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
+    const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel() : 0;
+    gameObject()->SetActive(IsVisible(type, core::Global::GetIsPriase(), limit, level, core::Global::GetTotalCash()));
+}
+
+// ---- PriaseDialog ----
+
+ui::BasePanel* PriaseDialog::MakePanel() { return AddPanel<PriasePanel>(); }
+
+void PriaseDialog::Connect(ui::BasePanel* panel) {
+    if (Button* b = closeBtn.Get()) b->onClick.Add(panel, [panel] {
+            ButtonSound();
+            panel->Close();
+        });
+    if (Button* b = okBtn.Get()) b->onClick.Add(this, [this] { OnReward(); });
+    if (Button* b = sendBtn.Get()) b->onClick.Add(this, [this] { OnSend(); });
+    for (int i = 0; i < 5; ++i) {
+        if (Button* b = starBtns[i].Get()) b->onClick.Add(this, [this, i] { SelectStar(i); });
+    }
+}
+
+void PriaseDialog::SetHeight(float height) {
+    if (RectTransform* r = bg.Get()) r->SetSizeDelta({r->sizeDelta().x, height});
+}
+
+void PriaseDialog::Start() {
+    if (storeDetailsUrl.empty() && PlatformManager::Instance) storeDetailsUrl = PlatformManager::Instance->StoreDetailsUrl();
+    for (const auto& star : stars) SetShown(star, false);
+    SetShown(content, false);
+    SetHeight(kShortHeight);
+    SetShown(reward, false);
+    if (!core::Global::GetIsGetPriaseReward()) {
+        presentation::Timer::Schedule(this, 0.5f, [r = reward] {
+            if (!core::Global::GetIsGetPriaseReward()) SetShown(r, true);
+        });
+    }
+}
+
+std::string PriaseDialog::StorePage() const {
+    const std::string package = PlatformManager::Instance ? PlatformManager::Instance->GetPackageName()
+                                                          : std::string(Device::AppId());
+    return storeDetailsUrl + "?id=" + package;
+}
+
+void PriaseDialog::SelectStar(int index) {
+    if (index < 0 || index > 4) {
+        Log::Error(Cat("PriaseDialog: no star ", index));
+        return;
+    }
+    ButtonSound();
+    for (int i = 0; i < 5; ++i) SetShown(stars[i], i <= index);
+    if (core::Global::GetTotalCash() >= kStoreCashLimit || index < 4) {
+        SetShown(content, true);
+        SetHeight(kTallHeight);
+        return;
+    }
+    SetShown(content, false);
+    SetHeight(kShortHeight);
+    if (storeDetailsUrl.empty()) Log::Warning("PriaseDialog: no store page address is set");
+    else Device::OpenUrl(StorePage());
+    core::Global::SetIsPriase(1);
+    CloseLater();
+}
+
+void PriaseDialog::OnReward() {
+    ButtonSound();
+    SetShown(reward, false);
+    economy::MoneyManager::CreditBalance(kPriaseReward);
+    InGameToast("Congratulations! You got 100 coins!");
+    core::Global::SetIsGetPriaseReward(1);
+}
+
+void PriaseDialog::OnSend() {
+    ButtonSound();
+    InGameToast("Thank you for your advice.");
+    // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
+    // without one there is nowhere to send it, and the player is not told it failed.
+    net::HttpManager& http = net::HttpManager::Instance();
+    const Text* typed = contentLab.Get();
+    const std::string feedback = typed ? std::string(engine::text::Trim(typed->text)) : std::string();
+    if (!feedback.empty() && http.HasServer()) {
+        http.ReqSendMail(feedback, kFeedbackMailType);
+    } else if (!feedback.empty()) {
+        Log::Info("PriaseDialog: no game server; the feedback is not sent");
+    }
+    core::Global::SetIsPriase(1);
+    CloseLater();
+}
+
+void PriaseDialog::CloseLater() {
+    presentation::Timer::Schedule(this, 1.0f, [p = dialog] {
+        if (ui::BasePanel* panel = p.Get()) panel->Close();
+    });
+}
+
+// ---- ContackUsDialog ----
+
+ui::BasePanel* ContackUsDialog::MakePanel() { return AddPanel<ContackUsPanel>(); }
+
+void ContackUsDialog::Start() {
+    if (Button* b = CloseBtn.Get()) b->onClick.Add(this, [this] {
+            ButtonSound();
+            if (ui::BasePanel* p = dialog.Get()) p->Close();
+        });
+    if (Button* b = CopyBtn.Get()) b->onClick.Add(this, [this] {
+            ButtonSound();
+            const Text* t = ContentText.Get();
+            if (PlatformManager::Instance && t) PlatformManager::Instance->Copy(t->text, "Copied!");
+        });
+}
+
+// ---- Zentrix_SocialRegion ----
+
+void Zentrix_SocialRegion::Awake() { instance = this; }
+
+void Zentrix_SocialRegion::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Zentrix_SocialRegion::ShowPanel() {
+    SetShown(overlay, true);
+    SetShown(panel, true);
+    GameObject* p = panel.Get();
+    if (p && panelOut.Get() && panelIn.Get()) {
+        p->transform()->SetPosition(panelOut.Get()->position());
+        tween::MoveTo(p->transform(), panelIn.Get()->position(), kSlideSeconds);
+    }
+    isShowing = true;
+}
+
+void Zentrix_SocialRegion::HidePanel() {
+    SetShown(overlay, false);
+    GameObject* p = panel.Get();
+    if (p && panelOut.Get()) tween::MoveTo(p->transform(), panelOut.Get()->position(), kSlideSeconds);
+    isShowing = false;
+}
+
+void Zentrix_SocialRegion::OnSocialClick() {
+    if (net::ConfigManager::Config().enableFacebookFeatures) ShowPanel();
+    else StartCoroutine(CROneStepSharing(this));
+}
+
+void Zentrix_SocialRegion::OnAskFriendClick() { StartCoroutine(CROneStepSharing(this)); }
+
+Routine Zentrix_SocialRegion::CROneStepSharing(Zentrix_SocialRegion* self) {
+    co_await WaitForEndOfFrame{};
+    self->HidePanel();
+    co_await WaitForSeconds(0.35);
+    SetShown(self->bottomBanner, true);
+    co_await WaitForEndOfFrame{};
+    SetShown(self->bottomBanner, false);
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/Config.h"
+#include "server/Storage.h"
+
+namespace server {
+
+struct Form;
+
+// The reply codes: 0 is success; the game treats every other code as a refusal.
+enum ReplyCode : int {
+    kOk = 0,
+    kBadForm = 1,          // a field missing, unknown, twice, or of a bad form
+    kUnknownProduct = 2,   // "pid" is not this server's product
+    kUnauthorised = 3,     // no such user, or the session token is not the user's
+    kUnknownCode = 4,      // no user has this invite code
+    kOwnCode = 5,          // the player's own code
+    kCodeAlreadyUsed = 6,  // the player has used a code before
+    kUnknownFriend = 7,    // no such invite of this user
+    kAlreadyCollected = 8,
+    kRateLimited = 9,
+    kServerError = 10,
+    kTooLarge = 11,
+    kNotFound = 12,        // no such endpoint or method
+};
+
+// What each endpoint means, apart from HTTP: form in, JSON reply out. Thread-safe.
+//
+// "proinfo" (pid): the switches of the config file. "userinfo" (pid, did): the user of the device,
+// created with a unique invite code on first sight, and a new session token that every per-user
+// request must carry as the extra field "token" (a user id alone proves nothing). "addmail" (uid,
+// pid, content, type, token), "friend" (uid, pid, token), "checkcode" (uid, pid, code, token), "use"
+// (uid, pid, cid, token).
+class GameService {
+  public:
+    struct Reply {
+        int status = 200;      // HTTP status
+        nlohmann::json body;   // always an object with an integer "code"
+        std::int64_t uid = 0;  // the user the request was for, when known (access log)
+        int Code() const { return body.value("code", -1); }
+    };
+
+    GameService(Storage& storage, ServerConfig config);
+
+    // `endpoint` is the last part of the path ("proinfo", "friend", ...); `form` the request body.
+    Reply Handle(std::string_view endpoint, std::string_view form);
+    static Reply Error(int code, int status);
+
+    static constexpr std::size_t kMaxFriends = 500;
+
+  private:
+    Reply Proinfo(const Form& form);
+    Reply Userinfo(const Form& form);
+    Reply AddMail(const Form& form, std::int64_t uid, int pid);
+    Reply Friends(std::int64_t uid);
+    Reply CheckCode(const Form& form, std::int64_t uid, int pid);
+    Reply Use(const Form& form, std::int64_t uid);
+
+    Storage& storage_;
+    const ServerConfig config_;
+};
+
+}  // namespace server

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/GameState.h"
+#include "core/Global.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/World.h"
+#include "engine/services/PlayerPrefs.h"
+#include "net/HttpManager.h"
+#include "net/InviteRewards.h"
+#include "tests/net/FakeGameServer.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::FakeGameServer;
+namespace keys = core::PrefKeys;
+
+constexpr const char* kVersion =
+    R"({"code":0,"open":1,"open1":"25","open2":"30","open3":"1|0","open4":"0","open9":"0"})";
+constexpr const char* kUser =
+    R"({"code":0,"info":{"userId":77,"name":"Player 77","code":"ABCD2345","white":true,"isuse":false,"savetime":0,"token":"tok77"}})";
+
+std::string VersionWithRestore(const std::string& open9) {
+    return R"({"code":0,"open":0,"open1":"","open2":"","open3":"","open4":"","open9":")" + open9 + R"("})";
+}
+
+engine::WebSettings QuickSettings() {
+    engine::WebSettings s;
+    s.connectTimeout = 1s;
+    s.totalTimeout = 3s;
+    return s;
+}
+
+class HttpManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ProcessState::ResetAll();
+        engine::PlayerPrefs::DeleteAll();
+        ASSERT_TRUE(manager_.SetServerAddress(server_.BaseUrl() + "/"));
+        manager_.SetDeviceId([] { return std::string("device-a"); });
+        manager_.SetCoinSetter([this](int32_t coins) { coins_ = coins; });
+        manager_.onToast.Add([this](const std::string& text) { toasts_.push_back(text); });
+        manager_.ReqComplete = [this] { ++completes_; };
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::DeleteAll();
+        engine::ProcessState::ResetAll();
+    }
+
+    // Polls like the frame loop until `done` holds (or 5 s pass).
+    void PollUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            client_.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(done()) << "timed out";
+    }
+    void PollUntilIdle() {
+        PollUntil([this] { return manager_.InFlight() == 0; });
+    }
+    void LogIn(int uid = 77) {
+        data_.UserId = uid;
+        data_.SessionToken = "tok";
+    }
+
+    FakeGameServer server_;
+    engine::WebClient client_{QuickSettings()};
+    GameData data_;
+    HttpManager manager_{client_, data_};
+    std::vector<std::string> toasts_;
+    int completes_ = 0;
+    std::optional<int32_t> coins_;
+};
+
+TEST_F(HttpManagerTest, ThreeTransportFailuresThenSuccessDeliverTheSuccess) {
+    server_.Script("friend", {FakeGameServer::Drop(), FakeGameServer::Drop(), FakeGameServer::Drop(),
+                              FakeGameServer::Reply(R"({"code":0,"friends":[],"count":2})")});
+    LogIn();
+    std::vector<int> results;
+    int count = -99;
+    manager_.ReqFriendList([&](int result, const std::vector<FriendEntry>*, int n) {
+        results.push_back(result);
+        count = n;
+    });
+    PollUntilIdle();
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(server_.Count("friend"), 4);
+}
+
+TEST_F(HttpManagerTest, FourFailuresDeliverTheFailureOnce) {
+    server_.Script("use", std::vector<FakeGameServer::Step>(4, FakeGameServer::Drop()));
+    server_.Always("use", FakeGameServer::Reply(R"({"code":0})"));  // a fifth try would succeed
+    LogIn();
+    int successes = 0;
+    manager_.ReqGetReward(5, [&] { ++successes; });
+    PollUntilIdle();
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(toasts_, std::vector<std::string>{"Receive Error!"});
+    EXPECT_EQ(server_.Count("use"), 4);
+}
+
+TEST_F(HttpManagerTest, EveryRequestRetriesOnItsOwnCounter) {
+    // Two requests in flight at once: one fails three times, the other four; interleaved retries
+    // must not share a counter.
+    server_.Script("friend", {FakeGameServer::Drop(), FakeGameServer::Drop(), FakeGameServer::Drop(),
+                              FakeGameServer::Reply(R"({"code":0,"friends":[],"count":0})")});
+    server_.Script("checkcode", std::vector<FakeGameServer::Step>(4, FakeGameServer::Drop()));
+    LogIn();
+    int friendResult = -99, codeSuccesses = 0;
+    manager_.ReqFriendList([&](int result, const std::vector<FriendEntry>*, int) { friendResult = result; });
+    manager_.ReqUseInviteCode("ABCD2345", [&] { ++codeSuccesses; });
+    EXPECT_EQ(manager_.InFlight(), 2u);
+    PollUntilIdle();
+    EXPECT_EQ(friendResult, 0);
+    EXPECT_EQ(codeSuccesses, 0);
+    EXPECT_EQ(toasts_, std::vector<std::string>{"Input Error!"});
+    EXPECT_EQ(server_.Count("friend"), 4);
+    EXPECT_EQ(server_.Count("checkcode"), 4);
+}
+
+TEST_F(HttpManagerTest, UnusableRepliesFailTheOperationWithoutRetry) {
+    const char* bodies[] = {"<html>bad gateway</html>", R"({"code":"0"})", R"({"code":0,"count":1})",
+                            R"({"code":0,"friends":[{"username":"A","status":0}],"count":0})", R"({"code":2})"};
+    LogIn();
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        server_.Script("friend", {FakeGameServer::Reply(body)});
+        const int before = server_.Count("friend");
+        std::vector<int> results;
+        manager_.ReqFriendList([&](int result, const std::vector<FriendEntry>* list, int count) {
+            results.push_back(result);
+            EXPECT_EQ(list, nullptr);
+            EXPECT_EQ(count, 0);
+        });
+        PollUntilIdle();
+        EXPECT_EQ(results, std::vector<int>{-1});
+        EXPECT_EQ(server_.Count("friend"), before + 1);
+    }
+}
+
+TEST_F(HttpManagerTest, WithUserIdZeroNothingIsSent) {
+    data_.UserId = 0;
+    std::vector<int> results;
+    int successes = 0;
+    manager_.ReqFriendList([&](int result, const std::vector<FriendEntry>* list, int count) {
+        results.push_back(result);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(count, 0);
+    });
+    EXPECT_EQ(results, std::vector<int>{-1});  // at once, not at a later poll
+    manager_.ReqUseInviteCode("ABCD2345", [&] { ++successes; });
+    manager_.ReqGetReward(3, [&] { ++successes; });
+    manager_.ReqSendMail("hello", 1);
+    manager_.ReqSendMail("quiet", 0);
+    EXPECT_EQ(toasts_, (std::vector<std::string>{"Input Error!", "Receive Error!", "send failed!"}));
+    EXPECT_EQ(manager_.InFlight(), 0u);
+    std::this_thread::sleep_for(50ms);
+    client_.Poll();
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(HttpManagerTest, WithoutAServerTheStartUpSendsNothing) {
+    ASSERT_TRUE(manager_.SetServerAddress(""));
+    EXPECT_FALSE(manager_.HasServer());
+    EXPECT_FALSE(manager_.StartUp());
+    EXPECT_EQ(manager_.InFlight(), 0u);
+    EXPECT_EQ(completes_, 0);
+    EXPECT_EQ(data_.UserId, 0);
+    EXPECT_EQ(data_.InviteCode, "None");
+}
+
+TEST_F(HttpManagerTest, StartUpReadsTheSwitchesThenTheUserAndSendsTheTokenBack) {
+    server_.Script("proinfo", {FakeGameServer::Reply(kVersion)});
+    server_.Script("userinfo", {FakeGameServer::Reply(kUser)});
+    EXPECT_TRUE(manager_.StartUp());
+    PollUntil([this] { return completes_ > 0; });
+    EXPECT_EQ(completes_, 1);
+
+    EXPECT_TRUE(data_.CashOpen);
+    EXPECT_EQ(data_.RateLimitLevel, 25);
+    EXPECT_EQ(data_.CashDoubleLimitLevel, 30);
+    EXPECT_EQ(data_.InterstitialAdArray, (std::vector<std::string>{"1", "0"}));  // a two-entry list stays two
+    EXPECT_EQ(data_.InvateStr, "0");
+    EXPECT_EQ(data_.UserId, 77);
+    EXPECT_EQ(data_.UserName, "Player 77");
+    EXPECT_EQ(data_.InviteCode, "ABCD2345");
+    EXPECT_TRUE(data_.IsDebug);
+    EXPECT_FALSE(data_.InviteCodeUsed);
+    EXPECT_EQ(core::Prefs::GetInt(keys::kUserId), 77);
+    EXPECT_EQ(core::Prefs::GetString(keys::kUserCode), "ABCD2345");
+    EXPECT_EQ(core::Prefs::GetInt(keys::kUserCodeUsed, -1), 0);
+
+    server_.Script("addmail", {FakeGameServer::Reply(R"({"code":0})")});
+    manager_.ReqSendMail("a b&c", 1);
+    PollUntilIdle();
+    EXPECT_EQ(toasts_, std::vector<std::string>{"send successed!"});
+
+    const auto seen = server_.Requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].endpoint, "proinfo");
+    EXPECT_EQ(seen[0].form, (std::vector<std::pair<std::string, std::string>>{{"pid", "10"}}));
+    EXPECT_EQ(seen[1].form, (std::vector<std::pair<std::string, std::string>>{{"pid", "10"}, {"did", "device-a"}}));
+    EXPECT_EQ(seen[2].form, (std::vector<std::pair<std::string, std::string>>{
+                                {"uid", "77"}, {"pid", "10"}, {"content", "a b&c"}, {"type", "1"}, {"token", "tok77"}}));
+}
+
+TEST_F(HttpManagerTest, FailedVersionClearsCashAndEndsTheExchange) {
+    data_.CashOpen = true;
+    server_.Script("proinfo", {FakeGameServer::Reply(R"({"code":1})")});
+    manager_.StartUp();
+    PollUntil([this] { return completes_ > 0; });
+    PollUntilIdle();
+    EXPECT_FALSE(data_.CashOpen);
+    EXPECT_EQ(server_.Count("userinfo"), 0);
+    EXPECT_EQ(completes_, 1);
+}
+
+TEST_F(HttpManagerTest, FailedUserDataComesBackFromStorage) {
+    core::Prefs::SetInt(keys::kUserId, 12);
+    core::Prefs::SetString(keys::kUserName, "Kept");
+    core::Prefs::SetString(keys::kUserCode, "KEEPCODE");
+    core::Prefs::SetInt(keys::kUserCodeUsed, 1);
+    server_.Script("userinfo", std::vector<FakeGameServer::Step>(4, FakeGameServer::Drop()));
+    manager_.ReqUserData();
+    PollUntil([this] { return completes_ > 0; });
+    EXPECT_EQ(server_.Count("userinfo"), 4);
+    EXPECT_EQ(data_.UserId, 12);
+    EXPECT_EQ(data_.UserName, "Kept");
+    EXPECT_EQ(data_.InviteCode, "KEEPCODE");
+    EXPECT_TRUE(data_.InviteCodeUsed);
+
+    // Nothing stored: user 0, an empty code, no name.
+    engine::PlayerPrefs::DeleteAll();
+    completes_ = 0;
+    server_.Script("userinfo", {FakeGameServer::Reply(R"({"code":0,"info":{"userId":"x"}})")});
+    manager_.ReqUserData();
+    PollUntil([this] { return completes_ > 0; });
+    EXPECT_EQ(data_.UserId, 0);
+    EXPECT_EQ(data_.InviteCode, "");
+    EXPECT_FALSE(data_.UserName);
+    EXPECT_FALSE(data_.InviteCodeUsed);
+}
+
+TEST_F(HttpManagerTest, ALocallyUsedCodeStaysUsedWhateverTheServerSays) {
+    core::Prefs::SetInt(keys::kUserCodeUsed, 1);
+    server_.Script("userinfo", {FakeGameServer::Reply(kUser)});  // "isuse": false
+    manager_.ReqUserData();
+    PollUntil([this] { return completes_ > 0; });
+    EXPECT_TRUE(data_.InviteCodeUsed);
+    EXPECT_EQ(core::Prefs::GetInt(keys::kUserCodeUsed), 1);
+}
+
+TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
+    struct Case {
+        const char* open9;
+        std::optional<int> storedUser;
+        bool restored;
+    } const cases[] = {
+        {"123|1|2|3|500|7", 123, true},  {"123|1|2|3|500|7", std::nullopt, false},
+        {"123|1|2|3|500|7", 124, false}, {"0", 123, false},
+        {"", 123, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.open9) + " stored " + (c.storedUser ? std::to_string(*c.storedUser) : "none"));
+        engine::PlayerPrefs::DeleteAll();
+        if (c.storedUser) core::Prefs::SetInt(keys::kUserId, *c.storedUser);
+        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
+        core::Global::CurrentWorld = core::Global::CurrentSubWorld = core::Global::CurrentLevel = 0;
+        coins_.reset();
+        int restores = 0;
+        const auto handle = manager_.onRestored.Add([&](const RestoreData&) { ++restores; });
+        completes_ = 0;
+        server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore(c.open9))});
+        server_.Script("userinfo", {FakeGameServer::Reply(R"({"code":5})")});
+        manager_.ReqVersion();
+        PollUntil([this] { return completes_ > 0; });
+        manager_.onRestored.Remove(handle);
+
+        EXPECT_EQ(restores, c.restored ? 1 : 0);
+        EXPECT_EQ(core::GameState::currentWorld, c.restored ? 1 : 0);
+        EXPECT_EQ(core::GameState::currentSubWorld, c.restored ? 2 : 0);
+        EXPECT_EQ(core::GameState::currentLevel, c.restored ? 3 : 0);
+        EXPECT_EQ(core::Global::CurrentLevel, c.restored ? 3 : 0);
+        EXPECT_DOUBLE_EQ(core::Utils::GetCash(), c.restored ? 7.0 : 0.0);
+        EXPECT_EQ(coins_, c.restored ? std::optional<int32_t>(500) : std::nullopt);
+    }
+}
+
+TEST_F(HttpManagerTest, CallbacksOfADestroyedOwnerAreSkipped) {
+    server_.Always("checkcode", FakeGameServer::Reply(R"({"code":0})"));
+    LogIn();
+    engine::GameObject* panel = engine::World::Get().CreateObject("panel");
+    int successes = 0;
+    manager_.ReqUseInviteCode("ABCD2345", [&] { ++successes; }, panel);
+    engine::World::Get().Clear();
+    PollUntilIdle();
+    EXPECT_EQ(server_.Count("checkcode"), 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(toasts_.empty());
+}
+
+TEST_F(HttpManagerTest, ServerAddressesAreCheckedBeforeUse) {
+    struct Case {
+        const char* base;
+        bool ok;
+    } const cases[] = {
+        {"http://127.0.0.1:8088", true},
+        {"https://games.example.org/zentrix/", true},
+        {"HTTPS://[::1]:9/", true},
+        {"ftp://example.org", false},
+        {"example.org", false},
+        {"http://", false},
+        {"http://user:secret@example.org", false},
+        {"http://example.org:0", false},
+        {"http://example.org:99999", false},
+        {"http://example.org:80x", false},
+        {"http://example.org/?a=1", false},
+        {"http://exa mple.org", false},
+        {"http://example.org/\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        ASSERT_TRUE(manager_.SetServerAddress("http://before"));
+        std::string error;
+        EXPECT_EQ(manager_.SetServerAddress(c.base, &error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(manager_.WebUrl1(), "http://before/v1/api/");  // nothing changed
+        }
+    }
+    ASSERT_TRUE(manager_.SetServerAddress("https://games.example.org/zentrix/"));
+    EXPECT_EQ(manager_.WebUrl1(), "https://games.example.org/zentrix/v1/api/");
+    EXPECT_EQ(manager_.WebUrl2(), "https://games.example.org/zentrix/v2/api/");
+}
+
+TEST_F(HttpManagerTest, InviteRewardsKeepToTheirCashLimits) {
+    struct Case {
+        double cash;
+        double paid;
+    } const codeCases[] = {{0, 1}, {90.0, 1}, {90.01, 0}};
+    for (const Case& c : codeCases) {
+        SCOPED_TRACE(c.cash);
+        engine::PlayerPrefs::DeleteAll();
+        data_.InviteCodeUsed = false;
+        core::Utils::SetCash(c.cash);
+        EXPECT_DOUBLE_EQ(InviteRewards::OnCodeAccepted(data_), c.paid);
+        EXPECT_DOUBLE_EQ(core::Utils::GetCash(), c.cash + c.paid);
+        EXPECT_TRUE(data_.InviteCodeUsed);
+        EXPECT_EQ(core::Prefs::GetInt(keys::kUserCodeUsed), 1);
+    }
+    EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(5), 1.0);
+    EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(6), static_cast<double>(0.1f));
+    core::Utils::SetCash(95.0);
+    EXPECT_TRUE(InviteRewards::CanCollect());
+    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0), 1.0);
+    EXPECT_FALSE(InviteRewards::CanCollect());
+    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0), 0.0);
+    EXPECT_DOUBLE_EQ(core::Utils::GetCash(), 96.0);
+}
+
+}  // namespace
+}  // namespace net
