@@ -335,7 +335,7 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
 
 void HttpManager::ReqUserData() {
     const std::string did = deviceId_ ? deviceId_() : engine::Device::UniqueIdentifier();
-    Log::Info("ReqUserData did = " + did);
+    Log::Info("ReqUserData did = " + engine::Device::IdForLog(did));
     auto failed = [this] {
         RestoreUserFromStorage();
         CallComplete(ReqComplete);

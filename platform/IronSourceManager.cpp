@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/services/Device.h"
 #include "engine/services/Printable.h"
 #include "platform/PlatformManager.h"
 
@@ -41,7 +42,7 @@ void IronSourceManager::Start() {
         return;
     }
     sdk->SetClientSideCallbacks(true);
-    Log::Info(Cat("IronSource advertiser id ", sdk->GetAdvertiserId()));
+    Log::Info(Cat("IronSource advertiser id ", engine::Device::IdForLog(sdk->GetAdvertiserId())));
     sdk->ValidateIntegration();
     Log::Info("IronSource engine version: zentrix engine");
     sdk->Init(appKey);

@@ -115,6 +115,11 @@ bool Device::IsUuid(std::string_view text) {
     return true;
 }
 
+std::string Device::IdForLog(std::string_view id) {
+    if (id.size() <= 8) return std::string(id.empty() ? "(none)" : "...");
+    return std::string(id.substr(0, 8)) + "...";
+}
+
 std::string Device::UniqueIdentifier() {
     State& s = St();
     const fs::path dir = DataDir::Get();
@@ -132,9 +137,9 @@ std::string Device::UniqueIdentifier() {
         s.deviceId = NewUuid();
         if (exists) {
             Log::Warning(Cat("Device: ", file.string(), " is ", readable ? "not a valid id" : "unreadable",
-                             "; made a new device id ", s.deviceId));
+                             "; made a new device id ", IdForLog(s.deviceId)));
         } else {
-            Log::Info(Cat("Device: made the device id ", s.deviceId));
+            Log::Info(Cat("Device: made the device id ", IdForLog(s.deviceId)));
         }
         if (!WriteAtomically(file, s.deviceId + "\n")) {
             Log::Error(

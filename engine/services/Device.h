@@ -14,6 +14,9 @@ class Device {
     // folder cannot be written the id still holds for the rest of the run. Read again after
     // DataDir::Set changes the folder.
     static std::string UniqueIdentifier();
+    // The id as logs show it: its first eight characters. The game server hands a session token to
+    // whoever presents the whole id, so a log never holds it in full.
+    static std::string IdForLog(std::string_view id);
 
     // Whether the machine has a network route out (a default route, else an interface other than
     // loopback that is up). Not a probe of any server. The override, when set, wins (tests).

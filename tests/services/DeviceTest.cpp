@@ -56,6 +56,10 @@ TEST_F(DeviceTest, InvalidDeviceIdFileIsReplacedAndLogged) {
         const std::string id = Device::UniqueIdentifier();
         EXPECT_TRUE(Device::IsUuid(id));
         EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + 1);
+        // The whole id lets anyone act as this player on the game server: logs show only its start.
+        const std::string line = Log::LastLine(LogLevel::Warning);
+        EXPECT_EQ(line.find(id), std::string::npos) << line;
+        EXPECT_NE(line.find(id.substr(0, 8) + "..."), std::string::npos) << line;
         EXPECT_EQ(ReadFile(folder / "device-id"), id + "\n");
     }
     DataDir::Set(dir_.path() / "data");
