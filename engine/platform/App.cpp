@@ -164,6 +164,8 @@ bool App::Init(const AppOptions& options) {
     } else {
         WindowState::PrepareVideo();
         DisplayGuard::Install();
+        // A click on the window while another one has the focus still presses what is under it.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return Fatal(std::string("The display cannot be used (SDL_Init failed: ") + SDL_GetError() + ").");
         sdlStarted_ = true;
