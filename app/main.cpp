@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     engine::App& app = engine::App::Get();
     AddGameOptions(app);
     platformWiring.AddOptions(app);
+    // The catalogue loads on a worker while the display and the services start.
+    app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
     app.onStarted().Add([&app] {
         platformWiring.Start(services);
         LoadContent(app);
