@@ -181,6 +181,22 @@ Texture MakeTexture(SDL_Surface* surface) {
     return t;
 }
 
+Texture AdoptTexture(SDL_Surface* surface) {
+    if (!surface) return {};
+    if (!Software() || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        Texture t = MakeTexture(surface);
+        SDL_FreeSurface(surface);
+        return t;
+    }
+    soft::Premultiply(surface);
+    Texture t;
+    t.soft = surface;
+    t.width = surface->w;
+    t.height = surface->h;
+    t.serial = ++gNextSerial;
+    return t;
+}
+
 void FreeTexture(Texture& t) {
     if (t.gpu) SDL_DestroyTexture(t.gpu);
     if (t.soft) SDL_FreeSurface(t.soft);

@@ -22,6 +22,10 @@ void Flush();
 bool Software();
 // A texture from a straight-alpha surface (copied); empty and logged on failure.
 Texture MakeTexture(SDL_Surface* surface);
+// The same, taking the surface over: in memory, an ARGB8888 surface becomes the texture itself
+// (premultiplied in place) instead of being copied, so a raster is held once. The surface is
+// freed or kept by the texture either way.
+Texture AdoptTexture(SDL_Surface* surface);
 void FreeTexture(Texture& texture);
 void SetClip(const SDL_Rect* clip);
 const SDL_Rect* Clip();
