@@ -57,6 +57,12 @@ public:
     void SetFrameDrawer(FrameDrawer drawer) { drawer_ = std::move(drawer); }
     // The window's content was lost or changed size: the next frame is drawn in full.
     void Invalidate() { damaged_ = true; }
+    // Called by a frame drawer: only output rows [from, to) changed in this frame (a window drawn
+    // in memory then shows just those).
+    void PresentRows(int from, int to) {
+        presentFrom_ = from;
+        presentTo_ = to;
+    }
     // Whether the last DrawFrame put a new picture on the output.
     bool presented() const { return presented_; }
     // Raised by Shutdown while the renderer still exists: textures made with it are freed here.
@@ -79,6 +85,7 @@ private:
     FrameDrawer drawer_;
     bool damaged_ = true;
     bool presented_ = false;
+    int presentFrom_ = 0, presentTo_ = -1;  // -1: the whole output
     bool windowSurface_ = false;  // surface_ belongs to the window
 };
 

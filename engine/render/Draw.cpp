@@ -395,16 +395,25 @@ bool EndRecording() {
     return !gShownValid || !(gFrame == gShown);
 }
 
-void Replay() {
+void Replay(bool whole, int* rowFrom, int* rowTo) {
     if (gSoft.pixels) {
-        soft::Target whole = gSoft;
-        whole.x0 = 0, whole.y0 = 0, whole.x1 = whole.width, whole.y1 = whole.height;
-        soft::Fill(whole, {0, 0, float(whole.width), float(whole.height)}, gSoftClear);
-        gBatch.Flush(&gSoftShown);
+        soft::Target rows = gSoft;
+        rows.x0 = 0, rows.y0 = 0, rows.x1 = rows.width, rows.y1 = rows.height;
+        const SDL_Color& a = gSoftClear;
+        const SDL_Color& b = gSoftShownClear;
+        // Only the rows whose draws changed are drawn again: the rest of the pixels are the same.
+        if (!whole && gShownValid && a.r == b.r && a.g == b.g && a.b == b.b && gBatch.TargetHeight() == rows.height)
+            gBatch.ChangedRows(gSoftShown, &rows.y0, &rows.y1);
+        soft::Fill(rows, {0, 0, float(rows.width), float(rows.height)}, gSoftClear);
+        gBatch.Flush(&gSoftShown, rows.y0, rows.y1);
         gSoftShownClear = gSoftClear;
         gShownValid = true;
+        if (rowFrom) *rowFrom = rows.y0;
+        if (rowTo) *rowTo = rows.y1;
         return;
     }
+    if (rowFrom) *rowFrom = 0;
+    if (rowTo) *rowTo = gSoft.height;
     SDL_Renderer* r = gTarget;
     if (!r) return;
     SDL_RenderSetClipRect(r, nullptr);

@@ -48,8 +48,10 @@ void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
 void BeginRecording(Color clear);
 // Stops recording; true when the frame differs from the one last replayed.
 bool EndRecording();
-// Draws the recorded frame (clear included) and remembers it as the one on screen.
-void Replay();
+// Draws the recorded frame (clear included) and remembers it as the one on screen. In memory, and
+// unless `whole`, only the rows that differ from the frame on screen are drawn again; the rows
+// drawn are [*rowFrom, *rowTo) when asked.
+void Replay(bool whole = true, int* rowFrom = nullptr, int* rowTo = nullptr);
 // Throws away a recorded frame that is not going to be drawn.
 void Discard();
 // Forgets the frame on screen: the next recorded frame is drawn whatever it holds.

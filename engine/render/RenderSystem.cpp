@@ -85,7 +85,9 @@ bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
         draw::Discard();
         return false;
     }
-    draw::Replay();
+    int from = 0, to = 0;
+    draw::Replay(mustRedraw, &from, &to);
+    Graphics::Get().PresentRows(from, to);
     return true;
 }
 

@@ -500,23 +500,28 @@ void Batch::Run(int y0, int y1) const {
     }
 }
 
-void Batch::Flush(Batch* keep) {
+void Batch::Flush(Batch* keep) { Flush(keep, 0, TargetHeight()); }
+
+void Batch::Flush(Batch* keep, int from, int to) {
     if (commands_.empty()) {
         if (keep) keep->Clear();
         return;
     }
-    const int height = commands_.front().dst.height;
+    from = std::max(from, 0);
+    to = std::min(to, commands_.front().dst.height);
+    const int rows = to - from;
     const int threads = Threads();
-    if (threads <= 1 || height < 64) {
-        Run(0, height);
+    if (rows <= 0) {
+    } else if (threads <= 1 || rows < 64) {
+        Run(from, to);
     } else {
         // Bands small enough to share uneven work, pulled from a counter by every thread.
         constexpr int kBandRows = 32;
-        const int bands = (height + kBandRows - 1) / kBandRows;
+        const int bands = (rows + kBandRows - 1) / kBandRows;
         std::atomic<int> next{0};
         const std::function<void()> job = [&] {
             for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
-                Run(b * kBandRows, std::min(height, (b + 1) * kBandRows));
+                Run(from + b * kBandRows, std::min(to, from + (b + 1) * kBandRows));
         };
         Workers().Run(threads - 1, job);
     }
@@ -557,6 +562,31 @@ bool Same(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 }  // namespace
+
+void Batch::ChangedRows(const Batch& o, int* y0, int* y1) const {
+    const int height = TargetHeight();
+    *y0 = 0;
+    *y1 = height;
+    if (commands_.size() != o.commands_.size() || commands_.empty() || !Same(commands_[0].dst, o.commands_[0].dst))
+        return;
+    int lo = height, hi = 0;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command &a = commands_[i], &b = o.commands_[i];
+        bool same = a.kind == b.kind && Same(a.dst, b.dst) && a.hasTex == b.hasTex && (!a.hasTex || Same(a.tex, b.tex)) &&
+                    Same(a.rect, b.rect) && Same(a.m, b.m) && Same(a.color, b.color) &&
+                    a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+        for (size_t v = 0; same && v < a.vertexCount; ++v)
+            same = Same(vertices_[a.firstVertex + v], o.vertices_[b.firstVertex + v]);
+        for (size_t k = 0; same && k < a.indexCount; ++k)
+            same = indices_[a.firstIndex + k] == o.indices_[b.firstIndex + k];
+        if (same) continue;
+        // A row either side: bilinear sampling and edge coverage reach just past the bounds.
+        lo = std::min({lo, a.y0 - 1, b.y0 - 1});
+        hi = std::max({hi, a.y1 + 2, b.y1 + 2});
+    }
+    *y0 = std::clamp(lo, 0, height);
+    *y1 = std::clamp(hi, *y0, height);
+}
 
 bool Batch::SameAs(const Batch& o) const {
     if (commands_.size() != o.commands_.size() || vertices_.size() != o.vertices_.size() || indices_ != o.indices_)
