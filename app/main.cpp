@@ -12,10 +12,9 @@
 #include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Device.h"
 
@@ -78,13 +77,12 @@ void LoadContent(engine::App& app) {
     if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, error);
 }
 
-// After the loading screen is built: its first picture is drawn (the rasters it needs are then
-// ready) while the catalogue finishes, and only then is the catalogue waited for.
+// After the loading screen is built: the textures of its first picture are made while the
+// catalogue finishes, and only then is the catalogue waited for.
 void FinishLoadingCatalogue(engine::App& app) {
     if (!catalogueLoading) return;
     catalogueLoading = false;
-    const engine::Camera* cam = engine::Camera::main();
-    engine::Graphics::Get().DrawFrame(cam ? cam->backgroundColor : engine::Color::Hex(0x101522));
+    engine::RenderSystem::Get().Prepare();
     std::string error;
     if (core::Global::LoadCatalogue(&error)) return;
     ShowCatalogueError(app, error);

@@ -91,6 +91,14 @@ bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
     return true;
 }
 
+void RenderSystem::Prepare() {
+    if (!Graphics::Get().renderer()) return;
+    draw::BeginRecording(Color::Hex(0));
+    Draw();
+    draw::EndRecording();
+    draw::Discard();
+}
+
 void RenderSystem::ReleaseTextures() {
     draw::Flush();
     draw::ForgetShown();
