@@ -106,5 +106,7 @@ int main(int argc, char** argv) {
         content::EnsureSaveNotice();
     });
     engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
-    return app.Main(argc, argv);
+    const int status = app.Main(argc, argv);
+    core::Global::WaitForPreload();
+    return status;
 }

@@ -223,6 +223,10 @@ void Global::PreloadCatalogue() {
     }
 }
 
+void Global::WaitForPreload() {
+    if (ThePreload().loaded.valid()) ThePreload().loaded.wait();
+}
+
 bool Global::LoadCatalogue(std::string* error) {
     Preload& p = ThePreload();
     if (!p.loaded.valid()) return LoadCatalogueNow(error);

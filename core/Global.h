@@ -41,6 +41,9 @@ class Global {
     // Starts the load on a worker thread, so that it overlaps the rest of start-up. Until the next
     // LoadCatalogue call has returned, nothing may read or write the catalogue state above.
     static void PreloadCatalogue();
+    // Waits for a started load that nobody asked for (the run ended first): before leaving main,
+    // so that the worker never outlives the statics it uses.
+    static void WaitForPreload();
     // Whether a catalogue with at least one chapter is in place.
     static bool IsCatalogueLoaded() { return !Chapters.empty(); }
 
