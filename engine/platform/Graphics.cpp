@@ -168,7 +168,7 @@ void Graphics::DrawFrame(Color clear) {
     presented_ = false;
     // A window destroyed from outside has nothing left to draw on.
     if (!renderer_ || (window_ && DisplayGuard::WindowLost())) return;
-    presentFrom_ = 0, presentTo_ = -1;
+    presentRows_.clear();
     if (window_ && drawer_) {
         if (!drawer_(clear, damaged_)) return;
     } else {
@@ -177,10 +177,13 @@ void Graphics::DrawFrame(Color clear) {
         onDraw_.Raise();
     }
     if (windowSurface_) {
-        const bool part = !damaged_ && presentFrom_ >= 0 && presentFrom_ < presentTo_ && presentTo_ <= pixelH_ &&
-                          presentTo_ - presentFrom_ < pixelH_;
-        const SDL_Rect rows{0, presentFrom_, pixelW_, presentTo_ - presentFrom_};
-        if ((part ? SDL_UpdateWindowSurfaceRects(window_, &rows, 1) : SDL_UpdateWindowSurface(window_)) != 0) {
+        std::vector<SDL_Rect> rows;
+        if (!damaged_)
+            for (const auto& [from, to] : presentRows_)
+                if (from >= 0 && from < to && to <= pixelH_) rows.push_back({0, from, pixelW_, to - from});
+        const bool part = !rows.empty() && rows.size() == presentRows_.size();
+        if ((part ? SDL_UpdateWindowSurfaceRects(window_, rows.data(), int(rows.size()))
+                  : SDL_UpdateWindowSurface(window_)) != 0) {
             Log::Warning(std::string("Graphics: the window's pixels were not shown: ") + SDL_GetError());
             RefreshSize();  // the next frame draws in full into the window's current pixels
             return;

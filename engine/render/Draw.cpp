@@ -395,25 +395,28 @@ bool EndRecording() {
     return !gShownValid || !(gFrame == gShown);
 }
 
-void Replay(bool whole, int* rowFrom, int* rowTo) {
+void Replay(bool whole, std::vector<std::pair<int, int>>* drawn) {
+    if (drawn) drawn->clear();
     if (gSoft.pixels) {
         soft::Target rows = gSoft;
         rows.x0 = 0, rows.y0 = 0, rows.x1 = rows.width, rows.y1 = rows.height;
         const SDL_Color& a = gSoftClear;
         const SDL_Color& b = gSoftShownClear;
         // Only the rows whose draws changed are drawn again: the rest of the pixels are the same.
+        soft::Batch::Rows changed{{0, rows.height}};
         if (!whole && gShownValid && a.r == b.r && a.g == b.g && a.b == b.b && gBatch.TargetHeight() == rows.height)
-            gBatch.ChangedRows(gSoftShown, &rows.y0, &rows.y1);
-        soft::Fill(rows, {0, 0, float(rows.width), float(rows.height)}, gSoftClear);
-        gBatch.Flush(&gSoftShown, rows.y0, rows.y1);
+            changed = gBatch.ChangedRows(gSoftShown);
+        for (const auto& [from, to] : changed) {
+            rows.y0 = from, rows.y1 = to;
+            soft::Fill(rows, {0, 0, float(rows.width), float(rows.height)}, gSoftClear);
+        }
+        gBatch.Flush(&gSoftShown, changed);
         gSoftShownClear = gSoftClear;
         gShownValid = true;
-        if (rowFrom) *rowFrom = rows.y0;
-        if (rowTo) *rowTo = rows.y1;
+        if (drawn && !(changed.size() == 1 && changed[0].first == 0 && changed[0].second == gSoft.height))
+            *drawn = changed;
         return;
     }
-    if (rowFrom) *rowFrom = 0;
-    if (rowTo) *rowTo = gSoft.height;
     SDL_Renderer* r = gTarget;
     if (!r) return;
     SDL_RenderSetClipRect(r, nullptr);

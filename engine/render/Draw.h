@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,9 +50,9 @@ void BeginRecording(Color clear);
 // Stops recording; true when the frame differs from the one last replayed.
 bool EndRecording();
 // Draws the recorded frame (clear included) and remembers it as the one on screen. In memory, and
-// unless `whole`, only the rows that differ from the frame on screen are drawn again; the rows
-// drawn are [*rowFrom, *rowTo) when asked.
-void Replay(bool whole = true, int* rowFrom = nullptr, int* rowTo = nullptr);
+// unless `whole`, only the rows that differ from the frame on screen are drawn again; `drawn`
+// (when given) gets the row ranges drawn, or stays empty when the whole output was.
+void Replay(bool whole = true, std::vector<std::pair<int, int>>* drawn = nullptr);
 // Throws away a recorded frame that is not going to be drawn.
 void Discard();
 // Forgets the frame on screen: the next recorded frame is drawn whatever it holds.

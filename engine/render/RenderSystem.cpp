@@ -85,9 +85,9 @@ bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
         draw::Discard();
         return false;
     }
-    int from = 0, to = 0;
-    draw::Replay(mustRedraw, &from, &to);
-    Graphics::Get().PresentRows(from, to);
+    std::vector<std::pair<int, int>> rows;
+    draw::Replay(mustRedraw, &rows);
+    Graphics::Get().PresentRows(rows);
     return true;
 }
 

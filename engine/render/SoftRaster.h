@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Affine.h"
@@ -51,18 +52,20 @@ class Batch {
     // Draws everything recorded and empties the batch; with `keep`, what was drawn moves there
     // (for a later SameAs) instead of being thrown away.
     void Flush(Batch* keep = nullptr);
-    // The same for rows [y0, y1) only: every other row keeps the pixels it has.
-    void Flush(Batch* keep, int y0, int y1);
+    // Row ranges [first, second) of the target, top to bottom.
+    using Rows = std::vector<std::pair<int, int>>;
+    // The same for the given rows only: every other row keeps the pixels it has.
+    void Flush(Batch* keep, const Rows& rows);
     // Throws away what was recorded, drawing nothing.
     void Clear();
     bool empty() const { return commands_.empty(); }
     // Whether both hold the same draws of the same textures into the same target: replaying either
     // gives the same pixels. Compares addresses and serials, never reads a texture.
     bool SameAs(const Batch& other) const;
-    // The rows [*y0, *y1) outside which replaying this batch gives the same pixels as replaying
-    // `shown` (both into the same target): the rows of the draws that differ, or every row when the
-    // two do not line up draw for draw. An empty range when nothing differs.
-    void ChangedRows(const Batch& shown, int* y0, int* y1) const;
+    // The rows outside which replaying this batch gives the same pixels as replaying `shown` (both
+    // into the same target): those of the draws that differ, nearby ranges merged, or every row
+    // when the two do not line up draw for draw. Empty when nothing differs.
+    Rows ChangedRows(const Batch& shown) const;
     // The height of the target drawn into (0 when nothing is recorded).
     int TargetHeight() const { return commands_.empty() ? 0 : commands_.front().dst.height; }
 

@@ -123,6 +123,8 @@ TEST_P(SoftwareWindowTest, ResizedWindowDrawsIntoItsNewPixels) {
 TEST_P(SoftwareWindowTest, RedrawingOnlyTheChangedRowsGivesTheFullPicture) {
     RectTransform* picture = BuildScene();
     Image* image = picture->gameObject()->GetComponent<Image>();
+    Image* badge = Node(picture->parent(), "Badge", 500, 1150, 60, 60)->gameObject()->AddComponent<Image>();
+    badge->color = Color(0.9f, 0.3f, 0.2f, 1);
     Frame();
     const struct {
         const char* change;
@@ -133,6 +135,10 @@ TEST_P(SoftwareWindowTest, RedrawingOnlyTheChangedRowsGivesTheFullPicture) {
         {"tinted", [&] { image->color = Color(0.2f, 0.9f, 0.4f, 0.7f); }},
         {"hidden", [&] { picture->gameObject()->SetActive(false); }},
         {"shown again", [&] { picture->gameObject()->SetActive(true); }},
+        {"two far apart at once", [&] {
+             picture->SetAnchoredPosition(picture->anchoredPosition() + Vec2{-7, 3});
+             badge->color = Color(0.2f, 0.3f, 0.9f, 0.8f);
+         }},
     };
     for (const auto& c : cases) {
         c.apply();
