@@ -4,6 +4,7 @@
 #include "PlatformWiring.h"
 #include "content/ErrorScene.h"
 #include "content/GameScene.h"
+#include "content/LocalServices.h"
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     static app::PlatformWiring platformWiring;
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
+    content::InstallLocalServices(services, app);
     AddGameOptions(app);
     platformWiring.AddOptions(app);
     // The catalogue loads on a worker while the display and the services start.

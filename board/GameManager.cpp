@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LevelComplete.h"
+#include "economy/LevelCashRule.h"
 #include "core/PrefKeys.h"
 #include "engine/services/PlayerPrefs.h"
 #include "board/PanObject.h"
@@ -79,26 +80,25 @@ void GameManager::OnComplete() {
 }
 
 void GameManager::FollowUp() {
-    CompletionState state;
-    state.cashRewardTaken = Prefs::GetIsGetCashReward() != 0;
-    state.showCash = Services().Platform().CheckIsShowCash();
-    state.totalCash = Utils::GetCash();
-    state.tipShown = PlayerPrefs::GetInt(PrefKeys::kUserFirst95, 0) != 0;
     IDialogService& dialogs = Services().Dialogs();
-    switch (DecideFollowUp(state)) {
+    switch (economy::TakeLevelFollowUp(Services().Platform().CheckIsShowCash())) {
         case CompletionFollowUp::CashReward:
             dialogs.ShowDialog(DialogType::CashReward, DialogShow::REPLACE_CURRENT);
             break;
         case CompletionFollowUp::CashTip: {
-            PlayerPrefs::SetInt(PrefKeys::kUserFirst95, 1);
             core::GameServices* services = &Services();
-            dialogs.ShowOkDialog(
+            const bool shown = dialogs.ShowOkDialog(
                 kCashTipTitle, kCashTipText,
                 [services] {
                     services->Dialogs().CloseDialog(DialogType::Ok);
                     services->Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
                 },
                 DialogShow::REPLACE_CURRENT);
+            // Without an OK dialog the tip is lost (logged) but the level still completes.
+            if (!shown) {
+                Log::Warning("GameManager: the cash tip could not be shown");
+                dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+            }
             break;
         }
         case CompletionFollowUp::Win: dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT); break;

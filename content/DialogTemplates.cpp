@@ -1,5 +1,7 @@
 #include "content/DialogTemplates.h"
 
+#include "content/CashTemplates.h"
+
 #include "core/DialogType.h"
 #include "engine/core/World.h"
 
@@ -20,6 +22,8 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::Win, kWinDialogTemplate, BuildWinDialog},
         {DialogType::ExtraWord, kExtraWordDialogTemplate, BuildExtraWordDialog},
         {DialogType::Shop, kShopDialogTemplate, BuildShopDialog},
+        {DialogType::CashReward, kCashRewardDialogTemplate, BuildCashRewardDialog},
+        {DialogType::Exchange, kExchargeDialogTemplate, BuildExchargeDialog},
     };
     std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
     for (const Entry& e : entries) {
@@ -27,6 +31,7 @@ std::vector<std::string> RegisterDialogTemplates() {
         names[static_cast<size_t>(e.type)] = e.name;
     }
     engine::Templates::Register(kRubyFlyTemplate, BuildRubyFly);
+    engine::Templates::Register(kCashFlyTemplate, BuildCashFly);
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include "content/BoardTemplates.h"
 #include "content/ErrorScene.h"
 #include "content/GameMaster.h"
+#include "content/CashTemplates.h"
 #include "content/HeaderTemplate.h"
 #include "content/Layers.h"
 #include "content/ScreenCover.h"
@@ -74,6 +75,7 @@ void BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
     Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv", kTitleFont, 34, Color::White());
     level->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     scene->levelText = level;
+    BuildCashCounter(canvas, *scene->services, 184, 64, 148);
 }
 
 // The hint button with its two icons: the coin price, and the video tag when coins run short.

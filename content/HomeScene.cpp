@@ -4,6 +4,7 @@
 
 #include "content/GameMaster.h"
 #include "content/GameScene.h"
+#include "content/CashTemplates.h"
 #include "content/HeaderTemplate.h"
 #include "content/UiBuild.h"
 #include "core/GameServices.h"
@@ -100,6 +101,7 @@ void BuildHomeScene(core::GameServices& services) {
     scene->gameMaster = kGameMasterTemplate;
     scene->services = &services;
     BuildHeader(canvas, -1, services)->transform()->Find("BackButton")->gameObject()->SetActive(false);
+    BuildCashCounter(canvas, services, 150, 64, 200);
 
     const std::string first = "ZENTRIX", second = "CRUMBIX";
     const float size = 84, gap = 10;

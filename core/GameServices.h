@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,8 @@ public:
     virtual ~IPlatformService() = default;
     // Whether this player sees the cash features.
     virtual bool CheckIsShowCash() const = 0;
+    // CashDoubleLevel of the downloaded platform configuration; nothing until one has been downloaded.
+    virtual std::optional<int> CashDoubleLevel() const { return std::nullopt; }
 };
 
 // The one services object: the app owns it and the scene wrappers hand it to the components they

@@ -62,6 +62,21 @@ class Global {
     // The displayed number of the furthest unlocked level (0 when it has no level).
     static int GetCurrentLevel();
 
+    // Cash (dollars) and tokens (millionths of a dollar), stored; a missing key reads as 0.
+    static double GetTokens();
+    static void SetTokens(double value);
+    // The offer wall's last reported balance; not part of the cash total.
+    static double GetTapjoyCash();
+    static void SetTapjoyCash(double value);
+    // Cash + tokens / 1,000,000 in whole cents: the one figure every cash rule and display uses.
+    static int64_t GetTotalCents();
+    // The same total in dollars, rounded to two decimals.
+    static double GetTotalCash();
+    // Levels still pay cash: the total is at most $95.00.
+    static bool IsGetCash();
+    // "$ " + `cash` with exactly two decimals ("$ 0.50", "$ 100.00").
+    static std::string GetCashStr(double cash);
+
     // The steps below the loaders, for the encryptor's checks, tests and benchmarks.
     static std::optional<std::string> DecipherText(std::span<const std::uint8_t> bytes,
                                                    std::string* error = nullptr);

@@ -30,12 +30,6 @@ engine::Event<std::string>& VideoService::OnVedioClosedCallback() {
                                  : IRewardedVideoService::OnVedioClosedCallback();
 }
 
-bool CashRuleService::CheckIsShowCash() const {
-    if (PlatformManager::Instance) return PlatformManager::Instance->CheckIsShowCash();
-    engine::Log::Warning("CheckIsShowCash: no platform manager; cash features stay hidden");
-    return false;
-}
-
 void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const sdk::Settings& settings,
                             core::GameServices& services) {
     root->DontDestroyOnLoad();
@@ -44,7 +38,6 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
 
     services.SetAnalytics(std::make_shared<net::FlurryAnalytics>());
     services.SetVideos(std::make_shared<VideoService>());
-    services.SetPlatform(std::make_shared<CashRuleService>());
 
     auto* flurry = root->AddComponent<net::FlurryManager>();
     flurry->flurry = set.flurry;

@@ -15,12 +15,6 @@ class VideoService final : public core::IRewardedVideoService {
     engine::Event<std::string>& OnVedioClosedCallback() override;
 };
 
-// The cash-player rule of the platform manager, for the game's screens.
-class CashRuleService final : public core::IPlatformService {
-  public:
-    bool CheckIsShowCash() const override;
-};
-
 // Creates the long-lived outside-facing managers on `root` (marked to survive scene loads) in their
 // required order (ad scheduler before platform manager), hands them the set and the settings, and
 // installs the video and analytics services. `sdk` and `services` must outlive the run.

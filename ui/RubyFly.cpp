@@ -28,7 +28,7 @@ void RubyFly::OnMoveComplete() {
     tween::ScaleTo(transform(), 0.0f, 0.15f);
     Destroy(gameObject(), 0.3);
     if (auto* sound = presentation::SoundManager::instance) sound->PlayCoin();
-    Bump(GameObject::FindWithTag(kTargetTag));
+    Bump(GameObject::FindWithTag(targetTag));
     StartCoroutine(AddCoins());
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -11,6 +13,8 @@ namespace ui {
 class RubyFly : public engine::Component {
   public:
     static constexpr const char* kTargetTag = "Candy";
+    // The counter that bumps as the sprite lands.
+    std::string targetTag = kTargetTag;
 
     // The completion of the flight tween.
     void OnMoveComplete();

@@ -56,6 +56,13 @@ start() {
 }
 # Lets the window manager and the game catch up with the last request.
 settle() { sleep 1.5; }
+# Polls a condition for up to 20 s: a loaded machine may take longer than one settle to get there.
+eventually() {
+    for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
+inside_is() { [ "$(inside)" = "$1" ]; }
+size_is() { [ "$(inside | cut -d' ' -f3-)" = "$1" ]; }
 # Closes the window as its close button does and waits for an orderly exit.
 stop() {
     wmctrl -ic "$win"
@@ -77,23 +84,22 @@ maximised() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_H
 start
 xdotool windowmove "$win" 150 60
 xdotool windowsize "$win" 480 800
+eventually size_is "480 800" || fail "the window manager did not resize it: $(inside)"
 settle
 left=$(inside)
-[ "$(echo "$left" | cut -d' ' -f3-)" = "480 800" ] || fail "the window manager did not resize it: $left"
 stop
 start
-[ "$(inside)" = "$left" ] || fail "reopened at $(inside), left at $left"
+eventually inside_is "$left" || fail "reopened at $(inside), left at $left"
 
 # Maximised, then restarted: maximised again, and un-maximising goes back to the place before.
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+eventually maximised || fail "the window manager did not maximise it"
 settle
-maximised || fail "the window manager did not maximise it"
 stop
 start
-maximised || fail "reopened not maximised"
+eventually maximised || fail "reopened not maximised"
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
-settle
-[ "$(inside)" = "$left" ] || fail "un-maximised to $(inside), the normal place was $left"
+eventually inside_is "$left" || fail "un-maximised to $(inside), the normal place was $left"
 
 # Never below the minimum size.
 xdotool windowsize "$win" 100 100
@@ -107,15 +113,21 @@ stop
 
 # A place from a display that is gone, and one hanging off this display's corner: the window opens
 # whole on this display, title bar and bottom edge included.
+# The window at its stored size, frame included, inside the screen.
+whole() {
+    local x y w h
+    read -r x y w h <<<"$(inside)"
+    [ "$w $h" = "600 900" ] && [ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] &&
+        [ $((x + w + fr)) -le $screenW ] && [ $((y + h + fb)) -le $screenH ]
+}
 for place in "3000, \"y\": 2500" "$((screenW - 300)), \"y\": $((screenH - 400))"; do
     printf '{"x": %s, "width": 600, "height": 900, "maximized": false, "frame": [%d, %d, %d, %d]}\n' \
         "$place" "$fl" "$ft" "$fr" "$fb" >"$work/data/window.json"
     start
+    eventually whole
     read -r x y w h <<<"$(inside)"
     [ "$w $h" = "600 900" ] || fail "a size that fits changed to ${w}x${h}"
-    [ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] && [ $((x + w + fr)) -le $screenW ] &&
-        [ $((y + h + fb)) -le $screenH ] ||
-        fail "stored at x $place: not whole on the ${screenW}x${screenH} screen: inside $x,$y ${w}x${h}, frame $fl $fr $ft $fb"
+    whole || fail "stored at x $place: not whole on the ${screenW}x${screenH} screen: inside $x,$y ${w}x${h}, frame $fl $fr $ft $fb"
     stop
 done
 ! grep -qE "AddressSanitizer|runtime error" "$work/stderr" || fail "sanitizer report"

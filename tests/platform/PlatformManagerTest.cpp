@@ -48,7 +48,7 @@ TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
             data.CashLimitLevel = *c.configLimit;
             pm->GameData = data;
         }
-        EXPECT_EQ(services.Platform().CheckIsShowCash(), c.expected);
+        EXPECT_EQ(pm->CheckIsShowCash(), c.expected);
         EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), c.expected ? 1 : 0);
     }
 }

@@ -190,11 +190,14 @@ INSTANTIATE_TEST_SUITE_P(Gallery, GoldenTest,
                              return std::string(info.param.name);
                          });
 
-// The coin header on the game's backdrop, and the pause menu once it has scaled in over the dim.
+// The coin header on the game's backdrop, the pause menu once it has scaled in over the dim, and
+// the withdrawal overview of a new player.
 INSTANTIATE_TEST_SUITE_P(Shell, GoldenTest,
                          ::testing::Values(Shot{"header", 720, 1280, 12, 2, "shell"},
                                            Shot{"pause_dialog", 720, 1280, 60, 3, "shell",
-                                                static_cast<int>(core::DialogType::Pause)}),
+                                                static_cast<int>(core::DialogType::Pause)},
+                                           Shot{"withdraw_overview", 720, 1280, 60, 2, "shell",
+                                                static_cast<int>(core::DialogType::Exchange)}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,0 +1,24 @@
+#include "core/Cash.h"
+#include "core/Global.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
+#include "core/Utils.h"
+
+namespace core {
+
+double Global::GetTokens() { return Prefs::GetDouble(PrefKeys::kGameTokens); }
+void Global::SetTokens(double value) { Prefs::SetDouble(PrefKeys::kGameTokens, value); }
+double Global::GetTapjoyCash() { return Prefs::GetDouble(PrefKeys::kGameTapjoyCash); }
+void Global::SetTapjoyCash(double value) { Prefs::SetDouble(PrefKeys::kGameTapjoyCash, value); }
+
+int64_t Global::GetTotalCents() {
+    return cash::ToCents(Utils::GetCash() + GetTokens() / cash::kTokensPerDollar);
+}
+
+double Global::GetTotalCash() { return cash::FromCents(GetTotalCents()); }
+
+bool Global::IsGetCash() { return GetTotalCents() <= 9500; }
+
+std::string Global::GetCashStr(double cash) { return "$ " + cash::CentsText(cash::ToCents(cash)); }
+
+}  // namespace core

@@ -1,0 +1,147 @@
+#include "progress/Zentrix_ExchargeDialog.h"
+
+#include "core/Global.h"
+#include "economy/ExchargeState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "ui/Toast.h"
+
+namespace progress {
+using namespace engine;
+
+namespace {
+template <class T>
+void Show(const Ref<T>& r, bool shown) {
+    if (T* t = r.Get()) t->gameObject()->SetActive(shown);
+}
+void Show(const Ref<GameObject>& r, bool shown) {
+    if (GameObject* g = r.Get()) g->SetActive(shown);
+}
+// Present but, while inactive, invisible and deaf.
+void Offer(const Ref<Button>& r, bool active) {
+    Button* b = r.Get();
+    if (!b) return;
+    b->interactable = active;
+    if (auto* group = b->gameObject()->GetComponent<CanvasGroup>()) {
+        group->SetAlpha(active ? 1.0f : 0.0f);
+        group->interactable = active;
+        group->blocksRaycasts = active;
+    }
+}
+}  // namespace
+
+::ui::BasePanel* Zentrix_ExchargeDialog::MakePanel() { return AddPanel<ExchargePanel>(); }
+
+void Zentrix_ExchargeDialog::Connect(::ui::BasePanel* panel) {
+    if (Button* b = CloseBtn.Get()) b->onClick.Add(panel, [panel] { panel->Close(); });
+    if (Button* b = BackBtn.Get()) b->onClick.Add(this, [this] { ShowPage(1); });
+    if (Button* b = HelpBtn.Get()) b->onClick.Add(this, [this] { ShowPage(3); });
+    if (Button* b = BackBtn2.Get()) b->onClick.Add(this, [this] { ShowPage(1); });
+    if (Button* b = PayPalBtn.Get()) b->onClick.Add(this, [this] {
+            Log::Info(Cat("--------", core::Global::GetTotalCash()));
+            OpenPayout(2);
+        });
+    if (Button* b = GoogleBtn.Get()) b->onClick.Add(this, [this] { OpenPayout(1); });
+    if (Button* b = AmazonBtn.Get()) b->onClick.Add(this, [this] { OpenPayout(3); });
+    if (Button* b = SendBtn.Get()) b->onClick.Add(this, [this] { SendClick(); });
+}
+
+void Zentrix_ExchargeDialog::Start() {
+    UpdateCashInfo();
+    ShowPage(1);
+}
+
+void Zentrix_ExchargeDialog::ShowPage(int page) {
+    Show(panel1, page == 1);
+    Show(panel2, page == 2);
+    Show(panel3, page == 3);
+}
+
+void Zentrix_ExchargeDialog::UpdateCashInfo() {
+    const economy::ExchargeState s = economy::ExchargeState::For(core::Global::GetTotalCents());
+    if (Text* t = CashLab.Get()) t->text = s.cashText;
+    if (Text* t = CashDescLab.Get()) t->text = s.cashDescText;
+    if (Text* t = CashStrLab.Get()) t->text = s.tokensText;
+    UpdateState();
+}
+
+void Zentrix_ExchargeDialog::Reset() {
+    Show(DescLab, false);
+    Show(GetToken, false);
+    Show(TipLab, false);
+    Show(GoLevel, false);
+    Show(Email, false);
+    Show(SendBtn, false);
+    Show(EmailTipLab, false);
+    Show(CashPanel, false);
+    Show(TipLab1, false);
+    Show(GoLevel1, false);
+    Show(CashDescLab, false);
+    Show(GetToken1, false);
+    Show(CashStrLab, false);
+}
+
+void Zentrix_ExchargeDialog::UpdateState() {
+    const economy::ExchargeState s = economy::ExchargeState::For(core::Global::GetTotalCents());
+    Reset();
+    Show(CashPanel, true);
+    Show(GetToken, true);
+    Show(GetToken1, true);
+    Show(DescLab, s.descLab);
+    Show(CashDescLab, s.cashDescLab);
+    Show(CashStrLab, s.cashStrLab);
+    Show(TipLab, s.tipLab);
+    Show(TipLab1, s.tipLab1);
+    if (s.tipsCash95) Show(TipsCash95, *s.tipsCash95);
+    if (s.helpBtn) Show(HelpBtn, *s.helpBtn);
+    if (s.stage != economy::ExchargeState::Stage::Withdrawable) {
+        Offer(GetToken, s.tokenOffersActive);
+        Offer(GetToken1, s.tokenOffersActive);
+    }
+}
+
+void Zentrix_ExchargeDialog::OpenPayout(int item) {
+    if (!economy::ExchargeState::CanWithdraw(core::Global::GetTotalCents())) {
+        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(std::string(economy::kNeedAtLeast100), 1.5f);
+        else Log::Info(std::string(economy::kNeedAtLeast100));
+        return;
+    }
+    ShowPage(2);
+    Show(item1, item == 1);
+    Show(item2, item == 2);
+    Show(item3, item == 3);
+    // The form: the address, its send button and the answer line.
+    Show(Email, true);
+    Show(SendBtn, true);
+    if (Text* t = EmailTipLab.Get()) {
+        t->text = "This edition makes no payouts. Your cash balance is the game's score.";
+        t->gameObject()->SetActive(true);
+    }
+}
+
+void Zentrix_ExchargeDialog::SendClick() {
+    const std::string address = EmailInput.Get() ? EmailInput.Get()->text() : std::string();
+    const economy::PayoutFormReply reply = economy::SubmitPayoutForm(address);
+    Log::Info(reply.accepted ? "Payout form: a valid address; nothing is sent"
+                             : "Payout form: the address is not valid");
+    if (Text* t = EmailTipLab.Get()) {
+        t->text = reply.message;
+        t->gameObject()->SetActive(true);
+    }
+}
+
+void Zentrix_OpenCash::Start() {
+    Button* b = reward.Get();
+    if (!b) return;
+    core::GameServices* s = services;
+    b->onClick.Add(this, [s] {
+        core::GameServices& svc = s ? *s : core::GameServices::Unwired();
+        svc.Dialogs().ShowDialog(core::DialogType::Exchange, core::DialogShow::OVER_CURRENT);
+    });
+}
+
+}  // namespace progress
