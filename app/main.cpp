@@ -14,6 +14,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Resources.h"
 #include "engine/services/Device.h"
 #include "economy/MoneyManager.h"
 #include "net/HttpManager.h"
@@ -62,16 +65,42 @@ void AddGameOptions(engine::App& app) {
                           });
 }
 
-// The level data is needed before any screen can show a puzzle; without it the player gets an
-// explanation instead of a broken board.
-void LoadContent(engine::App& app) {
-    if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
-    std::string error;
-    if (core::Global::LoadCatalogue(&error)) return;
+// Whether the catalogue is still loading on its worker while the loading screen comes up.
+bool catalogueLoading = false;
+
+void ShowCatalogueError(engine::App& app, const std::string& error) {
     content::SetErrorMessage("Level data missing",
                              "The game's level data (resource \"levels\") could not be loaded, so no puzzle can "
                              "be shown. Reinstalling the game should fix this.\n\n" + error);
     app.options().scene = std::to_string(content::kErrorSceneIndex);
+}
+
+// The level data is needed before any screen can show a puzzle; without it the player gets an
+// explanation instead of a broken board.
+void LoadContent(engine::App& app) {
+    if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
+    // The loading screen reads the catalogue from its first frame on, so the worker may go on
+    // while the screen is built and drawn once; anything else waits for it here. A missing file
+    // is known at once and gets the error screen from the start.
+    const std::string& first = app.options().scene;
+    if ((first.empty() || first == "0") && engine::Resources::ResolvePath(core::Global::kLevelsResource)) {
+        catalogueLoading = true;
+        return;
+    }
+    std::string error;
+    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, error);
+}
+
+// After the loading screen is built: the textures of its first picture are made while the
+// catalogue finishes, and only then is the catalogue waited for.
+void FinishLoadingCatalogue(engine::App& app) {
+    if (!catalogueLoading) return;
+    catalogueLoading = false;
+    engine::RenderSystem::Get().Prepare();
+    std::string error;
+    if (core::Global::LoadCatalogue(&error)) return;
+    ShowCatalogueError(app, error);
+    engine::SceneManager::LoadScene(content::kErrorSceneIndex);
 }
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
@@ -100,11 +129,16 @@ int main(int argc, char** argv) {
     content::InstallLocalServices(services, app);
     AddGameOptions(app);
     platformWiring.AddOptions(app);
+    // The catalogue loads on a worker while the display and the services start.
+    app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
     app.onStarted().Add([&app] {
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
         StartGameServer(platformWiring.settings());
     });
-    return app.Main(argc, argv);
+    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
+    const int status = app.Main(argc, argv);
+    core::Global::WaitForPreload();
+    return status;
 }

@@ -203,7 +203,41 @@ bool CheckPlayable(const LevelData& data, std::string* why) {
 }
 }  // namespace
 
+namespace {
+struct Preload {
+    std::future<bool> loaded;
+    std::string error;
+};
+Preload& ThePreload() {
+    static Preload p;
+    return p;
+}
+}  // namespace
+
+void Global::PreloadCatalogue() {
+    Preload& p = ThePreload();
+    if (p.loaded.valid()) return;
+    try {
+        p.loaded = std::async(std::launch::async, [&p] { return LoadCatalogueNow(&p.error); });
+    } catch (const std::system_error&) {
+        // No thread to spare: LoadCatalogue loads it in place.
+    }
+}
+
+void Global::WaitForPreload() {
+    if (ThePreload().loaded.valid()) ThePreload().loaded.wait();
+}
+
 bool Global::LoadCatalogue(std::string* error) {
+    Preload& p = ThePreload();
+    if (!p.loaded.valid()) return LoadCatalogueNow(error);
+    const bool ok = p.loaded.get();
+    if (!ok) SetError(error, std::move(p.error));
+    p.error.clear();
+    return ok;
+}
+
+bool Global::LoadCatalogueNow(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
     std::future<std::optional<WordSet>> extra;
     try {

@@ -36,7 +36,14 @@ class Global {
     // groups the chapters and fills the bonus set. False, with the reason logged and in `error`,
     // when "levels" is missing, does not decipher or parse, or holds no playable level; the
     // catalogue state is then left as it was and the game must not go on to the board.
+    // After PreloadCatalogue it waits for that load instead and answers with its result.
     static bool LoadCatalogue(std::string* error = nullptr);
+    // Starts the load on a worker thread, so that it overlaps the rest of start-up. Until the next
+    // LoadCatalogue call has returned, nothing may read or write the catalogue state above.
+    static void PreloadCatalogue();
+    // Waits for a started load that nobody asked for (the run ended first): before leaving main,
+    // so that the worker never outlives the statics it uses.
+    static void WaitForPreload();
     // Whether a catalogue with at least one chapter is in place.
     static bool IsCatalogueLoaded() { return !Chapters.empty(); }
 
@@ -87,6 +94,9 @@ class Global {
     static std::vector<Chapter> Split(const LevelData& data);
     // Why a parsed catalogue cannot be played, or nothing when it can.
     static std::optional<std::string> CheckLevelData(const LevelData& data);
+
+  private:
+    static bool LoadCatalogueNow(std::string* error);
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <source_location>
 
 namespace engine {
 
@@ -10,14 +11,21 @@ namespace engine {
 class Activity {
   public:
     // Something is moving or may change without input: the next frame comes at once.
-    static void KeepAwake() { awake_ = true; }
+    static void KeepAwake(std::source_location at = std::source_location::current()) {
+        if (!awake_) awakeBy_ = at;
+        awake_ = true;
+    }
     // Something is due `seconds` of real time from now.
-    static void WakeIn(double seconds) {
-        if (seconds < wakeIn_) wakeIn_ = seconds < 0 ? 0 : seconds;
+    static void WakeIn(double seconds, std::source_location at = std::source_location::current()) {
+        if (seconds < wakeIn_) {
+            wakeIn_ = seconds < 0 ? 0 : seconds;
+            wakeBy_ = at;
+        }
     }
     // The same for `seconds` of game time (nothing is due while time is stopped).
-    static void WakeInGameTime(double seconds, float timeScale) {
-        if (timeScale > 0) WakeIn(seconds / timeScale);
+    static void WakeInGameTime(double seconds, float timeScale,
+                               std::source_location at = std::source_location::current()) {
+        if (timeScale > 0) WakeIn(seconds / timeScale, at);
     }
 
     // Ambient decoration (a title that bobs, a button that breathes) comes to rest once the player
@@ -30,6 +38,10 @@ class Activity {
     static bool AmbientResting(double now) { return allowRest_ && now - stirred_ >= kAmbientRestAfter; }
 
     static bool awake() { return awake_; }
+    // Where this frame's first KeepAwake and its earliest wake-up were asked (to find what keeps
+    // an idle window busy).
+    static const std::source_location& awakeBy() { return awakeBy_; }
+    static const std::source_location& wakeBy() { return wakeBy_; }
     // Seconds until the earliest scheduled change; infinity when none.
     static double wakeIn() { return wakeIn_; }
     static void Reset() {
@@ -40,6 +52,8 @@ class Activity {
   private:
     static inline bool awake_ = true;
     static inline double wakeIn_ = 0;
+    static inline std::source_location awakeBy_{};
+    static inline std::source_location wakeBy_{};
     static inline bool allowRest_ = false;
     static inline double stirred_ = 0;
 };

@@ -150,6 +150,7 @@ bool App::Init(const AppOptions& options) {
     DataDir::Set(dataDir_);
     Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
     Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
+    logReady_.Raise();
 
     if (options_.headless) {
         // No window and no audio device; the renderer draws into memory.
@@ -319,6 +320,16 @@ void App::Frame() {
     // A frame that showed something new, took input or left something moving is followed at once;
     // otherwise nothing will change before the next event or scheduled wake-up.
     idle_ = !options_.headless && !script_ && !input && !Activity::awake() && !Graphics::Get().presented();
+    // ZC_WAKE_TRACE=1 prints why each frame in a window was followed at once: input, a new picture,
+    // or the source line that kept it awake (an idle window that keeps drawing starts here).
+    if (static const bool trace = SDL_getenv("ZC_WAKE_TRACE") != nullptr; trace && !options_.headless) {
+        const auto& a = Activity::awakeBy();
+        const auto& w = Activity::wakeBy();
+        std::fprintf(stderr, "frame %llu input=%d presented=%d awake=%s:%u wake in %.3f s (%s:%u)\n",
+                     static_cast<unsigned long long>(frame_), input, Graphics::Get().presented(),
+                     Activity::awake() ? a.file_name() : "-", Activity::awake() ? a.line() : 0,
+                     Activity::wakeIn(), w.file_name(), w.line());
+    }
 }
 
 void App::Pace(uint64_t frameBegin) {

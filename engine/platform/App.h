@@ -63,6 +63,9 @@ public:
     // Raised once after Init (services started, before the first scene loads): the game's hook to
     // set up long-lived things.
     Event<>& onStarted() { return started_; }
+    // Raised in Init as soon as the data folder and its log are in place, before the display and
+    // the services start: slow loads that log can begin here on a worker and overlap the rest.
+    Event<>& onLogReady() { return logReady_; }
     // Raised before shutdown.
     Event<>& onQuit() { return quitting_; }
 
@@ -96,6 +99,7 @@ private:
     int frame_ = 0;
     std::string fatal_;
     Event<> started_;
+    Event<> logReady_;
     Event<> quitting_;
 };
 

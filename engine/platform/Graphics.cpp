@@ -168,6 +168,7 @@ void Graphics::DrawFrame(Color clear) {
     presented_ = false;
     // A window destroyed from outside has nothing left to draw on.
     if (!renderer_ || (window_ && DisplayGuard::WindowLost())) return;
+    presentRows_.clear();
     if (window_ && drawer_) {
         if (!drawer_(clear, damaged_)) return;
     } else {
@@ -176,7 +177,13 @@ void Graphics::DrawFrame(Color clear) {
         onDraw_.Raise();
     }
     if (windowSurface_) {
-        if (SDL_UpdateWindowSurface(window_) != 0) {
+        std::vector<SDL_Rect> rows;
+        if (!damaged_)
+            for (const auto& [from, to] : presentRows_)
+                if (from >= 0 && from < to && to <= pixelH_) rows.push_back({0, from, pixelW_, to - from});
+        const bool part = !rows.empty() && rows.size() == presentRows_.size();
+        if ((part ? SDL_UpdateWindowSurfaceRects(window_, rows.data(), int(rows.size()))
+                  : SDL_UpdateWindowSurface(window_)) != 0) {
             Log::Warning(std::string("Graphics: the window's pixels were not shown: ") + SDL_GetError());
             RefreshSize();  // the next frame draws in full into the window's current pixels
             return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -57,6 +59,9 @@ public:
     void SetFrameDrawer(FrameDrawer drawer) { drawer_ = std::move(drawer); }
     // The window's content was lost or changed size: the next frame is drawn in full.
     void Invalidate() { damaged_ = true; }
+    // Called by a frame drawer: only these output row ranges [first, second) changed in this frame
+    // (a window drawn in memory then shows just those); empty: the whole output.
+    void PresentRows(const std::vector<std::pair<int, int>>& rows) { presentRows_ = rows; }
     // Whether the last DrawFrame put a new picture on the output.
     bool presented() const { return presented_; }
     // Raised by Shutdown while the renderer still exists: textures made with it are freed here.
@@ -79,6 +84,7 @@ private:
     FrameDrawer drawer_;
     bool damaged_ = true;
     bool presented_ = false;
+    std::vector<std::pair<int, int>> presentRows_;  // empty: the whole output
     bool windowSurface_ = false;  // surface_ belongs to the window
 };
 

@@ -181,6 +181,22 @@ Texture MakeTexture(SDL_Surface* surface) {
     return t;
 }
 
+Texture AdoptTexture(SDL_Surface* surface) {
+    if (!surface) return {};
+    if (!Software() || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        Texture t = MakeTexture(surface);
+        SDL_FreeSurface(surface);
+        return t;
+    }
+    soft::Premultiply(surface);
+    Texture t;
+    t.soft = surface;
+    t.width = surface->w;
+    t.height = surface->h;
+    t.serial = ++gNextSerial;
+    return t;
+}
+
 void FreeTexture(Texture& t) {
     if (t.gpu) SDL_DestroyTexture(t.gpu);
     if (t.soft) SDL_FreeSurface(t.soft);
@@ -379,14 +395,26 @@ bool EndRecording() {
     return !gShownValid || !(gFrame == gShown);
 }
 
-void Replay() {
+void Replay(bool whole, std::vector<std::pair<int, int>>* drawn) {
+    if (drawn) drawn->clear();
     if (gSoft.pixels) {
-        soft::Target whole = gSoft;
-        whole.x0 = 0, whole.y0 = 0, whole.x1 = whole.width, whole.y1 = whole.height;
-        soft::Fill(whole, {0, 0, float(whole.width), float(whole.height)}, gSoftClear);
-        gBatch.Flush(&gSoftShown);
+        soft::Target rows = gSoft;
+        rows.x0 = 0, rows.y0 = 0, rows.x1 = rows.width, rows.y1 = rows.height;
+        const SDL_Color& a = gSoftClear;
+        const SDL_Color& b = gSoftShownClear;
+        // Only the rows whose draws changed are drawn again: the rest of the pixels are the same.
+        soft::Batch::Rows changed{{0, rows.height}};
+        if (!whole && gShownValid && a.r == b.r && a.g == b.g && a.b == b.b && gBatch.TargetHeight() == rows.height)
+            changed = gBatch.ChangedRows(gSoftShown);
+        for (const auto& [from, to] : changed) {
+            rows.y0 = from, rows.y1 = to;
+            soft::Fill(rows, {0, 0, float(rows.width), float(rows.height)}, gSoftClear);
+        }
+        gBatch.Flush(&gSoftShown, changed);
         gSoftShownClear = gSoftClear;
         gShownValid = true;
+        if (drawn && !(changed.size() == 1 && changed[0].first == 0 && changed[0].second == gSoft.height))
+            *drawn = changed;
         return;
     }
     SDL_Renderer* r = gTarget;

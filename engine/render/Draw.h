@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,10 @@ void Flush();
 bool Software();
 // A texture from a straight-alpha surface (copied); empty and logged on failure.
 Texture MakeTexture(SDL_Surface* surface);
+// The same, taking the surface over: in memory, an ARGB8888 surface becomes the texture itself
+// (premultiplied in place) instead of being copied, so a raster is held once. The surface is
+// freed or kept by the texture either way.
+Texture AdoptTexture(SDL_Surface* surface);
 void FreeTexture(Texture& texture);
 void SetClip(const SDL_Rect* clip);
 const SDL_Rect* Clip();
@@ -44,8 +49,10 @@ void Triangles(const Texture* texture, const std::vector<SDL_Vertex>& vertices,
 void BeginRecording(Color clear);
 // Stops recording; true when the frame differs from the one last replayed.
 bool EndRecording();
-// Draws the recorded frame (clear included) and remembers it as the one on screen.
-void Replay();
+// Draws the recorded frame (clear included) and remembers it as the one on screen. In memory, and
+// unless `whole`, only the rows that differ from the frame on screen are drawn again; `drawn`
+// (when given) gets the row ranges drawn, or stays empty when the whole output was.
+void Replay(bool whole = true, std::vector<std::pair<int, int>>* drawn = nullptr);
 // Throws away a recorded frame that is not going to be drawn.
 void Discard();
 // Forgets the frame on screen: the next recorded frame is drawn whatever it holds.

@@ -85,8 +85,18 @@ bool RenderSystem::DrawIfChanged(Color clear, bool mustRedraw) {
         draw::Discard();
         return false;
     }
-    draw::Replay();
+    std::vector<std::pair<int, int>> rows;
+    draw::Replay(mustRedraw, &rows);
+    Graphics::Get().PresentRows(rows);
     return true;
+}
+
+void RenderSystem::Prepare() {
+    if (!Graphics::Get().renderer()) return;
+    draw::BeginRecording(Color::Hex(0));
+    Draw();
+    draw::EndRecording();
+    draw::Discard();
 }
 
 void RenderSystem::ReleaseTextures() {

@@ -33,6 +33,9 @@ class RenderSystem {
     // A window's frame: records Draw and replays it (after the clear) only when it differs from the
     // frame on screen or the window lost its content; answers whether it drew.
     bool DrawIfChanged(Color clear, bool mustRedraw);
+    // Makes every texture the scene would draw now (rasters, text) without drawing a pixel: a
+    // screen built while something else finishes is then quick to show.
+    void Prepare();
     // Raised at the start of Draw, before anything is collected: UI layout runs here.
     Event<>& onBeforeDraw() { return beforeDraw_; }
     // Frees every cached texture (the renderer is going away).

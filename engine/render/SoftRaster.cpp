@@ -500,23 +500,32 @@ void Batch::Run(int y0, int y1) const {
     }
 }
 
-void Batch::Flush(Batch* keep) {
+void Batch::Flush(Batch* keep) { Flush(keep, Rows{{0, TargetHeight()}}); }
+
+void Batch::Flush(Batch* keep, const Rows& rows) {
     if (commands_.empty()) {
         if (keep) keep->Clear();
         return;
     }
+    // Bands small enough to share uneven work, pulled from a counter by every thread.
+    constexpr int kBandRows = 32;
     const int height = commands_.front().dst.height;
+    Rows bands;
+    int total = 0;
+    for (auto [from, to] : rows) {
+        from = std::max(from, 0);
+        to = std::min(to, height);
+        for (int y = from; y < to; y += kBandRows) bands.emplace_back(y, std::min(to, y + kBandRows));
+        total += std::max(0, to - from);
+    }
     const int threads = Threads();
-    if (threads <= 1 || height < 64) {
-        Run(0, height);
+    if (threads <= 1 || total < 64) {
+        for (const auto& [from, to] : bands) Run(from, to);
     } else {
-        // Bands small enough to share uneven work, pulled from a counter by every thread.
-        constexpr int kBandRows = 32;
-        const int bands = (height + kBandRows - 1) / kBandRows;
-        std::atomic<int> next{0};
+        std::atomic<size_t> next{0};
         const std::function<void()> job = [&] {
-            for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
-                Run(b * kBandRows, std::min(height, (b + 1) * kBandRows));
+            for (size_t b = next.fetch_add(1); b < bands.size(); b = next.fetch_add(1))
+                Run(bands[b].first, bands[b].second);
         };
         Workers().Run(threads - 1, job);
     }
@@ -557,6 +566,40 @@ bool Same(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 }  // namespace
+
+Batch::Rows Batch::ChangedRows(const Batch& o) const {
+    const int height = TargetHeight();
+    if (commands_.size() != o.commands_.size() || commands_.empty() || !Same(commands_[0].dst, o.commands_[0].dst))
+        return {{0, height}};
+    Rows rows;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command &a = commands_[i], &b = o.commands_[i];
+        bool same = a.kind == b.kind && Same(a.dst, b.dst) && a.hasTex == b.hasTex && (!a.hasTex || Same(a.tex, b.tex)) &&
+                    Same(a.rect, b.rect) && Same(a.m, b.m) && Same(a.color, b.color) &&
+                    a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+        for (size_t v = 0; same && v < a.vertexCount; ++v)
+            same = Same(vertices_[a.firstVertex + v], o.vertices_[b.firstVertex + v]);
+        for (size_t k = 0; same && k < a.indexCount; ++k)
+            same = indices_[a.firstIndex + k] == o.indices_[b.firstIndex + k];
+        if (same) continue;
+        // A row either side: bilinear sampling and edge coverage reach just past the bounds. Where
+        // it was and where it is now both change.
+        rows.emplace_back(std::clamp(a.y0 - 1, 0, height), std::clamp(a.y1 + 2, 0, height));
+        rows.emplace_back(std::clamp(b.y0 - 1, 0, height), std::clamp(b.y1 + 2, 0, height));
+    }
+    std::sort(rows.begin(), rows.end());
+    // Ranges a few rows apart are drawn as one: fewer passes over the draws.
+    constexpr int kJoinGap = 16;
+    Rows merged;
+    for (const auto& r : rows) {
+        if (r.first >= r.second) continue;
+        if (!merged.empty() && r.first <= merged.back().second + kJoinGap)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
 
 bool Batch::SameAs(const Batch& o) const {
     if (commands_.size() != o.commands_.size() || vertices_.size() != o.vertices_.size() || indices_ != o.indices_)

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Affine.h"
@@ -51,12 +52,22 @@ class Batch {
     // Draws everything recorded and empties the batch; with `keep`, what was drawn moves there
     // (for a later SameAs) instead of being thrown away.
     void Flush(Batch* keep = nullptr);
+    // Row ranges [first, second) of the target, top to bottom.
+    using Rows = std::vector<std::pair<int, int>>;
+    // The same for the given rows only: every other row keeps the pixels it has.
+    void Flush(Batch* keep, const Rows& rows);
     // Throws away what was recorded, drawing nothing.
     void Clear();
     bool empty() const { return commands_.empty(); }
     // Whether both hold the same draws of the same textures into the same target: replaying either
     // gives the same pixels. Compares addresses and serials, never reads a texture.
     bool SameAs(const Batch& other) const;
+    // The rows outside which replaying this batch gives the same pixels as replaying `shown` (both
+    // into the same target): those of the draws that differ, nearby ranges merged, or every row
+    // when the two do not line up draw for draw. Empty when nothing differs.
+    Rows ChangedRows(const Batch& shown) const;
+    // The height of the target drawn into (0 when nothing is recorded).
+    int TargetHeight() const { return commands_.empty() ? 0 : commands_.front().dst.height; }
 
     // Threads used by Flush (1: the caller alone). Defaults to the machine's cores, at most 8.
     static void SetThreads(int threads);

@@ -231,8 +231,7 @@ Texture Sprite::Acquire(int w, int h, bool approximate) const {
         return {};
     }
     ++RenderStats::spriteRasterizations;
-    Texture t = draw::MakeTexture(s);
-    SDL_FreeSurface(s);
+    Texture t = draw::AdoptTexture(s);
     if (!t) return {};
     src.rasters.push_back({w, h, t, frame});
     return t;

@@ -154,15 +154,13 @@ const TextRaster* TextRasterizer::Get(const TextStyle& style, const std::string&
     e.raster.pixelSize = px;
     e.raster.width = fill->w;
     e.raster.height = fill->h;
-    e.raster.fill = draw::MakeTexture(fill);
-    SDL_FreeSurface(fill);
+    e.raster.fill = draw::AdoptTexture(fill);
     if (outline > 0) {
         Apply(font, at, outline);
         if (SDL_Surface* o = RenderSurface(font, text, wrap > 0 ? wrap + 2 * outline : 0)) {
             e.raster.outlineWidth = o->w;
             e.raster.outlineHeight = o->h;
-            e.raster.outline = draw::MakeTexture(o);
-            SDL_FreeSurface(o);
+            e.raster.outline = draw::AdoptTexture(o);
         }
         TTF_SetFontOutline(font, 0);
     }

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/core/Activity.h"
 #include "engine/core/GameObject.h"
 #include "presentation/CRotate.h"
 #include "presentation/Timer.h"
@@ -43,4 +44,38 @@ TEST_F(EngineTest, PingPongBreathesBetweenItsSizes) {
     }
     EXPECT_NEAR(lo, 1.0f, 0.02f);
     EXPECT_NEAR(hi, 1.5f, 0.02f);
+}
+
+// Spinning rays and breathing badges move without a tween: they must keep an idle window awake
+// themselves while they move, and rest with it (held still, asking for no frames) once the player
+// has left it alone, then carry on at the next input.
+TEST_F(EngineTest, SpinAndBreathKeepTheWindowAwakeAndRestWithIt) {
+    GameObject* go = CreateObject("Rays");
+    auto* spin = go->AddComponent<presentation::CRotate>();
+    spin->speed = -40;
+    auto* breath = CreateObject("Badge")->AddComponent<presentation::PingPong>();
+    auto pose = [&] { return std::pair{go->transform()->localRotation(), breath->transform()->localScale().x}; };
+    auto frameAwake = [&] {
+        Activity::Reset();
+        Frame();
+        return Activity::awake();
+    };
+    Activity::AllowAmbientRest(true);
+    Activity::Stir(Time::unscaledTime());
+    frameAwake();
+    auto before = pose();
+    EXPECT_TRUE(frameAwake()) << "moving decoration needs the next frame";
+    EXPECT_NE(pose().first, before.first);
+    EXPECT_NE(pose().second, before.second);
+
+    Frames(int(Activity::kAmbientRestAfter * 60) + 2);
+    before = pose();
+    EXPECT_FALSE(frameAwake()) << "at rest it lets the window sleep";
+    Frames(30);
+    EXPECT_EQ(pose(), before) << "and holds still";
+
+    Activity::Stir(Time::unscaledTime());
+    EXPECT_TRUE(frameAwake());
+    EXPECT_NE(pose(), before) << "input brings the motion back";
+    Activity::AllowAmbientRest(false);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "UiFixture.h"
@@ -115,6 +116,39 @@ TEST_P(SoftwareWindowTest, ResizedWindowDrawsIntoItsNewPixels) {
     Frame();  // the picture's raster at its new size replaces the stretched one
     Frame();
     EXPECT_FALSE(Graphics::Get().presented());
+}
+
+// A frame that changed a few draws redraws only their rows; the picture must be the one a full
+// redraw gives, whether the change moved, recoloured, removed or brought back a picture.
+TEST_P(SoftwareWindowTest, RedrawingOnlyTheChangedRowsGivesTheFullPicture) {
+    RectTransform* picture = BuildScene();
+    Image* image = picture->gameObject()->GetComponent<Image>();
+    Image* badge = Node(picture->parent(), "Badge", 500, 1150, 60, 60)->gameObject()->AddComponent<Image>();
+    badge->color = Color(0.9f, 0.3f, 0.2f, 1);
+    Frame();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"moved sideways", [&] { picture->SetAnchoredPosition(picture->anchoredPosition() + Vec2{13, 0}); }},
+        {"moved far down", [&] { picture->SetAnchoredPosition(picture->anchoredPosition() + Vec2{0, -400.5f}); }},
+        {"tinted", [&] { image->color = Color(0.2f, 0.9f, 0.4f, 0.7f); }},
+        {"hidden", [&] { picture->gameObject()->SetActive(false); }},
+        {"shown again", [&] { picture->gameObject()->SetActive(true); }},
+        {"two far apart at once", [&] {
+             picture->SetAnchoredPosition(picture->anchoredPosition() + Vec2{-7, 3});
+             badge->color = Color(0.2f, 0.3f, 0.9f, 0.8f);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        Frame();
+        EXPECT_TRUE(Graphics::Get().presented()) << c.change;
+        const std::vector<uint32_t> part = ReadPixels();
+        Graphics::Get().Invalidate();
+        Frame();
+        EXPECT_TRUE(part == ReadPixels()) << c.change << ": the rows drawn again differ from a full redraw";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, SoftwareWindowTest, ::testing::Values(WindowRenderer::Software));
