@@ -69,7 +69,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     IDialogService& dialogs = Services().Dialogs();
-    if (Input::GetKeyDown(KeyCode::Escape) && !dialogs.IsDialogShowing())
+    if (Input::GetKeyDown(KeyCode::Escape) && !dialogs.IsDialogShowing() && !dialogs.TookBackKey())
         dialogs.ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 

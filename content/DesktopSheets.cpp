@@ -159,6 +159,13 @@ void DesktopSheets::Toast(const std::string& text) {
 }
 
 void DesktopSheets::AskQuit(std::function<void()> onYes) {
+    // The back key again while the question is up answers No, as a second Escape would anywhere.
+    for (Transform* open : OpenSheets()) {
+        if (open->gameObject()->name() != "QuitSheet") continue;
+        Log::Info("Quit declined with the back key");
+        World::Get().Destroy(open->gameObject());
+        return;
+    }
     RectTransform* overlay = Overlay("QuitSheet", 800);
     Dim(overlay);
     RectTransform* card = Node("Card", overlay, 360, 640, 560, 360);

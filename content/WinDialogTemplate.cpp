@@ -74,6 +74,7 @@ GameObject* BuildWinDialog(Transform*) {
 
     holder->coinTemplate = kRubyFlyTemplate;
     holder->sceneIndex_ = progress::Zentrix_WinDialog::kLevelScene;
+    holder->enableEscape = false;  // the player picks Next, Levels or the reward
     Setup(holder, f, core::DialogType::Win, title->gameObject(), holder->detail->gameObject());
     holder->Create();
     return f.root;

@@ -33,6 +33,8 @@ public:
     // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
     virtual void CloseDialog(DialogType) {}
     virtual void CloseCurrentDialog() {}
+    // The back key closed a dialog in this frame: nothing else answers that key press.
+    virtual bool TookBackKey() const { return false; }
 };
 
 class IAnalyticsService {

@@ -79,7 +79,7 @@ void PlatformManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         Log::Info("KeyCode.Escape -------------------------> 触发");
         bool gameScene = engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex;
-        if (gameScene || Services().Dialogs().IsDialogShowing()) {
+        if (gameScene || Services().Dialogs().IsDialogShowing() || Services().Dialogs().TookBackKey()) {
             // The screen in front takes the back key (pause dialog, closing the dialog).
         } else if (_platform && _platform->IsHasExit()) {
             Log::Info("PlatformManager.Instance.ExitGame -------------------------> 调用");

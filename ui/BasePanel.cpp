@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "presentation/SoundManager.h"
@@ -39,6 +40,7 @@ void BasePanel::Show() {
     }
     // A dialog that could not be marked showing could never be closed and would hold the wheel.
     isShowing = true;
+    shownFrame = engine::Time::frameCount();
     if (a && IsIdle()) {
         a->SetTrigger("show");
         onDialogOpened.Raise(this);
@@ -79,6 +81,11 @@ void BasePanel::OnDialogCompleteClosed() {
 
 void BasePanel::PlayButton() {
     if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+
+void OkPanel::OnBackKey() {
+    if (okFunc) okFunc();
+    else Close();
 }
 
 void OkPanel::Start() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ class BasePanel : public engine::Component {
     bool enableEscape = true;
     std::string info;  // the animator state last read by IsIdle
     bool isShowing = false;
+    int64_t shownFrame = -1;  // the frame of the last Show
     // The manager that made this dialog; its buttons open further dialogs through it.
     engine::Ref<PanelManager> manager;
 
@@ -52,6 +54,8 @@ class BasePanel : public engine::Component {
     // animator is idle and a clip is set, else destroys at once; onDialogClosed is raised at once.
     // A closing dialog takes no more presses.
     virtual void Close();
+    // The back key while this dialog is in front (and `enableEscape` is on): closes it.
+    virtual void OnBackKey() { Close(); }
     // Deactivates the dialog without closing it (it stays on the manager's stack).
     void Hide();
     void DoClose();
@@ -73,6 +77,8 @@ class OkPanel : public BasePanel {
     std::function<void()> okFunc;
 
     void Start() override;
+    // The back key answers as OK does: the listener may go on to the next screen.
+    void OnBackKey() override;
 };
 
 class AlertPanel : public BasePanel {};

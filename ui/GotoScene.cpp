@@ -12,7 +12,8 @@ void GotoScene::OnButtonClick() {
 
 void GotoScene::Update() {
     if (!useKeyCode || !Input::GetKeyDown(keyCode)) return;
-    if ((services ? *services : core::GameServices::Unwired()).Dialogs().IsDialogShowing()) return;
+    const core::IDialogService& dialogs = (services ? *services : core::GameServices::Unwired()).Dialogs();
+    if (dialogs.IsDialogShowing() || dialogs.TookBackKey()) return;
     OnButtonClick();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "presentation/CExtension.h"
 #include "ui/BasePanel.h"
@@ -145,6 +147,18 @@ void PanelManager::CloseDialog(DialogType type) {
 bool PanelManager::IsDialogShowing() const {
     Prune();
     return current != nullptr;
+}
+
+bool PanelManager::TookBackKey() const { return backKeyFrame_ == engine::Time::frameCount(); }
+
+void PanelManager::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    Prune();
+    BasePanel* front = current.Get();
+    if (!front || !front->IsShowing() || !front->enableEscape) return;
+    if (front->shownFrame == engine::Time::frameCount()) return;
+    backKeyFrame_ = engine::Time::frameCount();
+    front->OnBackKey();
 }
 
 bool PanelManager::IsDialogShowing(DialogType type) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class PanelManager : public engine::Component, public core::IDialogService {
     void CloseDialog(core::DialogType type) override;
     bool IsDialogShowing() const override;
     bool IsDialogShowing(core::DialogType type) const override;
+    bool TookBackKey() const override;
+    // The back key (Escape) closes the front dialog unless it opened in this very frame (the same
+    // press that opened it) or it has `enableEscape` off.
+    void Update() override;
 
     void OnOneDialogOpened(BasePanel* dialog);
     void OnOneDialogClosed(BasePanel* dialog);
@@ -66,6 +71,7 @@ class PanelManager : public engine::Component, public core::IDialogService {
     void Prune() const;
     mutable std::vector<engine::Ref<BasePanel>> dialogs_;  // bottom first
     core::GameServices* services_ = nullptr;              // where this manager is installed
+    int64_t backKeyFrame_ = -1;                           // the frame whose back key closed a dialog
 };
 
 }  // namespace ui

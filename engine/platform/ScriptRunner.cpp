@@ -165,6 +165,11 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                               if (GameObject::Find(a[0])) return R::Ok();
                               return R::Fail("expected " + a[0] + " active, saw " + Describe(FindIncludingInactive(a[0])));
                           }};
+    c["expect gone"] = {1, 1, "expect gone OBJECT", [](const std::vector<std::string>& a) {
+                            GameObject* go = FindIncludingInactive(a[0]);
+                            if (!go || go->IsDestroyPending()) return R::Ok();
+                            return R::Fail("expected no " + a[0] + ", saw " + Describe(go));
+                        }};
     c["expect inactive"] = {1, 1, "expect inactive OBJECT", [](const std::vector<std::string>& a) {
                                 GameObject* go = FindIncludingInactive(a[0]);
                                 if (go && !go->activeInHierarchy()) return R::Ok();

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "engine/core/Input.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Text.h"
 #include "ui/PausePanel.h"
@@ -227,4 +228,35 @@ TEST_F(ShellTest, PrivacyLinksCloseAndQuit) {
     Click(Open(DialogType::Pause, DialogShow::REPLACE_CURRENT), "Quit");
     EXPECT_TRUE(engine::Device::QuitRequested());
     engine::Device::ClearQuitRequest();
+}
+
+// Escape answers for the dialog in front: it closes (the one below returns), an OK message runs its
+// listener as its button would, and a dialog with enableEscape off stays.
+TEST_F(ShellTest, TheBackKeyClosesTheFrontDialog) {
+    auto escape = [] {
+        Input::InjectKeyDown(KeyCode::Escape);
+        Frame();
+        Input::EndFrame();
+    };
+    ui::BasePanel* a = Open(A, DialogShow::STACK);
+    Seconds(0.5);
+    int oks = 0;
+    manager->ShowOkDialog("TIPS", "x", [&] { ++oks; manager->CloseDialog(B); }, DialogShow::STACK);
+    Seconds(0.5);
+    escape();
+    EXPECT_EQ(oks, 1);
+    EXPECT_TRUE(manager->TookBackKey());
+    Seconds(0.5);
+    EXPECT_FALSE(manager->TookBackKey());
+    EXPECT_EQ(Stack(), std::vector<DialogType>{A});
+    EXPECT_TRUE(Visible(a));
+
+    a->enableEscape = false;
+    escape();
+    Seconds(0.5);
+    EXPECT_EQ(Stack(), std::vector<DialogType>{A});
+    a->enableEscape = true;
+    escape();
+    Seconds(0.5);
+    EXPECT_FALSE(manager->IsDialogShowing());
 }

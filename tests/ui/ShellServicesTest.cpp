@@ -90,13 +90,13 @@ TEST_F(ShellTest, TheHeaderBackButtonPausesOrGoesBackAndTheKeyWaitsForDialogs) {
 
     open->OnButtonClick();
     EXPECT_TRUE(manager->IsDialogShowing(DialogType::Pause));
-    // Escape does nothing while the dialog is open.
+    // While a dialog is open, Escape closes it and goes nowhere else, whichever answers first.
     Input::InjectKeyDown(KeyCode::Escape);
     Frame();
     Input::EndFrame();
     Seconds(0.5);
+    EXPECT_FALSE(manager->IsDialogShowing());
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
-    manager->CloseCurrentDialog();
     Input::InjectKeyDown(KeyCode::Escape);
     Frame();
     Input::EndFrame();
