@@ -150,7 +150,8 @@ bool App::Init(const AppOptions& options) {
     DataDir::Set(dataDir_);
     Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
     Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
-    logReady_.Raise();
+    // Headless runs start no display or sound server, so nothing forks: workers may start at once.
+    if (options_.headless) logReady_.Raise();
 
     if (options_.headless) {
         // No window and no audio device; the renderer draws into memory.
@@ -185,6 +186,10 @@ bool App::Init(const AppOptions& options) {
         Log::Error("App: progress is kept in memory until the store can be written (" + PlayerPrefs::SaveProblem() +
                    "); the game retries");
     Audio::Init(options_.headless);
+    // Only now may a window's workers start: video and sound start-up can fork a helper (the D-Bus
+    // session bus launcher, a sound server), and a child forked while another thread allocates
+    // can deadlock before it runs the helper, holding up the start for good.
+    if (!options_.headless) logReady_.Raise();
     if (!servicesHooked_) {
         servicesHooked_ = true;
         // Web replies arrive before the game's Update; a quit asked by the game ends the loop.

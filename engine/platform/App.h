@@ -63,8 +63,10 @@ public:
     // Raised once after Init (services started, before the first scene loads): the game's hook to
     // set up long-lived things.
     Event<>& onStarted() { return started_; }
-    // Raised in Init as soon as the data folder and its log are in place, before the display and
-    // the services start: slow loads that log can begin here on a worker and overlap the rest.
+    // Raised in Init once the log is open (headless) or once the log, the display, the stored
+    // settings and the sound are up (a window), before the services and the first scene: slow
+    // loads can begin here on a worker. (A helper forked by a window's video or sound start-up
+    // must not meet a busy worker thread.)
     Event<>& onLogReady() { return logReady_; }
     // Raised before shutdown.
     Event<>& onQuit() { return quitting_; }
