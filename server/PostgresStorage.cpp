@@ -3,7 +3,6 @@
 #include <libpq-fe.h>
 
 #include <charconv>
-#include <chrono>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -15,13 +14,6 @@ namespace {
 
 using engine::Cat;
 using engine::Log;
-
-constexpr int kCodeAttempts = 16;
-
-std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // Several server processes may start at once against one database: the schema is made under an
 // advisory lock so that their CREATE ... IF NOT EXISTS do not race.
@@ -190,8 +182,8 @@ class PostgresStorage final : public Storage {
     std::optional<User> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
                                        const std::function<std::string()>& newCode) override {
         auto c = pool_.Borrow();
-        for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
-            const Result r = Run(*c, kRegister, Params().Add(pid).Add(did).Add(newCode()).Add(tokenHash).Add(Now()));
+        for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
+            const Result r = Run(*c, kRegister, Params().Add(pid).Add(did).Add(newCode()).Add(tokenHash).Add(UnixNow()));
             if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" && r.Constraint() == "users_code_key") {
                 continue;  // the new code is taken: another draw
             }
@@ -212,14 +204,14 @@ class PostgresStorage final : public Storage {
 
     bool AddMail(std::int64_t uid, int pid, int type, std::string_view content) override {
         auto c = pool_.Borrow();
-        const Result r = Run(*c, kAddMail, Params().Add(uid).Add(pid).Add(type).Add(content).Add(Now()));
+        const Result r = Run(*c, kAddMail, Params().Add(uid).Add(pid).Add(type).Add(content).Add(UnixNow()));
         return Check(*c, r);
     }
 
     std::optional<UseCode> UseInviteCode(std::int64_t uid, int pid, std::string_view code) override {
         auto c = pool_.Borrow();
         {
-            const Result r = Run(*c, kUseCode, Params().Add(uid).Add(code).Add(Now()).Add(pid));
+            const Result r = Run(*c, kUseCode, Params().Add(uid).Add(code).Add(UnixNow()).Add(pid));
             if (!Check(*c, r)) return std::nullopt;
             if (r.Affected() == 1) return UseCode::Ok;
         }
@@ -251,7 +243,7 @@ class PostgresStorage final : public Storage {
         auto c = pool_.Borrow();
         {
             // Under concurrent collects the row lock makes the others wait and then see collected = 1.
-            const Result r = Run(*c, kCollect, Params().Add(cid).Add(uid).Add(Now()));
+            const Result r = Run(*c, kCollect, Params().Add(cid).Add(uid).Add(UnixNow()));
             if (!Check(*c, r)) return std::nullopt;
             if (r.Affected() == 1) return Collect::Ok;
         }

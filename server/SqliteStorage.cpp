@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -14,13 +13,6 @@ namespace {
 
 using engine::Cat;
 using engine::Log;
-
-constexpr int kCodeAttempts = 16;
-
-std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
@@ -174,9 +166,9 @@ class SqliteStorage final : public Storage {
     std::optional<User> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
                                        const std::function<std::string()>& newCode) override {
         auto c = pool_.Borrow();
-        for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
             Statement s(*c, kRegister);
-            s.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, Now());
+            s.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, UnixNow());
             const int rc = s.Step();
             if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
             if (rc != SQLITE_ROW) return std::nullopt;
@@ -203,14 +195,14 @@ class SqliteStorage final : public Storage {
     bool AddMail(std::int64_t uid, int pid, int type, std::string_view content) override {
         auto c = pool_.Borrow();
         Statement s(*c, kAddMail);
-        return s.Bind(1, uid).Bind(2, pid).Bind(3, type).Bind(4, content).Bind(5, Now()).Step() == SQLITE_DONE;
+        return s.Bind(1, uid).Bind(2, pid).Bind(3, type).Bind(4, content).Bind(5, UnixNow()).Step() == SQLITE_DONE;
     }
 
     std::optional<UseCode> UseInviteCode(std::int64_t uid, int pid, std::string_view code) override {
         auto c = pool_.Borrow();
         {
             Statement s(*c, kUseCode);
-            if (s.Bind(1, uid).Bind(2, code).Bind(3, Now()).Bind(4, pid).Step() != SQLITE_DONE) return std::nullopt;
+            if (s.Bind(1, uid).Bind(2, code).Bind(3, UnixNow()).Bind(4, pid).Step() != SQLITE_DONE) return std::nullopt;
             if (s.Changes() == 1) return UseCode::Ok;
         }
         // Nothing was inserted; the reason, for the reply.
@@ -248,7 +240,7 @@ class SqliteStorage final : public Storage {
         auto c = pool_.Borrow();
         {
             Statement s(*c, kCollect);
-            if (s.Bind(1, cid).Bind(2, uid).Bind(3, Now()).Step() != SQLITE_DONE) return std::nullopt;
+            if (s.Bind(1, cid).Bind(2, uid).Bind(3, UnixNow()).Step() != SQLITE_DONE) return std::nullopt;
             if (s.Changes() == 1) return Collect::Ok;
         }
         Statement s(*c, kInvite);

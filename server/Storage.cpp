@@ -1,5 +1,7 @@
 #include "server/Storage.h"
 
+#include <chrono>
+
 #include "server/PostgresStorage.h"
 #include "server/SqliteStorage.h"
 
@@ -10,6 +12,11 @@ bool IsPostgres(const std::string& db) {
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 }  // namespace
+
+std::int64_t UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::unique_ptr<Storage> OpenStorage(const std::string& db, int connections, std::string* error) {
     if (IsPostgres(db)) return OpenPostgresStorage(db, connections, error);

@@ -15,6 +15,11 @@ namespace server {
 // concurrent requests (one user per device, one code per player, one collect per friend) rest on
 // unique keys and conditional updates in the database, not on locks in this process. Thread-safe.
 // Operations answer nothing when the database failed (logged).
+// How many fresh invite codes a registration tries before giving up (a code may already be taken).
+inline constexpr int kInviteCodeAttempts = 16;
+// Seconds since the Unix epoch: the time every back end stores.
+std::int64_t UnixNow();
+
 class Storage {
   public:
     virtual ~Storage() = default;

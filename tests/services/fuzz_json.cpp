@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -81,21 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 #ifndef ZC_LIBFUZZER
-namespace {
+#include "tests/services/FuzzCorpus.h"
 
-std::vector<std::string> ReadCorpus(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> inputs;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return inputs;
-}
+namespace {
 
 // Byte flips, structural characters, cut-offs, splices and repeats of corpus inputs.
 std::string Mutate(const std::vector<std::string>& corpus, std::mt19937& random) {
@@ -167,7 +153,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR [generated-count]\n", argv[0]);
         return 2;
     }
-    const auto corpus = ReadCorpus(argv[1]);
+    const auto corpus = fuzzing::ReadCorpus(argv[1]);
     const int generated = argc > 2 ? std::atoi(argv[2]) : 5000;
     long runs = 0;
     for (const auto& input : corpus) {
