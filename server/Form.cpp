@@ -125,6 +125,16 @@ bool Token(std::string_view text) {
     return true;
 }
 
+std::optional<std::string> RequestId(std::string_view text) {
+    if (text.size() != 32) return std::nullopt;
+    std::string id;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return id;
+}
+
 std::optional<std::string> InviteCode(std::string_view text) {
     if (text.size() != 8) return std::nullopt;
     std::string code;

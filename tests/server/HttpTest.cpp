@@ -37,7 +37,7 @@ TEST_P(HttpTest, ProinfoCarriesTheConfiguredSwitches) {
     std::string error;
     auto config = server::ServerConfig::Parse(R"({"open":1,"open1":"25","open3":"1|0","open4":0,"open9":"7|1|2|3|500|7"})", &error);
     ASSERT_TRUE(config) << error;
-    server::GameService service(*storage_, *config);
+    server::GameService service(*storage_, *config, kNoLimits);
     server::HttpOptions options;
     options.port = 0;
     options.ratePerSecond = 0;
