@@ -1,5 +1,6 @@
 #include "server/GameService.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -163,7 +164,7 @@ GameService::Reply GameService::Friends(const Form& form, const Session& s) {
         if (!number) return Error(kBadForm, 400);
         page = *number;
     }
-    const auto list = storage_.FriendList(s, static_cast<std::size_t>(page), kFriendsPerPage);
+    const auto list = storage_.FriendList(s, static_cast<std::size_t>(page), static_cast<std::size_t>(std::max(1, limits_.friendsPerPage)));
     if (!list) return Failed();
     if (list->outcome != Outcome::Ok) return ReplyFor(list->outcome);
     json friends = json::array();

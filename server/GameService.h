@@ -61,8 +61,6 @@ class GameService {
     bool DatabaseAnswers() { return storage_.Ping(); }
     std::int64_t DatabaseErrors() const { return storage_.Failures(); }
 
-    static constexpr std::size_t kFriendsPerPage = 500;
-
   private:
     Reply Proinfo(const Form& form);
     Reply Userinfo(const Form& form, std::string_view address);

@@ -45,6 +45,7 @@ struct Limits {
     int guessesPerHour = 10;   // wrong invite codes per user and hour
     int invitesPerDay = 20;    // invites credited per inviter and day
     int accountsPerHour = 20;  // new accounts per address and hour (carriers put many players behind one)
+    int friendsPerPage = 500;  // invites per page of the friend list
 };
 
 // Who a per-user request says it is; every per-user operation checks it in the same step.

@@ -65,7 +65,7 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
     }
 
     // The tests make many accounts from one address and many guesses; limits have their own tests.
-    static constexpr server::Limits kNoLimits{0, 0, 0};
+    static constexpr server::Limits kNoLimits{0, 0, 0, 500};
     void StartServer(server::HttpOptions options, server::ServerConfig config = {}, server::Limits limits = kNoLimits) {
         storage_ = backend_.Open();
         if (!backend_.Skip().empty()) {
