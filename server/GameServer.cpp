@@ -41,14 +41,19 @@ void SetJson(httplib::Response& res, const GameService::Reply& reply) {
 
 int CodeForStatus(int status) {
     switch (status) {
-        case 413: return kTooLarge;
+        case 413:
+            return kTooLarge;
         case 404:
-        case 405: return kNotFound;
-        case 429: return kRateLimited;
+        case 405:
+            return kNotFound;
+        case 429:
+            return kRateLimited;
         case 400:
         case 414:
-        case 415: return kBadForm;
-        default: return kServerError;
+        case 415:
+            return kBadForm;
+        default:
+            return kServerError;
     }
 }
 
@@ -57,8 +62,9 @@ int CodeForStatus(int status) {
 class RequestStream final : public httplib::Stream {
   public:
     explicit RequestStream(const FramedRequest& r)
-        : r_(r), deadline_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(r.writeSeconds))) {}
+        : r_(r),
+          deadline_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(r.writeSeconds))) {}
     bool is_readable() const override { return at_ < r_.bytes.size(); }
     bool is_writable() const override { return !failed_; }
     ssize_t read(char* ptr, size_t size) override {
@@ -77,7 +83,8 @@ class RequestStream final : public httplib::Stream {
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
                 pollfd p{r_.fd, POLLOUT, 0};
                 if (left > 0 && ::poll(&p, 1, static_cast<int>(left)) > 0) continue;
             }
@@ -132,6 +139,7 @@ GameServer::GameServer(GameService& service, AccessLog& log, HttpOptions options
               l.writeSeconds = t;
               l.maxPerAddress = std::max(1, options_.maxPerAddress);
               l.maxConnections = std::max(1, options_.maxConnections);
+              l.uncapped = options_.trustedProxies;
               return l;
           }(),
           [this](const FramedRequest& r) { return Serve(r); }) {
@@ -145,7 +153,8 @@ GameServer::~GameServer() {
 std::string GameServer::ClientAddress(const FramedRequest& r) const {
     if (!options_.trustedProxies.count(r.peer)) return r.peer;
     const std::string_view real = r.Header("X-Real-IP");
-    if (real.empty() || real.size() > 45 || real.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos) {
+    if (real.empty() || real.size() > 45 ||
+        real.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos) {
         return r.peer;
     }
     return std::string(real);
@@ -171,8 +180,8 @@ bool GameServer::Serve(const FramedRequest& r) {
     }
     RequestStream stream(r);
     bool closed = false;
-    const bool written = http_->process_request(stream, r.lastOnConnection, closed,
-                                                [](httplib::Request& req) { req.remote_addr = tNote.address; });
+    const bool written = http_->process_request(
+        stream, r.lastOnConnection, closed, [](httplib::Request& req) { req.remote_addr = tNote.address; });
     tNote = RequestNote{};
     return written && !closed && !stream.Failed();
 }
@@ -195,7 +204,8 @@ void GameServer::Routes() {
 
     http.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
         const bool up = service_.DatabaseAnswers();
-        SetJson(res, up ? GameService::Reply{200, {{"code", kOk}}, 0} : GameService::Error(kServerError, 503));
+        SetJson(res,
+                up ? GameService::Reply{200, {{"code", kOk}}, 0} : GameService::Error(kServerError, 503));
     });
     http.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
         const auto& s = listener_.Stats();
@@ -232,22 +242,24 @@ void GameServer::Routes() {
 
     // Errors of the HTTP layer (unknown path or method, body too large, bad request line) get the
     // same JSON shape as refusals.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SetJson(res, GameService::Error(CodeForStatus(res.status), res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::Log::Error("GameServer: " + req.path + ": " + what);
-        SetJson(res, GameService::Error(kServerError, 500));
-    });
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            SetJson(res, GameService::Error(CodeForStatus(res.status), res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown";
+            try {
+                if (ep) std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            engine::Log::Error("GameServer: " + req.path + ": " + what);
+            SetJson(res, GameService::Error(kServerError, 500));
+        });
 
     http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         AccessLog::Entry e;
@@ -265,8 +277,8 @@ void GameServer::Routes() {
         const std::size_t slash = req.path.rfind('/');
         const bool known = req.matches.size() > 1 || req.path == "/healthz" || req.path == "/metrics" ||
                            req.path == "/zentrix-crumbix.json";
-        metrics_.Request(known ? std::string_view(req.path).substr(slash + 1) : "other", res.status, tNote.code,
-                         e.milliseconds / 1000);
+        metrics_.Request(known ? std::string_view(req.path).substr(slash + 1) : "other", res.status,
+                         tNote.code, e.milliseconds / 1000);
         log_.Write(e);
     });
 }

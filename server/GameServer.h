@@ -18,16 +18,17 @@ namespace server {
 
 struct HttpOptions {
     std::string host = "127.0.0.1";
-    int port = 8088;                // 0: any free port
-    int threads = 64;               // requests handled at once (idle connections hold no thread)
-    double ratePerSecond = 20;      // per remote address; 0 turns the limit off
+    int port = 8088;            // 0: any free port
+    int threads = 64;           // requests handled at once (idle connections hold no thread)
+    double ratePerSecond = 20;  // per remote address; 0 turns the limit off
     double rateBurst = 40;
-    std::string publicDir;          // serves <publicDir>/zentrix-crumbix.json; empty: not served
-    std::size_t maxBody = 8192;     // bytes of a request body
-    int timeoutSeconds = 5;         // headers, body, an idle keep-alive and writing a reply, each
-    int maxPerAddress = 64;         // open connections per remote address
-    int maxConnections = 20000;     // open connections in all
+    std::string publicDir;       // serves <publicDir>/zentrix-crumbix.json; empty: not served
+    std::size_t maxBody = 8192;  // bytes of a request body
+    int timeoutSeconds = 5;      // headers, body, an idle keep-alive and writing a reply, each
+    int maxPerAddress = 64;      // open connections per remote address
+    int maxConnections = 20000;  // open connections in all
     // Peers (a load balancer) whose X-Real-IP header names the client; from anyone else it is ignored.
+    // They are also exempt from maxPerAddress, since all clients arrive through them.
     std::set<std::string> trustedProxies;
     // Finer deadlines than timeoutSeconds, when above 0 (tests use short ones).
     double headerSeconds = 0, bodySeconds = 0, idleSeconds = 0;

@@ -44,18 +44,29 @@ GameService::Reply Failed() {
 // The reply for a storage outcome.
 GameService::Reply ReplyFor(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Ok: return Ok();
+        case Outcome::Ok:
+            return Ok();
         case Outcome::UnknownUser:
-        case Outcome::BadToken: return Refuse(kUnauthorised, 403);
-        case Outcome::UnknownCode: return Refuse(kUnknownCode);
-        case Outcome::OwnCode: return Refuse(kOwnCode);
-        case Outcome::AlreadyUsed: return Refuse(kCodeAlreadyUsed);
-        case Outcome::TooManyGuesses: return Refuse(kTooManyGuesses, 429);
-        case Outcome::InviterFull: return Refuse(kInviterFull);
-        case Outcome::UnknownFriend: return Refuse(kUnknownFriend);
-        case Outcome::AlreadyCollected: return Refuse(kAlreadyCollected);
-        case Outcome::RequestIdReused: return Refuse(kRequestIdReused);
-        case Outcome::TooManyAccounts: return Refuse(kTooManyAccounts, 429);
+        case Outcome::BadToken:
+            return Refuse(kUnauthorised, 403);
+        case Outcome::UnknownCode:
+            return Refuse(kUnknownCode);
+        case Outcome::OwnCode:
+            return Refuse(kOwnCode);
+        case Outcome::AlreadyUsed:
+            return Refuse(kCodeAlreadyUsed);
+        case Outcome::TooManyGuesses:
+            return Refuse(kTooManyGuesses, 429);
+        case Outcome::InviterFull:
+            return Refuse(kInviterFull);
+        case Outcome::UnknownFriend:
+            return Refuse(kUnknownFriend);
+        case Outcome::AlreadyCollected:
+            return Refuse(kAlreadyCollected);
+        case Outcome::RequestIdReused:
+            return Refuse(kRequestIdReused);
+        case Outcome::TooManyAccounts:
+            return Refuse(kTooManyAccounts, 429);
     }
     engine::Log::Error("GameService: an outcome the service does not know");
     return Failed();
@@ -70,7 +81,8 @@ GameService::Reply GameService::Error(int code, int status) {
     return {status, json{{"code", code}}, 0};
 }
 
-GameService::Reply GameService::Handle(std::string_view endpoint, std::string_view body, std::string_view address) {
+GameService::Reply GameService::Handle(std::string_view endpoint, std::string_view body,
+                                       std::string_view address) {
     const Endpoint* rule = nullptr;
     for (const Endpoint& e : kEndpoints) {
         if (e.name == endpoint) rule = &e;
@@ -129,7 +141,8 @@ GameService::Reply GameService::Userinfo(const Form& form, std::string_view addr
     const std::string& did = *form.Find("did");
     if (!field::DeviceId(did)) return Error(kBadForm, 400);
     const std::string token = NewToken();
-    const auto registered = storage_.RegisterDevice(config_.pid, did, HashToken(token), address, limits_, &NewInviteCode);
+    const auto registered =
+        storage_.RegisterDevice(config_.pid, did, HashToken(token), address, limits_, &NewInviteCode);
     if (!registered) return Failed();
     if (registered->outcome != Outcome::Ok) return ReplyFor(registered->outcome);
     const Storage::User& user = registered->user;
@@ -164,14 +177,16 @@ GameService::Reply GameService::Friends(const Form& form, const Session& s) {
         if (!number) return Error(kBadForm, 400);
         page = *number;
     }
-    const auto list = storage_.FriendList(s, static_cast<std::size_t>(page), static_cast<std::size_t>(std::max(1, limits_.friendsPerPage)));
+    const auto list = storage_.FriendList(s, static_cast<std::size_t>(page),
+                                          static_cast<std::size_t>(std::max(1, limits_.friendsPerPage)));
     if (!list) return Failed();
     if (list->outcome != Outcome::Ok) return ReplyFor(list->outcome);
     json friends = json::array();
     for (const auto& f : list->friends) {
         friends.push_back({{"username", f.username}, {"status", f.collected ? 1 : 0}, {"cid", f.cid}});
     }
-    return Ok({{"friends", std::move(friends)}, {"count", list->collected}, {"page", page}, {"more", list->more}});
+    return Ok(
+        {{"friends", std::move(friends)}, {"count", list->collected}, {"page", page}, {"more", list->more}});
 }
 
 GameService::Reply GameService::CheckCode(const Form& form, const Session& s, std::string_view rid) {

@@ -26,13 +26,13 @@ enum ReplyCode : int {
     kRateLimited = 9,
     kServerError = 10,
     kTooLarge = 11,
-    kNotFound = 12,        // no such endpoint or method
-    kBadRequestId = 13,    // "rid" is not 32 hex digits
-    kRequestIdReused = 14, // "rid" came before with another request of this user
-    kTooManyGuesses = 15,  // too many wrong invite codes from this user this hour
-    kInviterFull = 16,     // the code's owner has had the most invites credited today
-    kTooManyAccounts = 17, // too many new accounts from this address this hour
-    kBusy = 18,            // too many connections, or the server is stopping (the HTTP layer's)
+    kNotFound = 12,         // no such endpoint or method
+    kBadRequestId = 13,     // "rid" is not 32 hex digits
+    kRequestIdReused = 14,  // "rid" came before with another request of this user
+    kTooManyGuesses = 15,   // too many wrong invite codes from this user this hour
+    kInviterFull = 16,      // the code's owner has had the most invites credited today
+    kTooManyAccounts = 17,  // too many new accounts from this address this hour
+    kBusy = 18,             // too many connections, or the server is stopping (the HTTP layer's)
 };
 
 // What each endpoint means, apart from HTTP: form in, JSON reply out. Thread-safe.

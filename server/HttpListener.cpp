@@ -42,7 +42,8 @@ bool IsTokenChar(unsigned char c) {
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -122,7 +123,9 @@ bool ParseHead(std::string_view head, Span& method, Span& target, std::vector<st
     // METHOD SP target SP HTTP/1.x
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || sp1 == 0 || sp1 > 16 || sp2 == sp1 + 1) return false;
+    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || sp1 == 0 || sp1 > 16 ||
+        sp2 == sp1 + 1)
+        return false;
     for (std::size_t i = 0; i < sp1; ++i) {
         if (line[i] < 'A' || line[i] > 'Z') return false;
     }
@@ -141,7 +144,8 @@ bool ParseHead(std::string_view head, Span& method, Span& target, std::vector<st
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0 || headers.size() >= kMaxHeaders) return false;
         for (std::size_t i = 0; i < colon; ++i) {
-            if (!IsTokenChar(static_cast<unsigned char>(line[i]))) return false;  // also obs-fold and "Name :"
+            if (!IsTokenChar(static_cast<unsigned char>(line[i])))
+                return false;  // also obs-fold and "Name :"
         }
         std::size_t vb = colon + 1, ve = line.size();
         for (std::size_t i = vb; i < ve; ++i) {
@@ -191,8 +195,9 @@ std::string HttpListener::ErrorReply(int status, int code) {
                                          : "Error";
     const std::string body = Cat("{\"code\":", code, "}");
     std::string extra = status == 429 || status == 503 ? "Retry-After: 1\r\n" : "";
-    return Cat("HTTP/1.1 ", status, " ", reason, "\r\nContent-Type: application/json\r\nContent-Length: ", body.size(),
-               "\r\n", extra, "Connection: close\r\n\r\n", body);
+    return Cat("HTTP/1.1 ", status, " ", reason,
+               "\r\nContent-Type: application/json\r\nContent-Length: ", body.size(), "\r\n", extra,
+               "Connection: close\r\n\r\n", body);
 }
 
 bool HttpListener::Bind(std::string* error) {
@@ -219,7 +224,8 @@ bool HttpListener::Bind(std::string* error) {
     }
     ::freeaddrinfo(found);
     if (listenFd_ < 0) {
-        if (error) *error = Cat("cannot listen on ", options_.host, ":", options_.port, ": ", std::strerror(errno));
+        if (error)
+            *error = Cat("cannot listen on ", options_.host, ":", options_.port, ": ", std::strerror(errno));
         return false;
     }
     sockaddr_storage local{};
@@ -272,7 +278,8 @@ void HttpListener::Run() {
         }
         if (draining && busy_ == 0) break;
         if (draining && Clock::now() > drainEnd) {
-            Log::Warning(Cat("HttpListener: ", busy_, " requests still running after the drain time; waiting for them"));
+            Log::Warning(Cat("HttpListener: ", busy_,
+                             " requests still running after the drain time; waiting for them"));
             drainEnd = After(options_.drainSeconds);
         }
         const int n = ::epoll_wait(epollFd_, events, 256, 100);
@@ -313,7 +320,8 @@ void HttpListener::Accept() {
     for (;;) {
         sockaddr_storage addr{};
         socklen_t length = sizeof addr;
-        const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd =
+            ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
             if (errno == EMFILE || errno == ENFILE) {
@@ -328,8 +336,9 @@ void HttpListener::Accept() {
         int port = 0;
         std::string peer = PeerOf(addr, &port);
         int& count = perAddress_[peer];
-        if (count >= options_.maxPerAddress || static_cast<int>(connections_.size()) >= options_.maxConnections ||
-            stopping_) {
+        const bool capped = !options_.uncapped.count(peer);
+        if ((capped && count >= options_.maxPerAddress) ||
+            static_cast<int>(connections_.size()) >= options_.maxConnections || stopping_) {
             if (count == 0) perAddress_.erase(peer);
             ++counters_.refusedBusy;
             SendSome(fd, ErrorReply(503, kBusyCode));
@@ -422,7 +431,8 @@ void HttpListener::Advance(Connection& c) {
     r.method = all.substr(c.method.at, c.method.size);
     r.target = all.substr(c.target.at, c.target.size);
     r.headers.clear();
-    for (const auto& [n, v] : c.headers) r.headers.emplace_back(all.substr(n.at, n.size), all.substr(v.at, v.size));
+    for (const auto& [n, v] : c.headers)
+        r.headers.emplace_back(all.substr(n.at, n.size), all.substr(v.at, v.size));
     r.lastOnConnection = stopping_ || c.served + 1 >= options_.keepAliveRequests;
     r.writeSeconds = options_.writeSeconds;
     c.state = Connection::State::Busy;

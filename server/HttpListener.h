@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,18 +17,19 @@ namespace server {
 
 struct ListenerOptions {
     std::string host = "127.0.0.1";
-    int port = 8088;                    // 0: any free port
-    int threads = 64;                   // requests handled at once
-    std::size_t maxHeader = 8192;       // request line and headers
+    int port = 8088;               // 0: any free port
+    int threads = 64;              // requests handled at once
+    std::size_t maxHeader = 8192;  // request line and headers
     std::size_t maxBody = 8192;
-    double headerSeconds = 5;           // from a request's first byte to the end of its headers
-    double bodySeconds = 5;             // from the end of the headers to the end of the body
-    double idleSeconds = 5;             // a kept-alive connection waiting for its next request
-    double writeSeconds = 5;            // writing one reply
-    int maxPerAddress = 64;             // open connections per remote address
-    int maxConnections = 20000;         // open connections in all
-    int keepAliveRequests = 1000;       // requests per connection
-    double drainSeconds = 10;           // Stop waits this long for requests being handled
+    double headerSeconds = 5;        // from a request's first byte to the end of its headers
+    double bodySeconds = 5;          // from the end of the headers to the end of the body
+    double idleSeconds = 5;          // a kept-alive connection waiting for its next request
+    double writeSeconds = 5;         // writing one reply
+    int maxPerAddress = 64;          // open connections per remote address
+    std::set<std::string> uncapped;  // addresses without that cap (a load balancer)
+    int maxConnections = 20000;      // open connections in all
+    int keepAliveRequests = 1000;    // requests per connection
+    double drainSeconds = 10;        // Stop waits this long for requests being handled
 };
 
 // A request whose headers and body have been read in full and passed the framing checks.

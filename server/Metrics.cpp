@@ -25,12 +25,13 @@ std::string Metrics::Text(const Gauges& g) const {
         std::lock_guard lock(mutex_);
         for (const auto& [key, n] : requests_) {
             const auto& [endpoint, status, code] = key;
-            out += Cat("zentrix_requests_total{endpoint=\"", endpoint, "\",status=\"", status, "\",code=\"", code,
-                       "\"} ", n, "\n");
+            out += Cat("zentrix_requests_total{endpoint=\"", endpoint, "\",status=\"", status, "\",code=\"",
+                       code, "\"} ", n, "\n");
         }
     }
-    out += "# HELP zentrix_request_seconds Time from a complete request to its reply written.\n"
-           "# TYPE zentrix_request_seconds histogram\n";
+    out +=
+        "# HELP zentrix_request_seconds Time from a complete request to its reply written.\n"
+        "# TYPE zentrix_request_seconds histogram\n";
     std::int64_t cumulative = 0;
     for (std::size_t b = 0; b < kBuckets.size(); ++b) {
         cumulative += buckets_[b];
@@ -44,9 +45,10 @@ std::string Metrics::Text(const Gauges& g) const {
         out += Cat("# HELP ", name, " ", help, "\n# TYPE ", name, " ", type, "\n", name, " ", v, "\n");
     };
     gauge("zentrix_open_connections", "gauge", "Client connections open now.", g.openConnections);
-    gauge("zentrix_refused_connections_total", "counter", "Connections refused: too many per address or in all.",
-          g.refusedConnections);
-    gauge("zentrix_framing_refusals_total", "counter", "Requests refused for bad framing or size.", g.framingRefusals);
+    gauge("zentrix_refused_connections_total", "counter",
+          "Connections refused: too many per address or in all.", g.refusedConnections);
+    gauge("zentrix_framing_refusals_total", "counter", "Requests refused for bad framing or size.",
+          g.framingRefusals);
     gauge("zentrix_request_timeouts_total", "counter", "Requests not received whole within their deadlines.",
           g.timeouts);
     gauge("zentrix_database_errors_total", "counter", "Database operations that failed.", g.databaseErrors);

@@ -260,7 +260,8 @@ class Result {
     bool Ok() const { return Status() == PGRES_TUPLES_OK || Status() == PGRES_COMMAND_OK; }
     int Rows() const { return PQntuples(r_); }
     std::string Text(int row, int column) const {
-        return std::string(PQgetvalue(r_, row, column), static_cast<std::size_t>(PQgetlength(r_, row, column)));
+        return std::string(PQgetvalue(r_, row, column),
+                           static_cast<std::size_t>(PQgetlength(r_, row, column)));
     }
     std::int64_t Int(int row, int column) const {
         const char* text = PQgetvalue(r_, row, column);
@@ -340,35 +341,51 @@ class PostgresStorage final : public Storage {
             std::string codes = "{";
             for (int k = 0; k < kCodesPerCall; ++k) codes += (k ? "," : "") + newCode();
             codes += "}";
-            const Result r = Run(*c, kRegister, Params().Add(pid).Add(did).Add(tokenHash).Add(codes).Add(UnixNow())
-                                                    .Add(address).Add(limits.accountsPerHour));
-            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" && r.Constraint() == "users_code_key") {
+            const Result r =
+                Run(*c, kRegister,
+                    Params().Add(pid).Add(did).Add(tokenHash).Add(codes).Add(UnixNow()).Add(address).Add(
+                        limits.accountsPerHour));
+            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" &&
+                r.Constraint() == "users_code_key") {
                 continue;  // a code was taken at the same moment: other draws
             }
             if (!Check(*c, r) || r.Rows() != 1) return std::nullopt;
             const auto outcome = static_cast<Outcome>(r.Int(0, 0));
             if (outcome != Outcome::Ok) return Registration{outcome, {}};
-            return Registration{Outcome::Ok, User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
+            return Registration{Outcome::Ok,
+                                User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
         }
         failures_.Report("no free invite code after many draws");
         return std::nullopt;
     }
 
     std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) override {
-        return Single(kAddMail, Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(type).Add(content).Add(UnixNow()));
+        return Single(kAddMail,
+                      Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(type).Add(content).Add(UnixNow()));
     }
 
     std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
                                          const Limits& limits) override {
-        return Single(kCheckCode, Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(code).Add(rid).Add(UnixNow())
-                                      .Add(limits.guessesPerHour).Add(limits.invitesPerDay));
+        return Single(kCheckCode, Params()
+                                      .Add(s.uid)
+                                      .Add(s.pid)
+                                      .Add(s.tokenHash)
+                                      .Add(code)
+                                      .Add(rid)
+                                      .Add(UnixNow())
+                                      .Add(limits.guessesPerHour)
+                                      .Add(limits.invitesPerDay));
     }
 
     std::optional<Friends> FriendList(const Session& s, std::size_t page, std::size_t pageSize) override {
         auto c = pool_.Borrow();
-        const Result r = Run(*c, kFriends, Params().Add(s.uid).Add(s.pid).Add(s.tokenHash)
-                                               .Add(static_cast<std::int64_t>(pageSize + 1))
-                                               .Add(static_cast<std::int64_t>(page * pageSize)));
+        const Result r = Run(*c, kFriends,
+                             Params()
+                                 .Add(s.uid)
+                                 .Add(s.pid)
+                                 .Add(s.tokenHash)
+                                 .Add(static_cast<std::int64_t>(pageSize + 1))
+                                 .Add(static_cast<std::int64_t>(page * pageSize)));
         if (!Check(*c, r) || r.Rows() < 1) return std::nullopt;
         Friends out;
         out.outcome = static_cast<Outcome>(r.Int(0, 0));

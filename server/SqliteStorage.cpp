@@ -69,7 +69,8 @@ constexpr const char* kUserById =
     "EXISTS (SELECT 1 FROM invites WHERE invitee = ?1) FROM users WHERE id = ?1";
 constexpr const char* kCounter = "SELECT n FROM counters WHERE key = ?1 AND period = ?2";
 constexpr const char* kBump =
-    "INSERT INTO counters (key, period, n) VALUES (?1, ?2, 1) ON CONFLICT (key, period) DO UPDATE SET n = n + 1";
+    "INSERT INTO counters (key, period, n) VALUES (?1, ?2, 1) ON CONFLICT (key, period) DO UPDATE SET n = n "
+    "+ 1";
 constexpr const char* kStoredReply = "SELECT request, outcome FROM replies WHERE uid = ?1 AND rid = ?2";
 constexpr const char* kStoreReply =
     "INSERT INTO replies (uid, rid, request, outcome, created_at) VALUES (?1, ?2, ?3, ?4, ?5)";
@@ -114,7 +115,8 @@ class Statement {
   public:
     Statement(Connection& c, const char* sql) : c_(c) {
         auto& cached = c.statements[sql];
-        if (!cached && sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr) != SQLITE_OK) {
+        if (!cached &&
+            sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr) != SQLITE_OK) {
             c.failures->Report(Cat("cannot prepare a statement: ", sqlite3_errmsg(c.db)));
             cached = nullptr;
         }
@@ -151,7 +153,8 @@ class Statement {
     std::int64_t Int(int column) const { return sqlite3_column_int64(s_, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s_, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
+                    : std::string();
     }
     int Changes() const { return sqlite3_changes(c_.db); }
 
@@ -204,7 +207,8 @@ class SqliteStorage final : public Storage {
             c->failures = &failures_;
             const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
             if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
-                if (error) *error = Cat("cannot open ", path, ": ", c->db ? sqlite3_errmsg(c->db) : "out of memory");
+                if (error)
+                    *error = Cat("cannot open ", path, ": ", c->db ? sqlite3_errmsg(c->db) : "out of memory");
                 return false;
             }
             // This process writes through one connection under a mutex, so the busy handler only
@@ -220,8 +224,10 @@ class SqliteStorage final : public Storage {
                     return false;
                 }
             }
-            const std::string pragmas = Cat("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-                                            "PRAGMA journal_size_limit = ", kJournalLimit, ";");
+            const std::string pragmas =
+                Cat("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                    "PRAGMA journal_size_limit = ",
+                    kJournalLimit, ";");
             if (!Exec(c->db, pragmas.c_str(), error)) return false;
             if (i == 0) {
                 if (!(Exec(c->db, "BEGIN IMMEDIATE", error) && Exec(c->db, kSchema, error) &&
@@ -278,7 +284,8 @@ class SqliteStorage final : public Storage {
             }
             Statement user(c, kUserById);
             if (user.Bind(1, id).Step() != SQLITE_ROW) return std::nullopt;
-            return Registration{Outcome::Ok, User{id, user.Text(0), user.Text(1), user.Int(3) != 0, user.Int(2)}};
+            return Registration{Outcome::Ok,
+                                User{id, user.Text(0), user.Text(1), user.Int(3) != 0, user.Int(2)}};
         });
     }
 
@@ -351,7 +358,8 @@ class SqliteStorage final : public Storage {
                 .Bind(2, static_cast<std::int64_t>(pageSize + 1))
                 .Bind(3, static_cast<std::int64_t>(page * pageSize));
             int rc;
-            while ((rc = st.Step()) == SQLITE_ROW) out.friends.push_back({st.Int(0), st.Text(1), st.Int(2) != 0});
+            while ((rc = st.Step()) == SQLITE_ROW)
+                out.friends.push_back({st.Int(0), st.Text(1), st.Int(2) != 0});
             if (rc != SQLITE_DONE) return std::nullopt;
         }
         if (out.friends.size() > pageSize) {
@@ -385,7 +393,8 @@ class SqliteStorage final : public Storage {
         s.Bind(1, static_cast<std::int64_t>(limit));
         std::vector<Mail> mails;
         int rc;
-        while ((rc = s.Step()) == SQLITE_ROW) mails.push_back({s.Int(0), static_cast<int>(s.Int(1)), s.Text(2)});
+        while ((rc = s.Step()) == SQLITE_ROW)
+            mails.push_back({s.Int(0), static_cast<int>(s.Int(1)), s.Text(2)});
         if (rc != SQLITE_DONE) return std::nullopt;
         return mails;
     }
@@ -429,7 +438,8 @@ class SqliteStorage final : public Storage {
     // A per-user write that answers at most once per request id: the outcome is stored with the
     // effect, and a repeat of the same request reads it back.
     template <class Body>
-    std::optional<Outcome> Once(const Session& s, std::string_view rid, const std::string& request, Body&& body) {
+    std::optional<Outcome> Once(const Session& s, std::string_view rid, const std::string& request,
+                                Body&& body) {
         return Write<Outcome>([&](Connection& c) -> std::optional<Outcome> {
             const auto auth = CheckSession(c, s);
             if (!auth || *auth != Outcome::Ok) return auth;
@@ -437,7 +447,8 @@ class SqliteStorage final : public Storage {
                 Statement stored(c, kStoredReply);
                 const int rc = stored.Bind(1, s.uid).Bind(2, rid).Step();
                 if (rc == SQLITE_ROW) {
-                    return stored.Text(0) == request ? static_cast<Outcome>(stored.Int(1)) : Outcome::RequestIdReused;
+                    return stored.Text(0) == request ? static_cast<Outcome>(stored.Int(1))
+                                                     : Outcome::RequestIdReused;
                 }
                 if (rc != SQLITE_DONE) return std::nullopt;
             }

@@ -27,13 +27,13 @@ std::int64_t UnixNow();
 // What the per-user operations answer. Stored by number with request ids: never renumber.
 enum class Outcome : int {
     Ok = 0,
-    UnknownUser = 1,       // no such user in this product
-    BadToken = 2,          // the session token is not the user's
+    UnknownUser = 1,  // no such user in this product
+    BadToken = 2,     // the session token is not the user's
     UnknownCode = 3,
     OwnCode = 4,
-    AlreadyUsed = 5,       // the user has used a code before
-    TooManyGuesses = 6,    // too many wrong codes from this user this hour
-    InviterFull = 7,       // the code's owner has had the most invites credited today
+    AlreadyUsed = 5,     // the user has used a code before
+    TooManyGuesses = 6,  // too many wrong codes from this user this hour
+    InviterFull = 7,     // the code's owner has had the most invites credited today
     UnknownFriend = 8,
     AlreadyCollected = 9,
     RequestIdReused = 10,  // the request id came before with another request
@@ -76,8 +76,9 @@ class Storage {
     // The user of device `did` in product `pid`, created on first sight with a fresh unique code from
     // `newCode` (called again when a code is taken) unless `address` has made limits.accountsPerHour
     // accounts this hour; its session token hash becomes `tokenHash`.
-    virtual std::optional<Registration> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
-                                                       std::string_view address, const Limits& limits,
+    virtual std::optional<Registration> RegisterDevice(int pid, std::string_view did,
+                                                       std::string_view tokenHash, std::string_view address,
+                                                       const Limits& limits,
                                                        const std::function<std::string()>& newCode) = 0;
 
     virtual std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) = 0;
@@ -85,8 +86,8 @@ class Storage {
     // The user uses invite code `code`: at most once per user, never the user's own code, within the
     // limits. With a request id `rid` (empty: none) the outcome is stored with the effect, and the
     // same request with the same rid gets it again without a second effect.
-    virtual std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
-                                                 const Limits& limits) = 0;
+    virtual std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code,
+                                                 std::string_view rid, const Limits& limits) = 0;
 
     struct Friend {
         std::int64_t cid = 0;  // the invite's id
@@ -103,7 +104,8 @@ class Storage {
 
     // The reward for invite `cid` of the user, once: of any number of concurrent calls exactly one
     // answers Ok. `rid` as for UseInviteCode.
-    virtual std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid, std::string_view rid) = 0;
+    virtual std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid,
+                                                 std::string_view rid) = 0;
 
     struct Mail {
         std::int64_t uid = 0;

@@ -56,7 +56,8 @@ Per-user requests must carry the "token" field of the user's last "userinfo" rep
 )";
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(), kUsage);
+    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(),
+                 kUsage);
     return 2;
 }
 
@@ -180,8 +181,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The port line is what scripts wait for (with --port 0 it is the only way to learn the port).
-    Log::Info(Cat("zentrix-server: listening on http://", http.host, ":", game.Port(), " (", storage->Kind(), " ",
-                  server::RedactDatabase(db), ", product ", config.pid, ")"));
+    Log::Info(Cat("zentrix-server: listening on http://", http.host, ":", game.Port(), " (", storage->Kind(),
+                  " ", server::RedactDatabase(db), ", product ", config.pid, ")"));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -63,7 +63,8 @@ TEST_P(ExactlyOnceTest, ARetryWithTheSameRequestIdGetsTheFirstAnswerAgain) {
     EXPECT_EQ(As(thief, "use", {{"cid", cid}, {"rid", kRid2}}).Code(), server::kUnauthorised);
     EXPECT_EQ(As(a, "friend").body["count"], 1);
 
-    for (const std::string& bad : std::vector<std::string>{"", "abc", std::string(31, 'a'), std::string(33, 'a'), std::string(32, 'g'),
+    for (const std::string& bad :
+         std::vector<std::string>{"", "abc", std::string(31, 'a'), std::string(33, 'a'), std::string(32, 'g'),
                                   std::string(31, 'a') + " "}) {
         const HttpReply r = As(a, "use", {{"cid", cid}, {"rid", bad}});
         EXPECT_EQ(r.status, 400) << "'" << bad << "'";
@@ -131,7 +132,8 @@ TEST_P(ExactlyOnceTest, LimitsPerAddressUserAndInviterRefuseWithTheirOwnCodes) {
     ASSERT_TRUE(inviter.uid && guesser.uid && x.uid && y.uid);
 
     // Wrong codes per user and hour: then even the right code waits.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(As(guesser, "checkcode", {{"code", "ZZZZZZZZ"}}).Code(), server::kUnknownCode);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(As(guesser, "checkcode", {{"code", "ZZZZZZZZ"}}).Code(), server::kUnknownCode);
     const HttpReply blocked = As(guesser, "checkcode", {{"code", inviter.code}});
     EXPECT_EQ(blocked.status, 429);
     EXPECT_EQ(blocked.Code(), server::kTooManyGuesses);
@@ -195,7 +197,8 @@ TEST(SqliteFullDisk, ARegistrationThatWasNotStoredIsAFailure) {
     // Files may grow no further than they are now (plus a page): the next writes meet a full disk.
     std::uintmax_t largest = 0;
     const auto folder = std::filesystem::path(backend.Address()).parent_path();
-    for (const auto& f : std::filesystem::directory_iterator(folder)) largest = std::max(largest, f.file_size());
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        largest = std::max(largest, f.file_size());
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);

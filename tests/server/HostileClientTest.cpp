@@ -34,13 +34,16 @@ class Raw {
     }
     ~Raw() { ::close(fd_); }
     bool Connected() const { return connected_; }
-    bool Send(std::string_view bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+    bool Send(std::string_view bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
     // Everything until the server closes, or until `wait` passes; closed_ tells which.
     std::string ReadToClose(std::chrono::milliseconds wait = 5000ms) {
         const auto end = Clock::now() + wait;
         std::string out;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             pollfd p{fd_, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return out;
             char buf[4096];
@@ -61,7 +64,8 @@ class Raw {
 };
 
 std::string FormRequest(std::string_view path, std::string_view body, std::string_view extraHeaders = "") {
-    return engine::Cat("POST ", path, " HTTP/1.1\r\nHost: game\r\nContent-Type: application/x-www-form-urlencoded\r\n",
+    return engine::Cat("POST ", path,
+                       " HTTP/1.1\r\nHost: game\r\nContent-Type: application/x-www-form-urlencoded\r\n",
                        extraHeaders, "Content-Length: ", body.size(), "\r\n\r\n", body);
 }
 const std::string kSmuggled = FormRequest("/v2/api/userinfo", "pid=10&did=smuggled-dev");
@@ -154,20 +158,41 @@ TEST_P(HostileClientTest, AmbiguousOrMalformedFramingIsRefusedAndTheConnectionCl
         std::string request;
         int status;
     } cases[] = {
-        {"two different lengths", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\nContent-Length: 0\r\n\r\npid=10", 400},
-        {"the same length twice", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\nContent-Length: 6\r\n\r\npid=10", 400},
-        {"length and chunked", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\n6\r\npid=10\r\n0\r\n\r\n", 400},
-        {"chunked alone", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Transfer-Encoding: chunked\r\n\r\n6\r\npid=10\r\n0\r\n\r\n", 400},
-        {"a line without a colon", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length 6\r\n\r\npid=10", 400},
-        {"space before the colon", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length : 6\r\n\r\npid=10", 400},
-        {"a folded line", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + " folded\r\nContent-Length: 6\r\n\r\npid=10", 400},
-        {"a bare line feed", "POST /v1/api/proinfo HTTP/1.1\r\nX-A: 1\nContent-Length: 6\r\n" + type + "\r\npid=10", 400},
-        {"a signed length", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: +6\r\n\r\npid=10", 400},
-        {"a bad request line", "POST  /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\n\r\npid=10", 400},
-        {"an unknown version", "POST /v1/api/proinfo HTTP/2.0\r\n" + type + "Content-Length: 6\r\n\r\npid=10", 400},
-        {"two hosts", "POST /v1/api/proinfo HTTP/1.1\r\nHost: a\r\nHost: b\r\n" + type + "Content-Length: 6\r\n\r\npid=10", 400},
-        {"a body over the limit", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 9000\r\n\r\npid=10", 413},
-        {"headers over the limit", "POST /v1/api/proinfo HTTP/1.1\r\nX-Big: " + std::string(9000, 'a') + "\r\n\r\n", 431},
+        {"two different lengths",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\nContent-Length: 0\r\n\r\npid=10",
+         400},
+        {"the same length twice",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\nContent-Length: 6\r\n\r\npid=10",
+         400},
+        {"length and chunked",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type +
+             "Content-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\n6\r\npid=10\r\n0\r\n\r\n",
+         400},
+        {"chunked alone",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type +
+             "Transfer-Encoding: chunked\r\n\r\n6\r\npid=10\r\n0\r\n\r\n",
+         400},
+        {"a line without a colon",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length 6\r\n\r\npid=10", 400},
+        {"space before the colon",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length : 6\r\n\r\npid=10", 400},
+        {"a folded line",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + " folded\r\nContent-Length: 6\r\n\r\npid=10", 400},
+        {"a bare line feed",
+         "POST /v1/api/proinfo HTTP/1.1\r\nX-A: 1\nContent-Length: 6\r\n" + type + "\r\npid=10", 400},
+        {"a signed length", "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: +6\r\n\r\npid=10",
+         400},
+        {"a bad request line",
+         "POST  /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 6\r\n\r\npid=10", 400},
+        {"an unknown version", "POST /v1/api/proinfo HTTP/2.0\r\n" + type + "Content-Length: 6\r\n\r\npid=10",
+         400},
+        {"two hosts",
+         "POST /v1/api/proinfo HTTP/1.1\r\nHost: a\r\nHost: b\r\n" + type + "Content-Length: 6\r\n\r\npid=10",
+         400},
+        {"a body over the limit",
+         "POST /v1/api/proinfo HTTP/1.1\r\n" + type + "Content-Length: 9000\r\n\r\npid=10", 413},
+        {"headers over the limit",
+         "POST /v1/api/proinfo HTTP/1.1\r\nX-Big: " + std::string(9000, 'a') + "\r\n\r\n", 431},
     };
     for (const auto& c : cases) {
         Raw raw(server_->Port(), "127.0.0.2");
@@ -205,7 +230,8 @@ TEST_P(HostileClientTest, PipelinedRequestsAreAnsweredInOrder) {
     options.ratePerSecond = 0;
     Start(options);
     Raw raw(server_->Port(), "127.0.0.2");
-    raw.Send(FormRequest("/v1/api/proinfo", "pid=10") + FormRequest("/v1/api/proinfo", "pid=11", "Connection: close\r\n"));
+    raw.Send(FormRequest("/v1/api/proinfo", "pid=10") +
+             FormRequest("/v1/api/proinfo", "pid=11", "Connection: close\r\n"));
     const std::string got = raw.ReadToClose();
     const auto second = got.find("HTTP/1.1", 1);
     ASSERT_NE(second, std::string::npos) << got;
