@@ -502,8 +502,21 @@ void HttpListener::Returned() {
     }
     for (auto& [c, keep] : done) {
         --busy_;
-        if (!keep || stopping_) {
+        if (stopping_) {
             Close(c->fd);
+            continue;
+        }
+        if (!keep) {
+            // As after a refusal: half-close and drain, so that unread bytes do not reset the reply.
+            ::shutdown(c->fd, SHUT_WR);
+            c->state = Connection::State::Lingering;
+            c->in.clear();
+            c->headerEnd = 0;
+            c->deadline = After(kLingerSeconds);
+            epoll_event ev{};
+            ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+            ev.data.fd = c->fd;
+            ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, c->fd, &ev);
             continue;
         }
         c->in.erase(0, c->headerEnd + c->bodyLength);

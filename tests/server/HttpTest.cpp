@@ -103,6 +103,24 @@ TEST_P(HttpTest, AnAddressOverItsRateIsToldToWait) {
     EXPECT_EQ(nlohmann::json::parse(res->body)["code"], server::kRateLimited);
 }
 
+TEST_P(HttpTest, HealthAndMetricsDescribeTheServer) {
+    auto c = Client();
+    const auto health = c.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(Send("/v1/api/proinfo", "pid=10").Code(), server::kOk);
+    EXPECT_EQ(Send("/v1/api/proinfo", "pid=11").Code(), server::kUnknownProduct);
+    const auto metrics = c.Get("/metrics");
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->status, 200);
+    for (const char* line : {"zentrix_requests_total{endpoint=\"proinfo\",status=\"200\",code=\"0\"} 1\n",
+                             "zentrix_requests_total{endpoint=\"proinfo\",status=\"400\",code=\"2\"} 1\n",
+                             "zentrix_request_seconds_count ", "zentrix_open_connections 1\n",
+                             "zentrix_database_errors_total 0\n"}) {
+        EXPECT_NE(metrics->body.find(line), std::string::npos) << line << " in\n" << metrics->body;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, HttpTest, ::testing::Values("sqlite"), BackendName);
 
 TEST(RateLimiterTest, BurstThenRefillPerAddress) {
