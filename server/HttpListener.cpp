@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -176,7 +177,10 @@ bool ParseHead(std::string_view head, Span& method, Span& target, std::vector<st
 }  // namespace
 
 HttpListener::HttpListener(ListenerOptions options, Handler handler)
-    : options_(std::move(options)), handler_(std::move(handler)) {}
+    : options_(std::move(options)),
+      handler_(std::move(handler)),
+      maxConnections_(options_.maxConnections),
+      fdWarnings_("HttpListener") {}
 
 HttpListener::~HttpListener() {
     for (auto& [fd, c] : connections_) ::close(fd);
@@ -227,6 +231,14 @@ bool HttpListener::Bind(std::string* error) {
         if (error)
             *error = Cat("cannot listen on ", options_.host, ":", options_.port, ": ", std::strerror(errno));
         return false;
+    }
+    // Connections beyond the descriptors this process may open would fail at accept anyway.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(maxConnections_) + 64 > files.rlim_cur) {
+        maxConnections_ = std::max(16, static_cast<int>(files.rlim_cur) - 64);
+        Log::Warning(Cat("HttpListener: at most ", maxConnections_, " connections: the open-file limit is ",
+                         files.rlim_cur, " (raise it with ulimit -n or LimitNOFILE)"));
     }
     sockaddr_storage local{};
     socklen_t length = sizeof local;
@@ -282,6 +294,13 @@ void HttpListener::Run() {
                              " requests still running after the drain time; waiting for them"));
             drainEnd = After(options_.drainSeconds);
         }
+        if (acceptPaused_ && !draining && Clock::now() >= acceptAgain_) {
+            acceptPaused_ = false;
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.fd = listenFd_;
+            ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
+        }
         const int n = ::epoll_wait(epollFd_, events, 256, 100);
         if (n < 0 && errno != EINTR) {
             Log::Error(Cat("HttpListener: epoll_wait: ", std::strerror(errno)));
@@ -325,7 +344,12 @@ void HttpListener::Accept() {
         if (fd < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
             if (errno == EMFILE || errno == ENFILE) {
-                Log::Warning("HttpListener: out of file descriptors; new connections wait");
+                // The listening socket stays readable: stop watching it for a moment instead of
+                // spinning, and say so at most once per interval.
+                ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+                acceptPaused_ = true;
+                acceptAgain_ = After(0.1);
+                fdWarnings_.Report("out of file descriptors; new connections wait");
                 return;
             }
             if (errno == ECONNABORTED) continue;
@@ -338,7 +362,7 @@ void HttpListener::Accept() {
         int& count = perAddress_[peer];
         const bool capped = !options_.uncapped.count(peer);
         if ((capped && count >= options_.maxPerAddress) ||
-            static_cast<int>(connections_.size()) >= options_.maxConnections || stopping_) {
+            static_cast<int>(connections_.size()) >= maxConnections_ || stopping_) {
             if (count == 0) perAddress_.erase(peer);
             ++counters_.refusedBusy;
             SendSome(fd, ErrorReply(503, kBusyCode));

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "server/FailureLog.h"
 
 namespace server {
 
@@ -96,6 +99,10 @@ class HttpListener {
 
     const ListenerOptions options_;
     Handler handler_;
+    int maxConnections_;
+    FailureLog fdWarnings_;
+    bool acceptPaused_ = false;
+    std::chrono::steady_clock::time_point acceptAgain_;
     int listenFd_ = -1;
     int epollFd_ = -1;
     int wakeFd_ = -1;
