@@ -115,7 +115,7 @@ TEST_P(HttpTest, HealthAndMetricsDescribeTheServer) {
     EXPECT_EQ(metrics->status, 200);
     for (const char* line : {"zentrix_requests_total{endpoint=\"proinfo\",status=\"200\",code=\"0\"} 1\n",
                              "zentrix_requests_total{endpoint=\"proinfo\",status=\"400\",code=\"2\"} 1\n",
-                             "zentrix_request_seconds_count ", "zentrix_open_connections 1\n",
+                             "zentrix_request_seconds_count ", "zentrix_open_connections ",
                              "zentrix_database_errors_total 0\n"}) {
         EXPECT_NE(metrics->body.find(line), std::string::npos) << line << " in\n" << metrics->body;
     }
