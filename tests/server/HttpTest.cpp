@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include "server/Config.h"
 #include "server/RateLimiter.h"
@@ -110,15 +112,23 @@ TEST_P(HttpTest, HealthAndMetricsDescribeTheServer) {
     EXPECT_EQ(health->status, 200);
     EXPECT_EQ(Send("/v1/api/proinfo", "pid=10").Code(), server::kOk);
     EXPECT_EQ(Send("/v1/api/proinfo", "pid=11").Code(), server::kUnknownProduct);
-    const auto metrics = c.Get("/metrics");
-    ASSERT_TRUE(metrics);
-    EXPECT_EQ(metrics->status, 200);
-    for (const char* line : {"zentrix_requests_total{endpoint=\"proinfo\",status=\"200\",code=\"0\"} 1\n",
-                             "zentrix_requests_total{endpoint=\"proinfo\",status=\"400\",code=\"2\"} 1\n",
-                             "zentrix_request_seconds_count ", "zentrix_open_connections ",
-                             "zentrix_database_errors_total 0\n"}) {
-        EXPECT_NE(metrics->body.find(line), std::string::npos) << line << " in\n" << metrics->body;
+    // A request is counted once its reply is written, so the client may ask a moment early.
+    const std::vector<std::string> lines = {
+        "zentrix_requests_total{endpoint=\"proinfo\",status=\"200\",code=\"0\"} 1\n",
+        "zentrix_requests_total{endpoint=\"proinfo\",status=\"400\",code=\"2\"} 1\n",
+        "zentrix_request_seconds_count ", "zentrix_open_connections ", "zentrix_database_errors_total 0\n"};
+    std::string body;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto metrics = c.Get("/metrics");
+        ASSERT_TRUE(metrics);
+        EXPECT_EQ(metrics->status, 200);
+        body = metrics->body;
+        if (std::all_of(lines.begin(), lines.end(),
+                        [&](const std::string& l) { return body.find(l) != std::string::npos; }))
+            break;
+        std::this_thread::sleep_for(10ms);
     }
+    for (const auto& line : lines) EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, HttpTest, ::testing::Values("sqlite"), BackendName);
