@@ -56,8 +56,7 @@ Per-user requests must carry the "token" field of the user's last "userinfo" rep
 )";
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(),
-                 kUsage);
+    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(), kUsage);
     return 2;
 }
 
