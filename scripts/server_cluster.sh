@@ -11,9 +11,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-pin() {  # pin CPUS command...: runs the command on those CPUs when CPUS is set
+pin() {  # pin CPUS command...: becomes the command, on those CPUs when CPUS is set (call it in a
+         # subshell or with &, so that $! is the command's own process)
   local cpus=$1; shift
-  if [ -n "$cpus" ]; then taskset -c "$cpus" "$@"; else "$@"; fi
+  if [ -n "$cpus" ]; then exec taskset -c "$cpus" "$@"; else exec "$@"; fi
 }
 
 stop_cluster() {
@@ -100,7 +101,7 @@ http {
     include $state/zentrix-server.conf;
 }
 CONF
-  pin "${ZC_CLUSTER_NGINX_CPUS:-}" nginx -c "$state/nginx.conf" -p "$state" 2>>"$state/nginx-error.log" || {
+  (pin "${ZC_CLUSTER_NGINX_CPUS:-}" nginx -c "$state/nginx.conf" -p "$state") 2>>"$state/nginx-error.log" || {
     cat "$state/nginx-error.log" >&2; return 1; }
   for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$nport") 2>/dev/null && break; sleep 0.1; done
   echo "http://127.0.0.1:$nport" >"$state/url"
