@@ -29,7 +29,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-limits=(--rate 0 --guesses-per-hour 0 --invites-per-day 0 --accounts-per-hour 0)
+# Every load client comes from 127.0.0.1, so the per-address connection cap is lifted too.
+limits=(--rate 0 --guesses-per-hour 0 --invites-per-day 0 --accounts-per-hour 0 --max-per-address 4096)
 
 cat >"$work/proinfo.lua" <<'LUA'
 wrk.method = "POST"
