@@ -78,7 +78,8 @@ const bool kRegistered = [] {
     Register("Startup/floor/headless", {ZC_FLOOR_EXE, "--headless", "--frames", "1"});
     if (std::getenv("DISPLAY")) {
         Register("Startup/game/window", {ZC_GAME_EXE, "--window", "900x1600", "--frames", "1"});
-        Register("Startup/floor/window", {ZC_FLOOR_EXE, "--window", "900x1600", "--software", "--frames", "1"});
+        Register("Startup/floor/window",
+                 {ZC_FLOOR_EXE, "--window", "900x1600", "--software", "--frames", "1"});
     }
     return true;
 }();

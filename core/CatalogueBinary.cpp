@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/CatalogueReader.h"
 #include "core/AESEncryptTool.h"
+#include "core/CatalogueReader.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
 
@@ -45,7 +45,8 @@ class Reader {
 
     bool Magic(const char (&magic)[4]) {
         if (bytes_.size() < 8 || std::memcmp(bytes_.data(), magic, 4) != 0)
-            return Fail("", engine::Cat("not a packed ", what_, " (no '", std::string_view(magic, 4), "' header)"));
+            return Fail(
+                "", engine::Cat("not a packed ", what_, " (no '", std::string_view(magic, 4), "' header)"));
         pos_ = 4;
         std::uint32_t version = 0;
         U32(version, "version");
@@ -143,8 +144,8 @@ std::vector<std::uint8_t> PackLevelData(const LevelData& data) {
 
 bool UnpackLevelData(std::span<const std::uint8_t> bytes, LevelData& out, std::string* error) {
     Reader r(bytes, "catalogue");
-    if (!r.Magic(kLevelsMagic) || !r.Str(out.version, "version") || !r.I32(out.total_levels, "total_levels") ||
-        !r.I32(out.all_words_amount, "all_words_amount"))
+    if (!r.Magic(kLevelsMagic) || !r.Str(out.version, "version") ||
+        !r.I32(out.total_levels, "total_levels") || !r.I32(out.all_words_amount, "all_words_amount"))
         return Report(r, error);
     std::uint32_t n = 0;
     if (!r.Count(n, kMaxCatalogueParts, 12, "parts")) return Report(r, error);
@@ -160,7 +161,8 @@ bool UnpackLevelData(std::span<const std::uint8_t> bytes, LevelData& out, std::s
     for (std::uint32_t i = 0; i < n; ++i) {
         auto& l = out.levels[i];
         if (!r.Str(l.letters, "levels[].letters") || !r.I32(l.id, "levels[].id") ||
-            !r.Words(l.answers, words, "levels[].answers") || !r.Words(l.validWords, words, "levels[].validWords")) {
+            !r.Words(l.answers, words, "levels[].answers") ||
+            !r.Words(l.validWords, words, "levels[].validWords")) {
             if (error) *error = engine::Cat(r.error(), " (entry ", i, ")");
             return false;
         }
@@ -195,7 +197,8 @@ std::optional<T> LoadPacked(std::string_view name, std::size_t maxBytes,
     if (bytes) plain = AESEncrypt::AESEncryptTool::Instance().Decipher(*bytes, &why);
     T out;
     if (plain && unpack(*plain, out, &why)) return out;
-    engine::Log::Warning(engine::Cat("Catalogue: '", name, "' cannot be used (", why, "); reading the JSON form"));
+    engine::Log::Warning(
+        engine::Cat("Catalogue: '", name, "' cannot be used (", why, "); reading the JSON form"));
     return std::nullopt;
 }
 }  // namespace

@@ -48,7 +48,7 @@ public:
     // headless or scripted): the loop then sleeps instead of drawing the same picture again.
     bool idle() const { return idle_; }
     // The longest an idle window sleeps without an event: Update still runs now and then.
-    static constexpr double kIdlePoll = 0.25;
+    static constexpr double kIdlePoll = 1.0;
     int Run();
     void Shutdown();
 

@@ -71,7 +71,8 @@ TEST(CatalogueBinary, DamagedPacksFailWithAReason) {
         {"magic", [](auto& b, std::size_t) { b[0] = 'X'; }, "no 'ZCPL' header"},
         {"version", [](auto& b, std::size_t) { PutU32(b, 4, 2); }, "format version 2"},
         {"string past the end", [](auto& b, std::size_t) { PutU32(b, 8, 1000); }, "version: "},
-        {"hostile level count", [](auto& b, std::size_t at) { PutU32(b, at, 0xFFFFFFFF); }, "more than the limit"},
+        {"hostile level count", [](auto& b, std::size_t at) { PutU32(b, at, 0xFFFFFFFF); },
+         "more than the limit"},
         {"level count past the end", [](auto& b, std::size_t at) { PutU32(b, at, 1000); }, "cannot fit"},
         {"a byte after the end", [](auto& b, std::size_t) { b.push_back(0); }, "1 bytes after the end"},
     };
