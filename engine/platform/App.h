@@ -97,6 +97,7 @@ private:
     bool showHelp_ = false;
     bool showVersion_ = false;
     bool idle_ = false;
+    double slept_ = 0;  // the idle sleep just asked for, which the next frame's time may span
     int exitCode_ = 0;
     int frame_ = 0;
     std::string fatal_;
