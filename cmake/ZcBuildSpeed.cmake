@@ -4,7 +4,10 @@
 # them (more under the sanitizers); one precompiled header for the libraries and one for the tests
 # are built once per build tree and reused by every target (REUSE_FROM: same compiler flags in a
 # tree). Sources still include what they use, so a build with ZC_PCH=OFF is the check that they do.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Debug builds only: in optimised ones g++ 12 inlines differently with a precompiled <string> and
+# reports false overflows in std::string's copies (-Wstringop-overflow), which warnings-as-errors
+# turns into a failed build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(zc_pch_default ON)
 else()
   set(zc_pch_default OFF)

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
             ++i;  // accepted so that the same command line as the game's works
     }
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // The window surface in plain memory, as the game's in-memory drawing has it (otherwise SDL
+    // backs it with a GPU texture, loading a GL driver).
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
