@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/AESEncryptTool.h"
+#include "core/CatalogueBinary.h"
 #include "core/CatalogueReader.h"
 #include "core/Global.h"
 #include "core/LevelValidator.h"
@@ -181,6 +182,27 @@ void BM_DecipherOnly(benchmark::State& state) {
                             static_cast<int64_t>(levels->size() + extra->size()));
 }
 BENCHMARK(BM_DecipherOnly)->Unit(benchmark::kMillisecond);
+
+// The packed catalogue as a start reads it (BM_LoadCatalogue reads it when the build made one):
+// decipher and one pass into the records, beside the JSON parse of the same levels.
+void BM_UnpackLevels(benchmark::State& state) {
+    engine::Resources::SetSearchPaths({});
+    const auto packed = Packaged(core::kPackedLevelsResource);
+    if (!packed) {
+        state.SkipWithError("no packed catalogue (build the 'resources' target)");
+        return;
+    }
+    for (auto _ : state) {
+        const auto plain = core::AESEncrypt::AESEncryptTool::Instance().Decipher(*packed);
+        core::LevelData data;
+        if (!plain || !core::UnpackLevelData(*plain, data)) {
+            state.SkipWithError("the packed catalogue does not read");
+            return;
+        }
+        benchmark::DoNotOptimize(data.levels.size());
+    }
+}
+BENCHMARK(BM_UnpackLevels)->Unit(benchmark::kMillisecond);
 
 // The playability check every start runs over the whole catalogue (part of BM_LoadCatalogue).
 void BM_ValidateCatalogue(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/AESEncryptTool.h"
+#include "core/CatalogueBinary.h"
 #include "core/CatalogueReader.h"
 #include "core/Const.h"
 #include "core/LevelValidator.h"
@@ -90,6 +91,7 @@ std::optional<ExtraData> Global::ParseExtraData(std::string_view json, std::stri
 }
 
 std::optional<LevelData> Global::LoadLevelData(std::string* error) {
+    if (auto packed = LoadPackedLevelData()) return packed;
     const auto text = LoadEnciphered(kLevelsResource, kMaxCatalogueBytes, error);
     if (!text) return std::nullopt;
     std::string why;
@@ -102,6 +104,7 @@ std::optional<LevelData> Global::LoadLevelData(std::string* error) {
 }
 
 std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
+    if (auto packed = LoadPackedExtraData()) return packed;
     const auto text = LoadEnciphered(kExtraResource, engine::JsonLimits{}.maxBytes, error);
     if (!text) return std::nullopt;
     std::string why;

@@ -19,10 +19,14 @@ DISPLAY=$display "$game" --data-dir "$data" --window "${WINDOW:-900x1600}" "$@" 
 game_pid=$!
 sleep "$warmup"
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+# Every time a thread of the game sleeps counts as one wake-up (voluntary context switches, all threads).
+sleeps() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks)
+w0=$(sleeps)
 sleep "$span"
 t1=$(ticks)
+w1=$(sleeps)
 peak=$(awk '/VmHWM/ {print $2}' "/proc/$game_pid/status")
-awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$span" -v p="$peak" \
-  'BEGIN { printf "idle CPU %.1f %% of a core over %d s, peak RSS %.1f MB\n", (b - a) / hz / s * 100, s, p / 1024 }'
+awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$span" -v p="$peak" -v w0="$w0" -v w1="$w1" \
+  'BEGIN { printf "idle CPU %.2f %% of a core, %.1f wake-ups a second over %d s, peak RSS %.1f MB\n", (b - a) / hz / s * 100, (w1 - w0) / s, s, p / 1024 }'

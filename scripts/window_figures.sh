@@ -18,6 +18,7 @@ row "game, level 1 (auto)" "$game" -- --level 0 0 0
 row "game, title, --renderer gpu" "$game" -- --renderer gpu
 row "floor: SDL2 clear+present, GPU renderer" "$floor"
 row "floor: SDL2 clear+present, window surface" "$floor" -- --software
+row "idle floor: SDL2 draws once, then waits" "$floor" -- --software --wait
 
 median_ms() {
   local data times=()

@@ -20,7 +20,7 @@ void Time::Reset() {
     frameCount_ = 0;
 }
 
-double Clock::NextDelta() {
+double Clock::NextDelta(double maxDelta) {
     if (fixedStep_ > 0) return fixedStep_;
     const uint64_t now = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -31,7 +31,7 @@ double Clock::NextDelta() {
     }
     const double delta = static_cast<double>(now - last_) * 1e-9;
     last_ = now;
-    return std::min(delta, kMaxDelta);
+    return std::min(delta, std::max(maxDelta, kMaxDelta));
 }
 
 }  // namespace engine

@@ -34,8 +34,9 @@ public:
     void UseRealTime() { fixedStep_ = 0; }
     bool IsFixed() const { return fixedStep_ > 0; }
     double FixedStep() const { return fixedStep_; }
-    // Seconds since the previous call (the first call gives one step, or 0 for real time).
-    double NextDelta();
+    // Seconds since the previous call (the first call gives one step, or 0 for real time), at most
+    // maxDelta: a loop that chose to sleep longer passes that sleep, so scheduled waits keep time.
+    double NextDelta(double maxDelta = kMaxDelta);
 
 private:
     double fixedStep_ = 0;

@@ -315,7 +315,8 @@ void App::Frame() {
         if (script_->finished() && !quit_) Quit(0);
     }
     World& world = World::Get();
-    world.Update(clock_.NextDelta());
+    world.Update(clock_.NextDelta(Clock::kMaxDelta + slept_));
+    slept_ = 0;
     Camera* cam = Camera::main();
     Graphics::Get().DrawFrame(cam ? cam->backgroundColor : Color::Hex(0x101522));
     world.EndFrame();
@@ -345,7 +346,10 @@ void App::Pace(uint64_t frameBegin) {
         // Components that poll in Update still get a frame now and then (kIdlePoll); anything that
         // changes then is drawn and brings back the normal pace.
         const double wait = std::min(Activity::wakeIn(), kIdlePoll) - spent;
-        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        if (wait > 0) {
+            slept_ = wait;
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        }
         return;
     }
     if (options_.frameCap > 0) {

@@ -48,7 +48,7 @@ public:
     // headless or scripted): the loop then sleeps instead of drawing the same picture again.
     bool idle() const { return idle_; }
     // The longest an idle window sleeps without an event: Update still runs now and then.
-    static constexpr double kIdlePoll = 0.25;
+    static constexpr double kIdlePoll = 1.0;
     int Run();
     void Shutdown();
 
@@ -97,6 +97,7 @@ private:
     bool showHelp_ = false;
     bool showVersion_ = false;
     bool idle_ = false;
+    double slept_ = 0;  // the idle sleep just asked for, which the next frame's time may span
     int exitCode_ = 0;
     int frame_ = 0;
     std::string fatal_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Graphics.h"
 #include "engine/render/Draw.h"
 #include "engine/render/RenderStats.h"
@@ -55,6 +56,12 @@ std::vector<RenderSystem::Item> RenderSystem::CollectItems() const {
 void RenderSystem::Draw() {
     SDL_Renderer* target = Graphics::Get().renderer();
     if (!target) return;
+    // The rasters of a screen no longer shown go once the next screen has drawn its first frame: the
+    // idle trim below counts frames, and a window left alone draws about one a second.
+    static int drawnScene = -1;
+    const int scene = SceneManager::GetActiveScene().buildIndex;
+    const bool newScene = scene != drawnScene;
+    drawnScene = scene;
     draw::SetTarget(target, Graphics::Get().surface());
     beforeDraw_.Raise();
     RenderStats::itemsDrawn = 0;
@@ -71,9 +78,10 @@ void RenderSystem::Draw() {
     draw::SetClip(nullptr);
     draw::Flush();
     ++RenderStats::framesDrawn;
-    if (RenderStats::framesDrawn % 60 == 0) {
-        Sprite::TrimCache(RenderStats::framesDrawn, kMaxIdleFrames);
-        TextRasterizer::TrimCache(RenderStats::framesDrawn, kMaxIdleFrames);
+    if (newScene || RenderStats::framesDrawn % 60 == 0) {
+        const int64_t idle = newScene ? 1 : kMaxIdleFrames;  // 1: not used in the frame just drawn
+        Sprite::TrimCache(RenderStats::framesDrawn, idle);
+        TextRasterizer::TrimCache(RenderStats::framesDrawn, idle);
     }
 }
 

@@ -58,18 +58,20 @@ bool ParseSvgSize(const std::string& text, Vec2* out) {
     if (open == std::string::npos) return false;
     const size_t close = text.find('>', open);
     const std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    auto attr = [&](const char* name) -> float {
-        const std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+    // Compiled once: building a std::regex costs far more than matching it, once per sprite at start.
+    static const std::regex widthRe(R"(\swidth\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
+    static const std::regex heightRe(R"(\sheight\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
+    static const std::regex viewBoxRe(
+        R"(viewBox\s*=\s*["']\s*([-0-9.]+)[\s,]+([-0-9.]+)[\s,]+([0-9.]+)[\s,]+([0-9.]+))");
+    auto attr = [&](const std::regex& re) -> float {
         std::smatch m;
         if (!std::regex_search(tag, m, re)) return 0;
         return std::strtof(m[1].str().c_str(), nullptr);
     };
-    float w = attr("width"), h = attr("height");
+    float w = attr(widthRe), h = attr(heightRe);
     if (w <= 0 || h <= 0) {
-        const std::regex re(
-            "viewBox\\s*=\\s*[\"']\\s*([-0-9.]+)[\\s,]+([-0-9.]+)[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
         std::smatch m;
-        if (std::regex_search(tag, m, re)) {
+        if (std::regex_search(tag, m, viewBoxRe)) {
             w = std::strtof(m[3].str().c_str(), nullptr);
             h = std::strtof(m[4].str().c_str(), nullptr);
         }

@@ -1,10 +1,13 @@
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 
@@ -163,4 +166,17 @@ TEST_F(EngineTest, RealtimeWaitIgnoresTimeScale) {
     h->StartCoroutine(h->WaitTwice(0.1));
     Frames(12);
     EXPECT_EQ(h->marks, (std::vector<int64_t>{6}));
+}
+
+// A stall is capped so the game does not jump, but a sleep the loop chose itself counts in full:
+// otherwise a routine waiting a second in an idle window would take several seconds and wake-ups.
+TEST(ClockTest, AChosenSleepCountsInFullAStallIsCapped) {
+    Clock clock;
+    clock.NextDelta();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(clock.NextDelta(), Clock::kMaxDelta);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double slept = clock.NextDelta(1.0);
+    EXPECT_GE(slept, 0.3);
+    EXPECT_LE(slept, 1.0);
 }
