@@ -93,7 +93,9 @@ std::optional<KeyCode> KeyByName(const std::string& name) {
         {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},        {"return", KeyCode::Return},
         {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
         {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"home", KeyCode::Home},
-        {"end", KeyCode::End},       {"tab", KeyCode::Tab},             {"space", KeyCode::Space}};
+        {"end", KeyCode::End},       {"tab", KeyCode::Tab},             {"space", KeyCode::Space},
+        {"up", KeyCode::Up},         {"down", KeyCode::Down},           {"pageup", KeyCode::PageUp},
+        {"pagedown", KeyCode::PageDown}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;
