@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static void InjectPointerUp(Vec2 screen);
     static void InjectKeyDown(KeyCode key);
     static void InjectScroll(float notches);
+    // A full-screen layer above the game (an outside service's sheet) can claim keys as they
+    // arrive: a claimed key is seen only through GetClaimedKeyDown, never by the screens beneath.
+    static void SetKeyClaim(std::function<bool(KeyCode)> claims) { claim_ = std::move(claims); }
+    static bool GetClaimedKeyDown(KeyCode key);
     static void InjectText(const std::string& utf8);
 
     // Clears this frame's edges (went down / up, keys, text); the app calls it after every frame, so
@@ -43,7 +48,8 @@ private:
     static inline Vec2 position_{};
     static inline std::vector<Vec2> samples_;
     static inline float scroll_ = 0;
-    static inline std::vector<KeyCode> keys_;
+    static inline std::vector<KeyCode> keys_, claimed_;
+    static inline std::function<bool(KeyCode)> claim_;
     static inline std::string text_;
 };
 
