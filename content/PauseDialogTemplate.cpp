@@ -1,7 +1,7 @@
 #include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
-#include "content/GameScene.h"
+#include "content/HomeScene.h"
 #include "core/GameSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -19,7 +19,8 @@ using namespace content::dialog;
 // contact and Quit, the privacy link and the player's id. Outside a level it is the settings menu.
 GameObject* BuildPauseDialog(Transform*) {
     const float w = 600, h = 712;
-    const bool inLevel = SceneManager::GetActiveScene().buildIndex == kGameSceneIndex;
+    // On home it is the settings menu; anywhere else (a level, the select screens) the pause menu.
+    const bool inLevel = SceneManager::GetActiveScene().buildIndex != kHomeSceneIndex;
     Frame f = MakeFrame("PauseDialog", {360, 650}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, inLevel ? "Paused" : "Settings");

@@ -24,7 +24,10 @@ void ChapterItem::updateData(int w, int s) {
         core::SelectRules::SubChapter(world, subWorld, n, core::Progression::Furthest());
     locked_ = entry.locked;
     // A locked part still answers a press, with what opens it; its lock picture shows it is shut.
-    if (Button* b = button.Get()) b->interactable = true;
+    if (Button* b = button.Get()) {
+        b->interactable = true;
+        b->normalColor = entry.locked ? b->disabledColor : Color::White();
+    }
     if (Image* p = play.Get()) p->sprite = entry.locked ? playUnactive : playActive;
     if (Text* t = processText.Get()) t->text = entry.progress;
     // A reused entry keeps its one connection; the handler reads the entry it shows now.
