@@ -3,6 +3,7 @@
 #include "board/PanObject.h"
 #include "board/WordRegion.h"
 #include "board/Zentrix_TextPreview.h"
+#include "core/SwipePath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -47,7 +48,14 @@ void DrawLine::Update() {
     }
     if (pressed_) {
         if (Input::GetMouseButton()) Hold();
-        else if (Input::GetMouseButtonUp()) Release();
+        else if (Input::GetMouseButtonUp()) {
+            // The path up to the release still counts (a quick flick may go down and up in one frame).
+            if (const engine::Camera* cam = engine::Camera::main()) {
+                isDragging = true;  // so the letters reach the preview before the verdict
+                FollowSamples(*cam);
+            }
+            Release();
+        }
     } else if (!Input::GetMouseButton() && !Input::GetMouseButtonUp()) {
         // A finger that went down under a dialog is ignored until it lifts; keys wait for it too.
         ReadKeys();
@@ -66,6 +74,7 @@ void DrawLine::Update() {
 
 void DrawLine::Press() {
     pressed_ = true;
+    hasSample_ = false;
     // The scene may have moved (screen adaptation) since the wheel was laid out.
     if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
     if (Zentrix_TextPreview* preview = Preview()) {
@@ -87,13 +96,29 @@ void DrawLine::Hold() {
         warnedNoCamera_ = true;
         return;
     }
+    FollowSamples(*cam);
     mousePoint = cam->ScreenToWorldPoint(Input::mousePosition());
     // Hit tests run in the wheel's plane.
     mousePoint.z = letterPositions.empty() ? 0.0f : letterPositions.front().z;
-
-    const int s = GetNearestPosition(mousePoint, letterPositions);
-    if (s >= 0 && Vec3::Distance(letterPositions[s], mousePoint) < RADIUS && selection_.Touch(s)) SelectionChanged();
     BuildPoints();
+}
+
+void DrawLine::FollowSamples(const engine::Camera& cam) {
+    std::vector<engine::Vec2> samples = Input::pointerSamples();
+    if (samples.empty()) samples.push_back(Input::mousePosition());
+    const float z = letterPositions.empty() ? 0.0f : letterPositions.front().z;
+    bool changed = false;
+    for (engine::Vec2 screen : samples) {
+        Vec3 p = cam.ScreenToWorldPoint(screen);
+        p.z = z;
+        // The first sample of a touch is its press point: a segment of no length.
+        const Vec3 from = hasSample_ ? lastSample_ : p;
+        for (int slot : SlotsAlongSegment(from, p, letterPositions, letterRadius))
+            if (selection_.Touch(slot)) changed = true;
+        lastSample_ = p;
+        hasSample_ = true;
+    }
+    if (changed) SelectionChanged();
 }
 
 void DrawLine::Release() {

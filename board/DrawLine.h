@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Camera;
 class LineRenderer;
 }
 
@@ -29,6 +30,8 @@ public:
     static constexpr int kSmoothness = 8;
 
     std::vector<engine::Vec3> letterPositions;  // the wheel's slots, set by the wheel
+    // World radius of a letter's drawn disc, set by the wheel with the slots: the whole disc takes the finger.
+    float letterRadius = RADIUS;
     std::vector<int> currentIndexes;            // selected slots in selection order
     std::vector<engine::Vec3> points;           // the line's control points
     std::vector<engine::Vec3> positions;        // the smoothed line
@@ -64,6 +67,8 @@ private:
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void Press();
     void Hold();
+    // Selects, in order, every letter the pointer's path of this frame crossed since the last sample.
+    void FollowSamples(const engine::Camera& cam);
     void Release();
     // Ends the swipe without judging it.
     void Cancel();
@@ -79,6 +84,8 @@ private:
     bool typing_ = false;  // letters typed and not yet submitted
     bool warnedNoCamera_ = false;
     bool pressed_ = false;  // the press of the current touch was seen by the wheel
+    bool hasSample_ = false;  // lastSample_ holds where the pointer was last seen during this touch
+    engine::Vec3 lastSample_;
 };
 
 }  // namespace core

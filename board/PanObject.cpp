@@ -178,7 +178,14 @@ void PanObject::RefreshSlotPositions() {
         const engine::Vec2 p = center->TransformPoint(local.xy());
         letterPositions.push_back(Vec3(p.x, p.y, z));
     }
-    if (DrawLine::instance) DrawLine::instance->letterPositions = letterPositions;
+    if (DrawLine::instance) {
+        DrawLine::instance->letterPositions = letterPositions;
+        if (letterDiscRadius > 0 && !letterLocalPositions.empty()) {
+            const engine::Vec2 c = center->TransformPoint(letterLocalPositions.front().xy());
+            const engine::Vec2 e = center->TransformPoint(letterLocalPositions.front().xy() + engine::Vec2{letterDiscRadius, 0});
+            DrawLine::instance->letterRadius = engine::Vec2::Distance(c, e);
+        }
+    }
 }
 
 void PanObject::GetPanWord() {

@@ -54,6 +54,8 @@ public:
     GameLevel gameLevel;
     std::vector<engine::Vec3> letterPositions;       // world position of each slot
     std::vector<engine::Vec3> letterLocalPositions;  // around the centre
+    // Radius of a letter's drawn disc in the same local units (set by the scene; 0 leaves the swipe's default).
+    float letterDiscRadius = 0;
     std::vector<engine::Ref<engine::Text>> letterTexts;  // in word order: element i shows letter i
     std::vector<int> indexes;  // entry j: the index into the word of the letter in slot j
     int world = 0, subWorld = 0, level = 0;

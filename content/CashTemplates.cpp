@@ -5,6 +5,7 @@
 #include "economy/CashUpdate.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "ui/DefaultButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -123,6 +124,9 @@ GameObject* BuildCashRewardDialog(Transform*) {
     Body(card, "Note", w / 2, h - 44, w - 60, 30, "Cash is the game's score; it is never paid out.", 18,
          theme::kCardMuted);
 
+    // Return or Space collects, with whichever Collect button is showing.
+    get->gameObject()->AddComponent<::ui::DefaultButton>();
+    get2->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->GetBtn = get;
     holder->GetBtn2 = get2;
     holder->DoubleGetBtn = video;

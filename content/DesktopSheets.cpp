@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "content/Layers.h"
 #include "content/UiBuild.h"
+#include "engine/core/Input.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,20 +26,45 @@ namespace {
 using namespace engine;
 using namespace content::ui;
 
-constexpr const char* kSdkLayer = "SdkOverlay";
+constexpr const char* kSdkLayer = layers::kSheets;
 const Color kDim(0.04f, 0.02f, 0.12f, 0.72f);
 
 void PlayClick() {
     if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
 }
 
-// A full-screen canvas above every other layer, kept across scene loads.
-RectTransform* Overlay(const std::string& name, int order) {
-    std::vector<std::string> names = SortingLayers::Names();
-    if (std::find(names.begin(), names.end(), kSdkLayer) == names.end()) {
-        names.push_back(kSdkLayer);
-        SortingLayers::Set(names);
+// Escape and Return/Space for the sheet in front (the screens beneath never see them): each presses
+// its button when that is interactable (and, for the default, ready).
+class SheetKeys : public Component {
+  public:
+    Ref<Button> back, byDefault;
+    std::function<bool()> defaultReady;
+
+    void Update() override {
+        if (FrontSheetKeys() != this) return;
+        const bool escape = Input::GetClaimedKeyDown(KeyCode::Escape);
+        const bool enter = Input::GetClaimedKeyDown(KeyCode::Return) || Input::GetClaimedKeyDown(KeyCode::Space);
+        Button* b = escape ? back.Get() : enter ? byDefault.Get() : nullptr;
+        if (!b || !b->IsInteractable() || (!escape && defaultReady && !defaultReady())) return;
+        b->onClick.Raise();
     }
+    static SheetKeys* FrontSheetKeys() {
+        for (Transform* open : OpenSheets())
+            if (auto* keys = open->gameObject()->GetComponent<SheetKeys>()) return keys;
+        return nullptr;
+    }
+};
+
+// A full-screen canvas above every other layer but the toast's, kept across scene loads.
+RectTransform* Overlay(const std::string& name, int order) {
+    layers::Register();
+    static const bool claimed = [] {
+        Input::SetKeyClaim([](KeyCode k) {
+            return (k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space) && SheetKeys::FrontSheetKeys();
+        });
+        return true;
+    }();
+    (void)claimed;
     GameObject* go = CreateObject<RectTransform>(name);
     go->DontDestroyOnLoad();
     auto* canvas = go->AddComponent<Canvas>();
@@ -179,10 +206,15 @@ void DesktopSheets::AskQuit(std::function<void()> onYes) {
         World::Get().Destroy(go);
         yes();
     });
-    TextButton(card, "NoButton", 410, 270, 220, 90, "ui/button_green.svg", "No")->onClick.Add(go, [go] {
+    Button* no = TextButton(card, "NoButton", 410, 270, 220, 90, "ui/button_green.svg", "No");
+    no->onClick.Add(go, [go] {
         PlayClick();
         World::Get().Destroy(go);
     });
+    // Staying is the safe answer to both keys.
+    auto* keys = go->AddComponent<SheetKeys>();
+    keys->back = no;
+    keys->byDefault = no;
 }
 
 void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> done) {
@@ -221,10 +253,16 @@ void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> don
     RectTransform* close = Node("CloseButton", overlay, 640, 90, 88, 88);
     AddImage(close, "ui/button_grey.svg", {40, 40, 40, 40});
     Label(close, "X", 44, 40, 80, 80, "×", kTitleFont, 56, Color::White());
-    close->gameObject()->AddComponent<Button>()->onClick.Add(brk, [brk] {
+    Button* closeButton = close->gameObject()->AddComponent<Button>();
+    closeButton->onClick.Add(brk, [brk] {
         PlayClick();
         brk->Close();
     });
+    // Escape closes at any time (early: unpaid); Return and Space once the reward is ready.
+    auto* keys = overlay->gameObject()->AddComponent<SheetKeys>();
+    keys->back = closeButton;
+    keys->byDefault = closeButton;
+    keys->defaultReady = [brk = Ref<VideoBreak>(brk)] { return brk && brk->remaining <= 0; };
     brk->Update();
 }
 
@@ -244,16 +282,21 @@ void DesktopSheets::ShowStoreSheet(const StoreSheet& sheet, std::function<void(b
     AddText(Node("Text", notice, 300, 30, 580, 56), sheet.notice, kLabelFont, 28, theme::kInk);
     GameObject* go = overlay->gameObject();
     Once<std::function<void(bool)>> answer(std::move(done));
-    TextButton(card, "CancelButton", 190, 390, 260, 92, "ui/button_grey.svg", "Cancel")->onClick.Add(go, [go, answer] {
+    Button* cancel = TextButton(card, "CancelButton", 190, 390, 260, 92, "ui/button_grey.svg", "Cancel");
+    cancel->onClick.Add(go, [go, answer] {
         PlayClick();
         World::Get().Destroy(go);
         answer(false);
     });
-    TextButton(card, "BuyButton", 490, 390, 260, 92, "ui/button_green.svg", "Buy")->onClick.Add(go, [go, answer] {
+    Button* buy = TextButton(card, "BuyButton", 490, 390, 260, 92, "ui/button_green.svg", "Buy");
+    buy->onClick.Add(go, [go, answer] {
         PlayClick();
         World::Get().Destroy(go);
         answer(true);
     });
+    auto* keys = go->AddComponent<SheetKeys>();
+    keys->back = cancel;
+    keys->byDefault = buy;
 }
 
 void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<void(int)> credit,
@@ -266,7 +309,7 @@ void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<voi
     Label(card, "Title", 330, 70, 600, 70, sheet.title, kTitleFont, 44, theme::kCardTitle);
     RectTransform* demo = Node("DemoBadge", card, 330, 130, 560, 44);
     AddImage(demo, "ui/row_gold.svg", {20, 20, 20, 20});
-    AddText(Node("Text", demo, 280, 22, 540, 40), "DEMO: sample tasks, tap Done to credit", kLabelFont, 24,
+    AddText(Node("Text", demo, 280, 22, 540, 40), "DEMO: sample tasks, press Do it to credit", kLabelFont, 24,
             theme::kInk);
     auto sharedCredit = std::make_shared<std::function<void(int)>>(std::move(credit));
     for (size_t i = 0; i < sheet.tasks.size(); ++i) {
@@ -290,11 +333,15 @@ void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<voi
     }
     GameObject* go = overlay->gameObject();
     Once<std::function<void()>> close(std::move(closed));
-    TextButton(card, "CloseButton", 330, h - 80, 280, 90, "ui/button_pink.svg", "Close")->onClick.Add(go, [go, close] {
+    Button* closeButton = TextButton(card, "CloseButton", 330, h - 80, 280, 90, "ui/button_pink.svg", "Close");
+    closeButton->onClick.Add(go, [go, close] {
         PlayClick();
         World::Get().Destroy(go);
         close();
     });
+    auto* keys = go->AddComponent<SheetKeys>();
+    keys->back = closeButton;
+    keys->byDefault = closeButton;
 }
 
 }  // namespace content

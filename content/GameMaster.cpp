@@ -62,6 +62,8 @@ void AddOverlay(Transform* ui, ::ui::PanelManager* dialogs) {
 
 void AddToast(Transform* ui) {
     RectTransform* layer = Layer("ToastLayer", ui, layers::kToastOrder);
+    // Above the outside services' sheets too: their credits are told while they are still open.
+    layer->GetComponent<Canvas>()->sortingLayerName = layers::kTop;
     auto* rt = static_cast<RectTransform*>(CreateObject<RectTransform>("Toast", layer)->transform());
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetSizeDelta({680, 84});

@@ -141,6 +141,7 @@ void Zentrix_GameScene::OnInit() {
 
     auto* pan = ZX_Pan->AddComponent<core::PanObject>();
     pan->centerPoint = ZX_CenterPoint;
+    pan->letterDiscRadius = content::kWheelLetterDiscLocal;
     auto* preview = ZX_TextPreview->GetComponent<core::Zentrix_TextPreview>();
     pan->textPreview = preview;
     pan_ = pan;

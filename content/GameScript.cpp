@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "content/GameScene.h"
+#include "board/DrawLine.h"
 #include "board/PanObject.h"
 #include "board/WordRegion.h"
 #include "board/Zentrix_Cell.h"
@@ -17,7 +19,10 @@
 #include "economy/MoneyManager.h"
 #include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Input.h"
 #include "engine/platform/InputDriver.h"
@@ -26,6 +31,27 @@
 #include "engine/ui/Utf8.h"
 
 namespace content {
+namespace {
+// An object's rect as [x, y, w, h] in window pixels, origin top-left.
+std::optional<nlohmann::json> WindowBox(engine::GameObject* go) {
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!rt || !cam) return std::nullopt;
+    engine::Vec2 corners[4];
+    rt->GetWorldCorners(corners);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 c : corners) {
+        const engine::Vec2 p = cam->WorldToScreenPoint(engine::Vec3(c.x, c.y, 0));
+        const float y = static_cast<float>(engine::Screen::height()) - p.y;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    return nlohmann::json::array({std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)});
+}
+}  // namespace
+
 using namespace engine;
 using R = ScriptRunner::Result;
 
@@ -165,7 +191,24 @@ void RegisterGameScriptCommands() {
             }
             j["board"] = lines;
         }
-        if (core::PanObject* pan = core::PanObject::instance) j["wheel"] = pan->panWord;
+        if (core::PanObject* pan = core::PanObject::instance) {
+            j["wheel"] = pan->panWord;
+            // Where each slot's disc is, in the design coordinates tapxy and drag take.
+            const float r = core::DrawLine::instance ? core::DrawLine::instance->letterRadius : core::DrawLine::RADIUS;
+            nlohmann::json letters = nlohmann::json::array();
+            for (int s = 0; s < static_cast<int>(pan->letterPositions.size()); ++s) {
+                const engine::Vec3 w = pan->letterPositions[static_cast<size_t>(s)];
+                const engine::Vec2 d = engine::Camera::WorldToDesign(w.xy());
+                const engine::Vec2 e = engine::Camera::WorldToDesign(w.xy() + engine::Vec2{r, 0});
+                letters.push_back({{"letter", pan->LetterAtSlot(s)}, {"x", d.x}, {"y", d.y}, {"r", engine::Vec2::Distance(d, e)}});
+            }
+            j["wheelLetters"] = letters;
+            nlohmann::json layout = nlohmann::json::object();
+            if (auto box = WindowBox(pan->gameObject())) layout["wheel"] = *box;
+            if (core::WordRegion* board = core::WordRegion::instance)
+                if (auto box = WindowBox(board->gameObject())) layout["board"] = *box;
+            j["layout"] = layout;
+        }
         if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
     });
 }

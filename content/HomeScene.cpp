@@ -79,7 +79,18 @@ void Zentrix_HomeScene::OnInit() {
         go->useKeyCode = false;
     }
     if (Button* b = cashBtn.Get())
-        b->onClick.Add(gameObject(), [s] { OpenOrExplain(s, core::DialogType::Exchange, "Cash out"); });
+        b->onClick.Add(gameObject(), [s] {
+            // Levels never pay cash to a player without cash rewards: say so rather than show a
+            // balance and payout stages that would never move.
+            if (s && !s->Platform().CheckIsShowCash()) {
+                s->Dialogs().ShowOkDialog(
+                    "Cash rewards",
+                    "Cash rewards are off for this game: levels pay coins only. Cash is a score, never money.",
+                    [s] { s->Dialogs().CloseDialog(core::DialogType::Ok); }, core::DialogShow::OVER_CURRENT);
+                return;
+            }
+            OpenOrExplain(s, core::DialogType::Exchange, "Cash out");
+        });
     if (Button* b = setBtn.Get())
         b->onClick.Add(gameObject(), [s] {
             using presentation::SoundManager;
@@ -87,6 +98,30 @@ void Zentrix_HomeScene::OnInit() {
             if (s) s->Dialogs().ShowDialog(core::DialogType::Pause, core::DialogShow::OVER_CURRENT);
         });
 }
+
+namespace {
+// Invite and Rate share a row: either one shown alone stands in the middle.
+class PairRow : public Component {
+  public:
+    Ref<RectTransform> left, right;
+    float leftX = 250, rightX = 510, centreX = 360;
+
+    void LateUpdate() override {
+        RectTransform* l = left.Get();
+        RectTransform* r = right.Get();
+        if (!l || !r) return;
+        const bool both = l->gameObject()->activeSelf() && r->gameObject()->activeSelf();
+        Place(l, both ? leftX : centreX);
+        Place(r, both ? rightX : centreX);
+    }
+
+  private:
+    static void Place(RectTransform* rt, float x) {
+        const Vec2 p = rt->anchoredPosition();
+        if (p.x != x) rt->SetAnchoredPosition({x, p.y});
+    }
+};
+}  // namespace
 
 void BuildHomeScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
@@ -142,6 +177,9 @@ void BuildHomeScene(core::GameServices& services) {
     Button* rate = content::dialog::TextButton(canvas, "RateButton", 510, 1200, 200, 76, "blue", "Rate us", 28);
     auto* praise = rate->gameObject()->AddComponent<platform::PraiseButton>();
     praise->services = &services;
+    auto* row = canvas->gameObject()->AddComponent<PairRow>();
+    row->left = static_cast<RectTransform*>(invite->transform());
+    row->right = static_cast<RectTransform*>(rate->transform());
     scene->OnInit();
 }
 

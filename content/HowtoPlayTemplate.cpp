@@ -228,9 +228,28 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
     strip->numItems = 2;
     dots->AddComponent<Image>()->color = Color(0, 0, 0, 0);  // the strip takes the taps
 
-    Button* ok = TextButton(card, "CloseButton", w / 2, 790, 320, 100, "green", "Got it!", 40);
+    // Next leads through the pages (Return and Space press it) until the last, where Got it! is
+    // the default; Got it! closes from any page.
+    Button* ok = TextButton(card, "CloseButton", 160, 790, 240, 100, "green", "Got it!", 38);
     ClickSound(ok);
-    ok->gameObject()->AddComponent<::ui::DefaultButton>();
+    auto* okDefault = ok->gameObject()->AddComponent<::ui::DefaultButton>();
+    Button* next = TextButton(card, "NextButton", 440, 790, 240, 100, "blue", "Next", 38);
+    ClickSound(next);
+    next->gameObject()->AddComponent<::ui::DefaultButton>();
+    next->onClick.Add(pager, [pager = Ref<progress::ScrollRect>(pager)] {
+        if (progress::ScrollRect* p = pager.Get()) p->MoveToPage(p->index + 1);
+    });
+    auto showPage = [ok = Ref<Button>(ok), next = Ref<Button>(next), okDefault = Ref<::ui::DefaultButton>(okDefault),
+                     last = 1, w](int page) {
+        const bool onLast = page >= last;
+        if (Button* n = next.Get()) n->gameObject()->SetActive(!onLast);
+        if (::ui::DefaultButton* d = okDefault.Get()) d->SetEnabled(onLast);
+        if (Button* o = ok.Get())
+            if (auto* rt = dynamic_cast<RectTransform*>(o->transform()))
+                rt->SetAnchoredPosition({onLast ? w / 2 : 160.0f, rt->anchoredPosition().y});
+    };
+    pager->onPageChanged.Add(pager, showPage);
+    showPage(0);
 
     Pose(demo, 0);
     tween::ValueTo(card->gameObject(), 0.0f, kLoop, kLoop, [demo](float t) { Pose(demo, t); })

@@ -1,6 +1,7 @@
 #include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
+#include "content/HomeScene.h"
 #include "core/GameSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -14,16 +15,20 @@ using namespace engine;
 using namespace content::ui;
 using namespace content::dialog;
 
-// The pause menu: sound and music, then Continue, how to play, the chapters, contact and Quit,
-// the privacy link and the player's id.
+// The pause menu: sound and music, then Continue (and Home, in a level), how to play, the chapters,
+// contact and Quit, the privacy link and the player's id. Outside a level it is the settings menu.
 GameObject* BuildPauseDialog(Transform*) {
     const float w = 600, h = 712;
+    // On home it is the settings menu; anywhere else (a level, the select screens) the pause menu.
+    const bool inLevel = SceneManager::GetActiveScene().buildIndex != kHomeSceneIndex;
     Frame f = MakeFrame("PauseDialog", {360, 650}, {w, h});
     RectTransform* card = f.card;
-    Text* title = Ribbon(card, "Paused");
+    Text* title = Ribbon(card, inLevel ? "Paused" : "Settings");
 
     SoundAndMusic(card, w / 2, 136);
-    Button* cont = TextButton(card, "Continue", w / 2, 300, 500, 104, "green", "Continue", 42);
+    Button* cont = inLevel ? TextButton(card, "Continue", 206, 300, 312, 104, "green", "Continue", 42)
+                           : TextButton(card, "Continue", w / 2, 300, 500, 104, "green", "Close", 42);
+    Button* home = inLevel ? TextButton(card, "HomeButton", 466, 300, 168, 104, "orange", "Home", 34) : nullptr;
     Button* howto = TextButton(card, "HowtoPlayButton", 172, 420, 244, 96, "blue", "How to play", 30);
     Button* chapter = TextButton(card, "Chapter", 428, 420, 244, 96, "orange", "Chapters", 30);
     Button* contact = TextButton(card, "ContackUs", 172, 530, 244, 96, "blue", "Contact us", 30);
@@ -39,6 +44,7 @@ GameObject* BuildPauseDialog(Transform*) {
     holder->Continue = cont;
     cont->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->Chapter = chapter;
+    holder->Home = home;
     holder->Quit = quit;
     holder->ContackUs = contact;
     holder->PrivacyBtn = privacy;

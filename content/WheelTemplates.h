@@ -11,6 +11,9 @@ namespace content {
 // The wheel's local scale: its letter circle (radius 80 local units) is 190 design pixels wide.
 constexpr float kWheelLetterRadiusPx = 190;
 constexpr float kWheelPlatePx = 560;
+// A letter's drawn disc, in design pixels of radius, and the same in the wheel's local units.
+constexpr float kWheelLetterDiscPx = 53;
+constexpr float kWheelLetterDiscLocal = kWheelLetterDiscPx * 80 / kWheelLetterRadiusPx;
 
 // Registers the "Letter" template (a disc with its letter, carrying core::WheelLetter) and the
 // swipe line's sorting layer. Repeated calls do nothing new.

@@ -432,10 +432,29 @@ void HttpManager::ReqFriendList(FriendListCallback callback, const engine::Objec
         fail);
 }
 
+std::string HttpManager::CodeRefusal(int code) {
+    switch (code) {
+        case 4: return "No player has that code";
+        case 5: return "That is your own code";
+        case 6: return "You have already used a code";
+        case 3: return "The game server does not know this player yet";
+        case 9: return "Too many tries, please wait a moment";
+        default: return "The game server could not check the code";
+    }
+}
+
 void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner) {
     successFunc = BindToOwner(owner, std::move(successFunc));
+    if (!HasServer()) {
+        Toast("No game server is set: codes cannot be checked");
+        return;
+    }
     if (!CheckUser("ReqUseInviteCode")) {
-        Toast("Input Error!");
+        Toast("Not connected to the game server yet");
+        return;
+    }
+    if (code == data_.InviteCode) {
+        Toast(CodeRefusal(5));
         return;
     }
     SendRequest(
@@ -449,9 +468,9 @@ void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> succe
                 return;
             }
             if (reply) Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
-            Toast("Input Error!");
+            Toast(reply ? CodeRefusal(reply->code) : CodeRefusal(-1));
         },
-        [this] { Toast("Input Error!"); });
+        [this] { Toast("The game server did not answer"); });
 }
 
 void HttpManager::ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner) {

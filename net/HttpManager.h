@@ -59,6 +59,8 @@ class HttpManager {
     void ReqSendMail(std::string content, int mailType);
     // A callback bound to `owner` is skipped once the owner is destroyed (toasts still show).
     void ReqFriendList(FriendListCallback callback, const engine::Object* owner = nullptr);
+    // What the player is told when the server refuses an invite code with this reply code.
+    static std::string CodeRefusal(int code);
     void ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner = nullptr);
     void ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner = nullptr);
     // Kept for the callers of the protocol; there is nothing to update.

@@ -93,7 +93,13 @@ void InvitePanel::Start() {
     _shareLink = core::Global::ShareLink;
     _shareContent = "Congratulations! You get a $1 gift from a friend! Please enter " + data.ProductName +
                     " and Input Referral Code: " + _inviteCode + " to Get! " + _shareLink;
-    SetText(codeLabel, _inviteCode);
+    // Without a game server there is no code to copy or share, and none to check.
+    const bool server = net::HttpManager::Instance().HasServer();
+    const bool haveCode = server && data.UserId != 0 && !_inviteCode.empty() && _inviteCode != "None";
+    SetText(codeLabel, haveCode ? _inviteCode : server ? "Connecting..." : "No game server set");
+    for (engine::Ref<engine::Button>* b : {&copyCodeBtn, &inviteBtn, &inviteBtn2})
+        if (engine::Button* button = b->Get()) button->interactable = haveCode;
+    if (engine::Button* b = getRewardBtn.Get()) b->interactable = server;
     // A store address is wider than its well: the query goes on a line of its own rather than
     // breaking a word. Copy and share still use the link as it is.
     std::string shown = _shareLink;
@@ -128,8 +134,16 @@ void InvitePanel::OnGetReward() {
 
 void InvitePanel::SubmitCode(const std::string& code) {
     // Eight characters as the player sees them, whatever their encoding length.
+    if (!net::HttpManager::Instance().HasServer()) {
+        SocialToast("No game server is set: codes cannot be checked");
+        return;
+    }
     if (engine::utf8::Count(code) != 8) {
-        SocialToast("Input Error!");
+        SocialToast("A code has 8 characters");
+        return;
+    }
+    if (code == net::GameData::Instance().InviteCode) {
+        SocialToast(net::HttpManager::CodeRefusal(5));
         return;
     }
     net::HttpManager::Instance().ReqUseInviteCode(code, [this] { OnCodeAccepted(); }, this);

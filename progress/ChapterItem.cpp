@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/SoundManager.h"
+#include "engine/core/TextUtil.h"
+#include "ui/Toast.h"
 #include "ui/Utils.h"
 
 namespace progress {
@@ -20,7 +22,12 @@ void ChapterItem::updateData(int w, int s) {
     const int n = core::Utils::GetNumLevels(world, subWorld);
     const core::SelectRules::SubChapterEntry entry =
         core::SelectRules::SubChapter(world, subWorld, n, core::Progression::Furthest());
-    if (Button* b = button.Get()) b->interactable = !entry.locked;
+    locked_ = entry.locked;
+    // A locked part still answers a press, with what opens it; its lock picture shows it is shut.
+    if (Button* b = button.Get()) {
+        b->interactable = true;
+        b->normalColor = entry.locked ? b->disabledColor : Color::White();
+    }
     if (Image* p = play.Get()) p->sprite = entry.locked ? playUnactive : playActive;
     if (Text* t = processText.Get()) t->text = entry.progress;
     // A reused entry keeps its one connection; the handler reads the entry it shows now.
@@ -32,6 +39,12 @@ void ChapterItem::updateData(int w, int s) {
 }
 
 void ChapterItem::OnButtonClick() {
+    if (locked_) {
+        const std::string what = subWorld == 0 ? Cat("Chapter ", world + 1) : Cat("part ", subWorld + 1, " of this chapter");
+        if (::ui::Toast* toast = ::ui::Toast::instance)
+            toast->ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
+        return;
+    }
     core::GameState::currentWorld = world;
     core::GameState::currentSubWorld = subWorld;
     if (Text* t = subWorldName.Get()) core::GameState::currentSubWorldName = t->text;

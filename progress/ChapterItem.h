@@ -35,6 +35,7 @@ class ChapterItem : public engine::Component {
     void OnButtonClick();
 
   private:
+    bool locked_ = false;
     bool connected_ = false;
 };
 

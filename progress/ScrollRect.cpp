@@ -60,6 +60,7 @@ void ScrollRect::OnInit() {
         screens = 0;
         points.clear();
     } else {
+        s->wheelScrolls = false;  // the pager turns pages on the wheel instead
         screens = s->content->childCount();
         if (screens != 0) InitPoints(screens);
     }
@@ -104,6 +105,24 @@ void ScrollRect::NextPage() {
 void ScrollRect::PreviousPage() {
     MoveToPage(index - 1);
     if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+}
+
+void ScrollRect::OnScroll(engine::PointerEventData&, float notches) {
+    if (notches < 0) NextPage();
+    else if (notches > 0) PreviousPage();
+}
+
+void ScrollRect::OnScrollKey(engine::KeyCode key) {
+    using engine::KeyCode;
+    switch (key) {
+        case KeyCode::Down:
+        case KeyCode::PageDown: NextPage(); break;
+        case KeyCode::Up:
+        case KeyCode::PageUp: PreviousPage(); break;
+        case KeyCode::Home: MoveToPage(0); break;
+        case KeyCode::End: MoveToPage(screens - 1); break;
+        default: break;
+    }
 }
 
 void ScrollRect::UpdateIndicator() {

@@ -26,7 +26,7 @@ struct Zentrix_ScaleItem {
 // pages in a row (or column), and after every drag the view glides to one of them, the nearest after
 // a slow drag, the next one in the flick's direction after a quick one. Keeps the indicator dots and
 // the page title in step and tells onPageChanged.
-class ScrollRect : public engine::UIBehaviour, public engine::IDragHandler {
+class ScrollRect : public engine::UIBehaviour, public engine::IDragHandler, public engine::IScrollHandler {
   public:
     static constexpr float kSlowDragSeconds = 0.15f;  // a longer drag is a slow one
     static constexpr float kCoastSeconds = 0.1f;      // a flick's page is chosen after this coast
@@ -63,6 +63,9 @@ class ScrollRect : public engine::UIBehaviour, public engine::IDragHandler {
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
+    // The wheel and the list keys turn one page (Home and End: the first and the last).
+    void OnScroll(engine::PointerEventData& e, float notches) override;
+    void OnScrollKey(engine::KeyCode key) override;
 
   private:
     engine::ScrollRect* Scroll() const;

@@ -96,7 +96,7 @@ void Zentrix_WinDialog::Start() {
     }
     if (Text* t = addCoin.Get()) t->text = Cat("+", _rewardCoin);
     if (Text* t = tipLab.Get())
-        t->text = Cat("If you skip the reward,you will lose ", 2 * _rewardCoin, " coins.");
+        t->text = Cat("If you skip the reward, you will lose ", 2 * _rewardCoin, " coins.");
     _isNextClick = true;
 
     // The achievement is reported once per level, on its first win.

@@ -43,6 +43,12 @@ void PausePanel::OnMenuClick() {
     Close();
 }
 
+void PausePanel::OnHomeClick() {
+    Utils::LoadScene(kHomeScene, true);
+    PlayButton();
+    Close();
+}
+
 void PausePanel::OnShareClick() {
     PlayButton();
     Close();
@@ -77,6 +83,7 @@ void Zentrix_PauseDialog::Connect(BasePanel* base) {
     Bind(HowtoPlayButton, panel, &PausePanel::OnHowToPlayClick);
     Bind(Continue, panel, &PausePanel::OnContinueClick);
     Bind(Chapter, panel, &PausePanel::OnMenuClick);
+    Bind(Home, panel, &PausePanel::OnHomeClick);
     Bind(ContackUs, panel, &PausePanel::OnShowContackUs);
     if (Button* b = PrivacyBtn.Get()) b->onClick.Add(this, [this] { OpenPrivacyPage(privacyUrl); });
     // Quit is the template's to bind.

@@ -16,12 +16,14 @@ namespace ui {
 class PausePanel : public BasePanel {
   public:
     static constexpr int kChapterScene = 2;
+    static constexpr int kHomeScene = 1;
     // Where OnMenuClick goes (the chapter-select scene unless the template says otherwise).
     int menuSceneIndex = kChapterScene;
 
     void OnContinueClick();
     void OnQuitClick();
     void OnMenuClick();
+    void OnHomeClick();
     void OnShareClick();
     void OnHowToPlayClick();
     void OnShowContackUs();
@@ -32,6 +34,7 @@ class PausePanel : public BasePanel {
 class Zentrix_PauseDialog : public Zentrix_BaseDialog {
   public:
     engine::Ref<engine::Button> HowtoPlayButton, Continue, Chapter, Quit, ContackUs, PrivacyBtn;
+    engine::Ref<engine::Button> Home;  // in a level only
     engine::Ref<engine::Text> IdLab;
     std::string privacyUrl;  // a setting; empty opens nothing
     int chapterSceneIndex = PausePanel::kChapterScene;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, Space, F12 };
+enum class KeyCode { None, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, Space, F12, Up, Down, PageUp, PageDown };
 
 // Pointer (mouse or first finger) and keys, as seen by this frame. Screen positions are in window
 // pixels with the origin at the bottom-left, like the engine model. Everything can be injected.
@@ -16,6 +17,12 @@ public:
     static bool GetMouseButton(int button = 0) { return button == 0 && held_; }
     static bool GetMouseButtonUp(int button = 0) { return button == 0 && up_; }
     static Vec2 mousePosition() { return position_; }
+    // Every position the pressed pointer went through this frame, in order (its press first when it
+    // went down this frame, its release last when it went up): a fast finger moves far between frames.
+    static const std::vector<Vec2>& pointerSamples() { return samples_; }
+    // Mouse wheel turned this frame, in notches (fractions from smooth wheels); positive is away from
+    // the user (up), as the platform reports it.
+    static float scrollDelta() { return scroll_; }
     static bool GetKeyDown(KeyCode key);
     // Text typed this frame (UTF-8).
     static const std::string& inputString() { return text_; }
@@ -24,6 +31,11 @@ public:
     static void InjectPointerMove(Vec2 screen);
     static void InjectPointerUp(Vec2 screen);
     static void InjectKeyDown(KeyCode key);
+    static void InjectScroll(float notches);
+    // A full-screen layer above the game (an outside service's sheet) can claim keys as they
+    // arrive: a claimed key is seen only through GetClaimedKeyDown, never by the screens beneath.
+    static void SetKeyClaim(std::function<bool(KeyCode)> claims) { claim_ = std::move(claims); }
+    static bool GetClaimedKeyDown(KeyCode key);
     static void InjectText(const std::string& utf8);
 
     // Clears this frame's edges (went down / up, keys, text); the app calls it after every frame, so
@@ -34,7 +46,10 @@ public:
 private:
     static inline bool down_ = false, held_ = false, up_ = false;
     static inline Vec2 position_{};
-    static inline std::vector<KeyCode> keys_;
+    static inline std::vector<Vec2> samples_;
+    static inline float scroll_ = 0;
+    static inline std::vector<KeyCode> keys_, claimed_;
+    static inline std::function<bool(KeyCode)> claim_;
     static inline std::string text_;
 };
 

@@ -270,6 +270,13 @@ bool App::PumpEvents() {
                 else Input::InjectPointerUp(p);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // Smooth wheels and touchpads report fractions; flipped wheels turn the other way.
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches != 0) Input::InjectScroll(notches);
+                break;
+            }
             case SDL_KEYDOWN:
                 if (WindowState::IsFullscreenShortcut(e.key.keysym.sym, e.key.keysym.mod)) {
                     if (!e.key.repeat) g.ToggleFullscreen();
@@ -289,6 +296,10 @@ bool App::PumpEvents() {
                     case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
                     case SDLK_SPACE: Input::InjectKeyDown(KeyCode::Space); break;
                     case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
+                    case SDLK_UP: Input::InjectKeyDown(KeyCode::Up); break;
+                    case SDLK_DOWN: Input::InjectKeyDown(KeyCode::Down); break;
+                    case SDLK_PAGEUP: Input::InjectKeyDown(KeyCode::PageUp); break;
+                    case SDLK_PAGEDOWN: Input::InjectKeyDown(KeyCode::PageDown); break;
                     default: break;
                 }
                 break;

@@ -42,12 +42,18 @@ std::function<bool()> DragPath(std::vector<Vec2> points, double seconds) {
     struct State {
         double start;
         bool released = false;
+        size_t next = 1;  // the first corner not yet passed
     };
     auto state = std::make_shared<State>(State{Time::unscaledTime()});
     return [state, points = std::move(points), lengths = std::move(lengths), seconds] {
         if (state->released) return true;
         const double t = seconds <= 0 ? 1.0 : (Time::unscaledTime() - state->start) / seconds;
         const float total = lengths.back();
+        // A real pointer reports many moves a frame: the corners passed since the last frame are
+        // samples of their own, so the path between frames is the drawn one, not a shortcut.
+        const float reached = t >= 1.0 || total <= 0 ? total : static_cast<float>(t) * total;
+        while (state->next + 1 < points.size() && lengths[state->next] <= reached)
+            Input::InjectPointerMove(points[state->next++]);
         if (t >= 1.0 || total <= 0) {
             Input::InjectPointerMove(points.back());
             Input::InjectPointerUp(points.back());

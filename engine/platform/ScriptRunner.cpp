@@ -93,7 +93,9 @@ std::optional<KeyCode> KeyByName(const std::string& name) {
         {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},        {"return", KeyCode::Return},
         {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
         {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"home", KeyCode::Home},
-        {"end", KeyCode::End},       {"tab", KeyCode::Tab},             {"space", KeyCode::Space}};
+        {"end", KeyCode::End},       {"tab", KeyCode::Tab},             {"space", KeyCode::Space},
+        {"up", KeyCode::Up},         {"down", KeyCode::Down},           {"pageup", KeyCode::PageUp},
+        {"pagedown", KeyCode::PageDown}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
     return it->second;
@@ -107,6 +109,8 @@ std::function<std::optional<std::string>(GameObject*)>& TextReader() {
     static std::function<std::optional<std::string>(GameObject*)> reader;
     return reader;
 }
+
+constexpr int kMaxDragPoints = 64;
 
 void RegisterBuiltins(std::map<std::string, Command>& c) {
     using R = ScriptRunner::Result;
@@ -132,18 +136,43 @@ void RegisterBuiltins(std::map<std::string, Command>& c) {
                       return R::Wait(InputDriver::Tap(InputDriver::DesignToScreen(p)));
                   }, ScriptRunner::All({ScriptRunner::NumberArg(0, -1e5, 1e5, "tapxy needs coordinates"),
                                         ScriptRunner::NumberArg(1, -1e5, 1e5, "tapxy needs coordinates")})};
-    c["drag"] = {5, 5, "drag X1 Y1 X2 Y2 SECONDS", [](const std::vector<std::string>& a) {
-                     Vec2 p1, p2;
-                     if (R r = ParsePoint(a, 0, &p1); !r.error.empty()) return r;
-                     if (R r = ParsePoint(a, 2, &p2); !r.error.empty()) return r;
+    // Any number of points: the finger goes down on the first, through the others at a steady
+    // speed, and lifts on the last.
+    c["drag"] = {5, 2 * kMaxDragPoints + 1, "drag X1 Y1 X2 Y2 ... SECONDS", [](const std::vector<std::string>& a) {
+                     std::vector<Vec2> points;
+                     for (size_t i = 0; i + 1 < a.size(); i += 2) {
+                         Vec2 p;
+                         if (R r = ParsePoint(a, i, &p); !r.error.empty()) return r;
+                         points.push_back(InputDriver::DesignToScreen(p));
+                     }
                      double s = 0;
-                     if (!ParseDouble(a[4], &s) || s < 0) return R::Fail("drag needs seconds >= 0, got " + a[4]);
-                     return R::Wait(InputDriver::Drag(InputDriver::DesignToScreen(p1), InputDriver::DesignToScreen(p2), s));
-                 }, ScriptRunner::All({ScriptRunner::NumberArg(0, -1e5, 1e5, "drag needs coordinates"),
-                                       ScriptRunner::NumberArg(1, -1e5, 1e5, "drag needs coordinates"),
-                                       ScriptRunner::NumberArg(2, -1e5, 1e5, "drag needs coordinates"),
-                                       ScriptRunner::NumberArg(3, -1e5, 1e5, "drag needs coordinates"),
-                                       ScriptRunner::NumberArg(4, 0, 3600, "drag needs seconds between 0 and 3600")})};
+                     if (!ParseDouble(a.back(), &s) || s < 0) return R::Fail("drag needs seconds >= 0, got " + a.back());
+                     return R::Wait(InputDriver::DragPath(std::move(points), s));
+                 }, [](const std::vector<std::string>& a) -> std::string {
+                     if (a.size() % 2 == 0) return "drag needs pairs of coordinates and then the seconds";
+                     for (size_t i = 0; i + 1 < a.size(); ++i)
+                         if (std::string why = ScriptRunner::NumberArg(i, -1e5, 1e5, "drag needs coordinates")(a); !why.empty())
+                             return why;
+                     return ScriptRunner::NumberArg(a.size() - 1, 0, 3600, "drag needs seconds between 0 and 3600")(a);
+                 }};
+    // Wheel notches (positive away from the user, as the platform reports them), over the pointer
+    // where it is, or over a design point.
+    c["scroll"] = {1, 3, "scroll DY [X Y]", [](const std::vector<std::string>& a) {
+                       double dy = 0;
+                       if (!ParseDouble(a[0], &dy)) return R::Fail("scroll needs notches, got " + a[0]);
+                       if (a.size() == 3) {
+                           Vec2 p;
+                           if (R r = ParsePoint(a, 1, &p); !r.error.empty()) return r;
+                           Input::InjectPointerMove(InputDriver::DesignToScreen(p));
+                       }
+                       Input::InjectScroll(static_cast<float>(dy));
+                       return WaitFrames(1);
+                   }, [](const std::vector<std::string>& a) -> std::string {
+                       if (a.size() == 2) return "scroll takes notches, or notches and a design point";
+                       return ScriptRunner::All({ScriptRunner::NumberArg(0, -1000, 1000, "scroll needs notches between -1000 and 1000"),
+                                                 ScriptRunner::NumberArg(1, -1e5, 1e5, "scroll needs coordinates"),
+                                                 ScriptRunner::NumberArg(2, -1e5, 1e5, "scroll needs coordinates")})(a);
+                   }};
     c["key"] = {1, 1, "key NAME", [](const std::vector<std::string>& a) {
                     auto key = KeyByName(a[0]);
                     if (!key) return R::Fail("unknown key " + a[0]);

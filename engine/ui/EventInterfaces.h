@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -47,6 +48,15 @@ class IDragHandler {
     virtual void OnBeginDrag(PointerEventData&) {}
     virtual void OnDrag(PointerEventData&) {}
     virtual void OnEndDrag(PointerEventData&) {}
+};
+// The mouse wheel over the handler, and the list keys (arrows, Page Up/Down, Home/End) while the
+// pointer is over it (or it is the one list in sight).
+class IScrollHandler {
+  public:
+    virtual ~IScrollHandler() = default;
+    // Notches turned, positive away from the user.
+    virtual void OnScroll(PointerEventData&, float /*notches*/) {}
+    virtual void OnScrollKey(KeyCode) {}
 };
 // Keyboard focus (input fields): a press selects the handler under it and deselects the previous one.
 class ISelectHandler {

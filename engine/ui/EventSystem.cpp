@@ -10,6 +10,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
@@ -105,6 +107,46 @@ void EventSystem::Process() {
     }
     if (pressed_ && pos != data_.position) Move(pos);
     if (pressed_ && (Input::GetMouseButtonUp() || !Input::GetMouseButton())) Release(pos);
+    Scroll(pos);
+}
+
+void EventSystem::Scroll(Vec2 pos) {
+    static constexpr KeyCode kListKeys[] = {KeyCode::Up,     KeyCode::Down, KeyCode::PageUp,
+                                            KeyCode::PageDown, KeyCode::Home, KeyCode::End};
+    std::vector<KeyCode> keys;
+    // A focused entry field keeps its keys (Home and End move its caret).
+    if (!selected_.Get())
+        for (KeyCode k : kListKeys)
+            if (Input::GetKeyDown(k)) keys.push_back(k);
+    const float notches = Input::scrollDelta();
+    if (notches == 0 && keys.empty()) return;
+    if (data_.dragging) return;  // the finger already moves the list
+    GameObject* target = FindHandler<IScrollHandler>(RaycastTop(pos));
+    if (!target && !keys.empty()) target = ListInSight();
+    if (!target) return;
+    PointerEventData wheel = data_;
+    wheel.position = pos;
+    Send<IScrollHandler>(target, [&](IScrollHandler* h) {
+        if (notches != 0) h->OnScroll(wheel, notches);
+        for (KeyCode k : keys) h->OnScrollKey(k);
+    });
+}
+
+// Keys with the pointer elsewhere (on the header, outside the window) go to a list that nothing
+// covers: the first whose centre is its own.
+GameObject* EventSystem::ListInSight() const {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    for (ScrollRect* list : ScrollRect::Live()) {
+        RectTransform* rt = list->rectTransform();
+        if (!rt) continue;
+        Vec2 corners[4];
+        rt->GetWorldCorners(corners);
+        const Vec2 centre = (corners[0] + corners[2]) / 2;
+        const Vec2 screen = cam->WorldToScreenPoint(Vec3(centre.x, centre.y, 0));
+        if (FindHandler<IScrollHandler>(RaycastTop(screen)) == list->gameObject()) return list->gameObject();
+    }
+    return nullptr;
 }
 
 void EventSystem::Press(Vec2 pos) {

@@ -41,6 +41,9 @@ class EventSystem {
     void Press(Vec2 pos);
     void Move(Vec2 pos);
     void Release(Vec2 pos);
+    // The wheel and the list keys go to the list under the pointer.
+    void Scroll(Vec2 pos);
+    GameObject* ListInSight() const;
     bool pressed_ = false;
     PointerEventData data_;
     Ref<GameObject> selected_;

@@ -142,6 +142,7 @@ void ScrollRect::SetNormalizedOnAxis(float value, int axis) {
         cur = next;
         c->SetLocalPosition(p);
         Set(velocity_, axis, 0);
+        Set(glide_, axis, 0);
     }
 }
 
@@ -151,7 +152,7 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2* local) const {
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
-    velocity_ = {};
+    StopMovement();
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -179,12 +180,107 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
 }
 
+void ScrollRect::OnEnable() {
+    UIBehaviour::OnEnable();
+    live_.emplace_back(this);
+}
+
+void ScrollRect::OnDisable() {
+    std::erase_if(live_, [this](const Ref<ScrollRect>& r) { return !r || r.Get() == this; });
+}
+
+std::vector<ScrollRect*> ScrollRect::Live() {
+    std::vector<ScrollRect*> out;
+    for (const Ref<ScrollRect>& r : live_)
+        if (ScrollRect* s = r.Get(); s && s->isActiveAndEnabled()) out.push_back(s);
+    return out;
+}
+
+void ScrollRect::Room(int axis, float* plus, float* minus) const {
+    Bounds vb, cb;
+    GetBounds(&vb, &cb);
+    *plus = std::max(0.0f, Get(vb.min, axis) - Get(cb.min, axis));
+    *minus = std::max(0.0f, Get(cb.max, axis) - Get(vb.max, axis));
+}
+
+void ScrollRect::ScrollBy(Vec2 distance) {
+    RectTransform* c = content.Get();
+    if (!c || dragging_) return;
+    // A coast at speed v still has v / -ln(rate) to go.
+    const float perSpeed = -std::log(std::clamp(decelerationRate, 1e-4f, 0.9999f));
+    Vec2 position = c->anchoredPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? horizontal : vertical) || Get(distance, axis) == 0) continue;
+        float plus = 0, minus = 0;
+        Room(axis, &plus, &minus);
+        float want = Get(distance, axis);
+        const float underWay = Get(glide_, axis) + (inertia ? Get(velocity_, axis) / perSpeed : 0);
+        if ((underWay > 0) == (want > 0)) want += underWay;  // a second notch adds to the first
+        want = std::clamp(want, -minus, plus);
+        Set(velocity_, axis, 0);
+        if (inertia) {
+            Set(glide_, axis, want);
+        } else {
+            Set(position, axis, Get(position, axis) + want);
+            Set(glide_, axis, 0);
+        }
+    }
+    if (!inertia) SetContentAnchoredPosition(position);
+    Activity::KeepAwake();
+}
+
+void ScrollRect::OnScroll(PointerEventData&, float notches) {
+    if (!wheelScrolls) return;
+    // The wheel turned away from the user shows what lies above (or to the left).
+    if (vertical) ScrollBy({0, -notches * scrollSensitivity});
+    else if (horizontal) ScrollBy({notches * scrollSensitivity, 0});
+}
+
+void ScrollRect::OnScrollKey(KeyCode key) {
+    if (!wheelScrolls) return;
+    const int axis = vertical ? 1 : 0;
+    if (!vertical && !horizontal) return;
+    RectTransform* v = View();
+    const float page = v ? 0.9f * (axis == 1 ? v->rect().height : v->rect().width) : scrollSensitivity;
+    float plus = 0, minus = 0;
+    Room(axis, &plus, &minus);
+    // Vertical lists read downwards: the content moves up (+) to show what lies below.
+    const float forward = axis == 1 ? 1.0f : -1.0f;
+    float d = 0;
+    switch (key) {
+        case KeyCode::Down: d = forward * scrollSensitivity; break;
+        case KeyCode::Up: d = -forward * scrollSensitivity; break;
+        case KeyCode::PageDown: d = forward * page; break;
+        case KeyCode::PageUp: d = -forward * page; break;
+        case KeyCode::End: d = axis == 1 ? plus : -minus; break;
+        case KeyCode::Home: d = axis == 1 ? -minus : plus; break;
+        default: return;
+    }
+    if (d == 0) return;
+    // Home and End go all the way, whatever is already coasting.
+    if (key == KeyCode::Home || key == KeyCode::End) velocity_ = {};
+    Vec2 distance{};
+    Set(distance, axis, d);
+    ScrollBy(distance);
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
     if (!c) return;
     // Bounds need the content's current size: lay it out now rather than at the next draw.
     LayoutRebuilder::ForceRebuild(c);
     const float dt = Time::unscaledDeltaTime();
+    if (!dragging_ && dt > 0 && glide_ != Vec2{}) {
+        const float keep = std::pow(std::clamp(decelerationRate, 1e-4f, 0.9999f), dt);
+        Vec2 position = c->anchoredPosition();
+        for (int axis = 0; axis < 2; ++axis) {
+            const float left = Get(glide_, axis);
+            const float step = std::fabs(left) < 0.5f ? left : left * (1 - keep);
+            Set(position, axis, Get(position, axis) + step);
+            Set(glide_, axis, left - step);
+        }
+        SetContentAnchoredPosition(position);
+    }
     const Vec2 offset = CalculateOffset({});
     if (!dragging_ && dt > 0 && (offset != Vec2{} || velocity_ != Vec2{})) {
         Vec2 position = c->anchoredPosition();
@@ -221,7 +317,7 @@ void ScrollRect::LateUpdate() {
         onValueChanged.Raise(normalizedPosition());
     }
     // Inertia and the elastic return move the content without input.
-    if (dragging_ || velocity_ != Vec2{} || offset != Vec2{}) Activity::KeepAwake();
+    if (dragging_ || velocity_ != Vec2{} || glide_ != Vec2{} || offset != Vec2{}) Activity::KeepAwake();
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventInterfaces.h"
@@ -13,7 +15,9 @@ class RectTransform;
 // (elastic), or stops at them (clamped). The viewport clips when it carries a RectMask2D. Positions
 // are normalized 0..1: horizontal 0 = left edge shown, vertical 0 = bottom edge shown.
 // Other drag handlers on the same object (a pager) get the same drag notifications.
-class ScrollRect : public UIBehaviour, public IDragHandler {
+// The mouse wheel and the list keys move it as a flick would: the content coasts the asked distance
+// with the same inertia, stopping at the edges.
+class ScrollRect : public UIBehaviour, public IDragHandler, public IScrollHandler {
   public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -25,12 +29,17 @@ class ScrollRect : public UIBehaviour, public IDragHandler {
     float elasticity = 0.1f;  // seconds the spring takes to settle, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second of coasting
+    float scrollSensitivity = 120;    // view units one wheel notch (or arrow key) moves
+    bool wheelScrolls = true;         // false: another handler on the object (a pager) takes the wheel
 
     Event<Vec2> onValueChanged;
 
     Vec2 velocity() const { return velocity_; }
     void SetVelocity(Vec2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {}; }
+    void StopMovement() {
+        velocity_ = {};
+        glide_ = {};
+    }
     bool dragging() const { return dragging_; }
 
     Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
@@ -44,7 +53,18 @@ class ScrollRect : public UIBehaviour, public IDragHandler {
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e, float notches) override;
+    void OnScrollKey(KeyCode key) override;
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Moves the content by `distance` view units (positive: content up or right) with the coast's
+    // slowing (what is left shrinks by decelerationRate a second), landing exactly there; clamped to
+    // the edges, added to a glide or coast already under way.
+    void ScrollBy(Vec2 distance);
+    // The enabled scroll views, oldest first.
+    static std::vector<ScrollRect*> Live();
 
     // The over-stretch shown for dragging `overStretch` beyond an edge of a view `viewSize` long.
     static float RubberDelta(float overStretch, float viewSize);
@@ -62,8 +82,12 @@ class ScrollRect : public UIBehaviour, public IDragHandler {
     void SetContentAnchoredPosition(Vec2 p);
     void SetNormalizedOnAxis(float value, int axis);
     bool LocalCursor(const PointerEventData& e, Vec2* local) const;
+    // How far the content can still move on the axis (view units), towards + and towards -.
+    void Room(int axis, float* plus, float* minus) const;
+    static inline std::vector<Ref<ScrollRect>> live_;
 
     Vec2 velocity_{};
+    Vec2 glide_{};  // distance a wheel or key glide has still to go
     bool dragging_ = false;
     Vec2 pointerStart_{};
     Vec2 contentStart_{};

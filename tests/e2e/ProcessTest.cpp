@@ -83,6 +83,20 @@ int Wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(120)) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The last line of `dump` output: the last line that starts a JSON object ("board" also names a
+// member inside the line, so searching for it is not enough).
+std::string LastDumpLine(const std::string& out) {
+    std::string last;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        if (out[start] == '{') last = out.substr(start, end - start);
+        start = end + 1;
+    }
+    return last;
+}
+
 struct Result {
     int status;
     std::string out, err;
@@ -123,8 +137,7 @@ std::set<std::string> ShownAfterReopen(const TempDir& dir, const fs::path& data,
         *problem = "reopen exited with " + std::to_string(r.status) + ": " + r.err.substr(0, 2000);
         return shown;
     }
-    const auto line = r.out.substr(r.out.rfind("{\"board\""));
-    const auto dump = nlohmann::json::parse(line.substr(0, line.find('\n')), nullptr, false);
+    const auto dump = nlohmann::json::parse(LastDumpLine(r.out), nullptr, false);
     if (!dump.is_object() || !dump.contains("board")) {
         *problem = "no board in the dump: " + r.out.substr(0, 500);
         return shown;
@@ -144,9 +157,8 @@ const std::vector<std::string>& Answers() {
         WriteText(dir / "list.txt", "expect scene game\nframes 2\ndump\n");
         const Result r = RunGame(dir, LevelArgs(dir / "data", dir / "list.txt"));
         std::vector<std::string> all;
-        const auto at = r.out.rfind("{\"board\"");
-        if (r.status != 0 || at == std::string::npos) return all;
-        const auto dump = nlohmann::json::parse(r.out.substr(at, r.out.find('\n', at) - at), nullptr, false);
+        if (r.status != 0) return all;
+        const auto dump = nlohmann::json::parse(LastDumpLine(r.out), nullptr, false);
         if (dump.is_object() && dump.contains("board"))
             for (const auto& entry : dump["board"]) all.push_back(entry["answer"].get<std::string>());
         if (!all.empty()) all.pop_back();

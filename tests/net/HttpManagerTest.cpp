@@ -124,7 +124,7 @@ TEST_F(HttpManagerTest, EveryRequestRetriesOnItsOwnCounter) {
     PollUntilIdle();
     EXPECT_EQ(friendResult, 0);
     EXPECT_EQ(codeSuccesses, 0);
-    EXPECT_EQ(toasts_, std::vector<std::string>{"Input Error!"});
+    EXPECT_EQ(toasts_, std::vector<std::string>{"The game server did not answer"});
     EXPECT_EQ(server_.Count("friend"), 4);
     EXPECT_EQ(server_.Count("checkcode"), 4);
 }
@@ -163,7 +163,7 @@ TEST_F(HttpManagerTest, WithUserIdZeroNothingIsSent) {
     manager_.ReqGetReward(3, [&] { ++successes; });
     manager_.ReqSendMail("hello", 1);
     manager_.ReqSendMail("quiet", 0);
-    EXPECT_EQ(toasts_, (std::vector<std::string>{"Input Error!", "Receive Error!", "send failed!"}));
+    EXPECT_EQ(toasts_, (std::vector<std::string>{"Not connected to the game server yet", "Receive Error!", "send failed!"}));
     EXPECT_EQ(manager_.InFlight(), 0u);
     std::this_thread::sleep_for(50ms);
     client_.Poll();

@@ -2,6 +2,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
+
 namespace {
 using namespace engine;
 
@@ -81,6 +83,65 @@ TEST_F(ScrollRectTest, NormalizedPositionRoundTrips) {
         EXPECT_NEAR(scroll->verticalNormalizedPosition(), v, 1e-3f);
         EXPECT_NEAR(Y(), (1 - v) * 700, 0.02f);
     }
+}
+
+// One notch is 120 view units; the content glides there on the drag's inertia and stops at the edges.
+TEST_F(ScrollRectTest, TheWheelOverTheListGlidesByNotchesAndStopsAtTheEdges) {
+    Move(360, 640);
+    Input::InjectScroll(-1);
+    Frame();
+    EXPECT_GT(Y(), 0);
+    EXPECT_LT(Y(), 60) << "glides rather than jumps";
+    Input::InjectScroll(-1);  // a second notch while the first still coasts adds to it
+    Frames(300);
+    EXPECT_NEAR(Y(), 240, 1.5f);
+    Input::InjectScroll(-30);
+    float most = 0;
+    for (int i = 0; i < 300; ++i, Frame()) most = std::max(most, Y());
+    EXPECT_NEAR(Y(), 700, 1.5f);
+    EXPECT_LE(most, 700.5f) << "no overshoot past the end";
+    Input::InjectScroll(30);
+    Frames(300);
+    EXPECT_NEAR(Y(), 0, 1.5f);
+    // Off the list the wheel does nothing.
+    Move(100, 100);
+    Input::InjectScroll(-1);
+    Frames(60);
+    EXPECT_NEAR(Y(), 0, 0.5f);
+}
+
+TEST_F(ScrollRectTest, ListKeysMoveTheListUnderThePointerOrTheOneInSight) {
+    struct Case {
+        const char* name;
+        float start;
+        KeyCode key;
+        float end;
+    };
+    const Case cases[] = {
+        {"down one row", 0, KeyCode::Down, 120},       {"up at the top stays", 0, KeyCode::Up, 0},
+        {"page down", 0, KeyCode::PageDown, 270},      {"page up", 400, KeyCode::PageUp, 130},
+        {"end", 100, KeyCode::End, 700},               {"home", 600, KeyCode::Home, 0},
+        {"page down near the end stops there", 600, KeyCode::PageDown, 700},
+    };
+    for (float px : {360.0f, 100.0f}) {  // over the list, then over nothing
+        for (const Case& c : cases) {
+            content->SetAnchoredPosition({150, c.start});
+            scroll->StopMovement();
+            Move(px, 640);
+            Input::InjectKeyDown(c.key);
+            Frames(300);
+            EXPECT_NEAR(Y(), c.end, 1.5f) << c.name << " with the pointer at x " << px;
+        }
+    }
+    // Something over the whole list (a dialog's dim) keeps the keys from it.
+    RectTransform* cover = Node(MakeCanvas("Cover", 5), "Dim", 360, 640, 720, 1280);
+    cover->gameObject()->AddComponent<Image>();
+    content->SetAnchoredPosition({150, 0});
+    Frame();
+    Input::InjectKeyDown(KeyCode::End);
+    Input::InjectScroll(-3);
+    Frames(120);
+    EXPECT_NEAR(Y(), 0, 0.5f);
 }
 
 }  // namespace

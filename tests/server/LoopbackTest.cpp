@@ -85,7 +85,7 @@ TEST_P(LoopbackTest, TwoDevicesInviteCollectOnceAndMail) {
     b.manager.ReqUseInviteCode(a.data.InviteCode, [&] { ++accepted; });
     PollUntil([&] { return b.manager.InFlight() == 0; });
     EXPECT_EQ(accepted, 1);
-    EXPECT_EQ(b.toasts, std::vector<std::string>{"Input Error!"});
+    EXPECT_EQ(b.toasts, std::vector<std::string>{"You have already used a code"});
 
     int result = -99, count = -99, cid = 0;
     std::vector<net::FriendEntry> friends;

@@ -7,6 +7,7 @@
 #include "engine/services/Device.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "net/HttpManager.h"
 #include "platform/InvitePanel.h"
@@ -124,19 +125,42 @@ TEST_F(SocialTest, PauseContactButtonReplacesItWithTheContactDialog) {
     EXPECT_TRUE(Stack().empty());
 }
 
-TEST_F(SocialTest, ACodeOfAnotherLengthIsRefusedHere) {
+TEST_F(SocialTest, WithoutAGameServerTheInviteDialogSaysSoAndOffersNothingThatCannotWork) {
     ui::BasePanel* d = Open(DialogType::InviteFriends, DialogShow::OVER_CURRENT);
     Frame();
+    EXPECT_EQ(Part(d, "codeLabel")->GetComponent<engine::Text>()->text, "No game server set");
+    for (const char* button : {"codeLabelCopy", "inviteBtn", "getRewardBtn"})
+        EXPECT_FALSE(Part(d, button)->GetComponent<engine::Button>()->interactable) << button;
+    static_cast<InvitePanel*>(d)->SubmitCode("ABCD1234");
+    EXPECT_EQ(LastToast(), "No game server is set: codes cannot be checked");
+    EXPECT_EQ(net::HttpManager::Instance().InFlight(), 0u);
+}
+
+TEST_F(SocialTest, ACodeOfAnotherLengthOrTheOwnCodeIsRefusedHere) {
+    ui::BasePanel* first = Open(DialogType::InviteFriends, DialogShow::OVER_CURRENT);
+    Frame();
     // With no server data the list shows its empty state and the code entry is offered.
-    EXPECT_TRUE(Part(d, "inviteTip")->activeSelf());
-    EXPECT_FALSE(Part(d, "friendList")->activeSelf());
-    EXPECT_TRUE(Part(d, "inputPanel")->activeSelf());
-    auto* panel = static_cast<InvitePanel*>(d);
-    net::GameData::Instance().UserId = 5;  // a known player: an accepted length is sent
+    EXPECT_TRUE(Part(first, "inviteTip")->activeSelf());
+    EXPECT_FALSE(Part(first, "friendList")->activeSelf());
+    EXPECT_TRUE(Part(first, "inputPanel")->activeSelf());
+    first->Close();
+    Seconds(1);
     net::HttpManager& http = net::HttpManager::Instance();
+    ASSERT_TRUE(http.SetServerAddress("http://127.0.0.1:9"));
+    net::GameData::Instance().UserId = 5;  // a known player: an accepted length is sent
+    net::GameData::Instance().InviteCode = "OWNCODE1";
+    ui::BasePanel* d = Open(DialogType::InviteFriends, DialogShow::OVER_CURRENT);
+    Frame();
+    http.DropRequests();  // the friend list it asked for
+    EXPECT_EQ(Part(d, "codeLabel")->GetComponent<engine::Text>()->text, "OWNCODE1");
+    auto* panel = static_cast<InvitePanel*>(d);
+    panel->SubmitCode("OWNCODE1");
+    EXPECT_EQ(LastToast(), "That is your own code");
+    EXPECT_EQ(http.InFlight(), 0u);
+    Seconds(3);
     for (const char* code : {"ABCDEFG", "ABCDEFGHI", ""}) {
         panel->SubmitCode(code);
-        EXPECT_EQ(LastToast(), "Input Error!") << code;
+        EXPECT_EQ(LastToast(), "A code has 8 characters") << code;
         EXPECT_EQ(http.InFlight(), 0u) << code;
     }
     auto* field = Part(d, "inputCode")->GetComponent<engine::InputField>();
@@ -144,8 +168,10 @@ TEST_F(SocialTest, ACodeOfAnotherLengthIsRefusedHere) {
     Click(d, "getRewardBtn");
     EXPECT_EQ(http.InFlight(), 1u);
     http.DropRequests();
-    EXPECT_NE(static_cast<InvitePanel*>(d)->shareContent().find("Input Referral Code: None to Get!"),
+    EXPECT_NE(static_cast<InvitePanel*>(d)->shareContent().find("Input Referral Code: OWNCODE1 to Get!"),
               std::string::npos);
+    http.SetServerAddress("");
+    net::GameData::Instance().InviteCode = "None";
 }
 
 TEST_F(SocialTest, FriendRowsTakeTheirAmountAndStateWhenBuilt) {

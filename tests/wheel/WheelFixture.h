@@ -56,6 +56,7 @@ protected:
         line->onWordReleased.Add([this](const std::string& w) { judged.push_back(w); });
         pan = wheel->AddComponent<core::PanObject>();
         pan->centerPoint = wheel->transform()->Find("CenterPoint");
+        pan->letterDiscRadius = content::kWheelLetterDiscLocal;
         pan->textPreview = preview;
     }
 

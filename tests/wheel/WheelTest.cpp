@@ -254,3 +254,44 @@ TEST_F(WheelTest, PreviewSizesItsPlateShowsVerdictsAndFades) {
     EXPECT_FLOAT_EQ(preview->Opacity(), 1);
     Release();
 }
+
+// The finger's whole path between samples counts, on the whole drawn disc, whatever the frame rate.
+TEST_F(WheelTest, SwipeTakesTheDrawnDiscAndThePathBetweenSamples) {
+    Load("CRUMB");
+    const Vec3 w0 = pan->letterPositions[0];
+    const float rScreen = Vec2::Distance(ScreenOf(w0), ScreenOf(w0 + Vec3(line->letterRadius, 0, 0)));
+    // The disc drawn 53 design px wide in radius takes the finger out to its rim.
+    EXPECT_NEAR(line->letterRadius, 0.53f, 1e-3);
+    const Vec2 s0 = SlotScreen(0), s1 = SlotScreen(1), s2 = SlotScreen(2);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vec2>> frames;  // pointer samples of each frame; the first is the press
+        std::vector<int> selected;
+    };
+    const Case cases[] = {
+        {"press off-centre, on the disc", {{s0 + Vec2{0.8f * rScreen, 0}}}, {0}},
+        {"press just off the disc", {{s0 + Vec2{0, 1.1f * rScreen}}}, {}},
+        {"one frame's move jumps over a letter", {{s0}, {s1 + (s1 - s0) * 0.6f}}, {0, 1}},
+        {"several samples in one frame", {{s0}, {s1, s2}}, {0, 1, 2}},
+        {"a fast move back over a letter steps back", {{s0}, {s1}, {s2}, {s1 + (s1 - s2) * 0.6f}}, {0, 1}},
+        {"back over two letters in one frame", {{s0}, {s1}, {s2}, {s1, s0}}, {0}},
+    };
+    for (const Case& c : cases) {
+        judged.clear();
+        Press(c.frames[0][0]);
+        for (size_t f = 1; f < c.frames.size(); ++f) {
+            for (Vec2 p : c.frames[f]) Input::InjectPointerMove(p);
+            InputFrame();
+        }
+        EXPECT_EQ(line->currentIndexes, c.selected) << c.name;
+        Release();
+        EXPECT_EQ(judged, std::vector<std::string>{LettersOf(c.selected)}) << c.name;
+    }
+    // Down, across and up between two frames: the word still counts.
+    judged.clear();
+    Input::InjectPointerDown(s0);
+    Input::InjectPointerMove(s1);
+    Input::InjectPointerUp(s2);
+    InputFrame();
+    EXPECT_EQ(judged, std::vector<std::string>{LettersOf({0, 1, 2})});
+}
