@@ -42,9 +42,8 @@ GameObject* BuildExtraWordDialog(Transform*) {
     RectTransform* card = f.card;
     auto* holder = f.root->AddComponent<core::Zentrix_ExtraWordDialog>();
     Text* title = Ribbon(card, "Bonus words");
-    Text* message =
-        Label(card, "Message", kW / 2, 112, kW - 80, 70,
-              "Find extra words to fill the jar. A full jar pays coins!", kBodyFont, 26, theme::kCardBody);
+    Text* message = Label(card, "Message", kW / 2, 112, kW - 80, 70,
+                          "Find extra words to fill the jar. A full jar pays coins!", kBodyFont, 26, theme::kCardBody);
 
     RectTransform* jar = Node("Jar", card, kW / 2, 240, 170, 170);
     AddImage(jar, "game/button_extra_words.svg")->preserveAspect = true;
