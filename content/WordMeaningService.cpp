@@ -101,7 +101,7 @@ void AddMeaningCard(Transform* ui, core::GameServices& services) {
     Text* word = Label(card, "Word", kCardW / 2, 62, kCardW - 80, 60, "", kTitleFont, 46, theme::kCardTitle);
     Text* base =
         Label(card, "BaseForm", kCardW / 2, 108, kCardW - 80, 34, "", kLabelFont, 24, theme::kCardMuted);
-    Text* senses = Label(card, "Senses", kCardW / 2, 220, kCardW - 90, 180, "", kBodyFont, 26,
+    Text* senses = Label(card, "Senses", kCardW / 2, 236, kCardW - 90, 180, "", kBodyFont, 26,
                          theme::kCardBody, TextAnchor::UpperLeft);
     Label(card, "Hint", kCardW / 2, kCardH - 42, kCardW - 80, 30, "Tap anywhere to close", kLabelFont, 22,
           theme::kCardMuted);
