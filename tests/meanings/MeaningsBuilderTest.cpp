@@ -59,6 +59,9 @@ class MeaningsBuilderTest : public ::testing::Test {
                       {"noun", "who", "01 WHO 0", "a United Nations agency"},
                       {"noun", "screw", "01 screw 0", "slang for sexual intercourse"},
                       {"verb", "screw", "01 screw 0", "turn like a screw"},
+                      {"verb", "screwsex", "02 screw 0 bonk 0", "have sexual intercourse with"},
+                      {"noun", "sexist", "02 fairy 0 bonk 0", "offensive term for a homosexual man"},
+                      {"noun", "fairy", "01 fairy 0", "a small being with magical powers"},
                       {"verb", "stop", "01 stop 0", "come to a halt"},
                       {"noun", "rude", "01 bum 0", "an obscene word"},
                       {"adj", "late", "01 late 0", "after the expected time"},
@@ -69,7 +72,8 @@ class MeaningsBuilderTest : public ::testing::Test {
                       {"noun", "won", 0, {"won"}},
                       {"noun", "who", 0, {"who"}},
                       {"noun", "screw", 1, {"screw"}},
-                      {"verb", "screw", 3, {"screw"}},
+                      {"verb", "screw", 3, {"screwsex", "screw"}},
+                      {"noun", "fairy", 3, {"fairy", "sexist"}},
                       {"verb", "stop", 7, {"stop"}},
                       {"noun", "bum", 1, {"rude"}},
                       {"adj", "late", 4, {"late"}},
@@ -115,6 +119,23 @@ TEST_F(MeaningsBuilderTest, ReadsWordsAndTheirFormsAsTheirCommonestBase) {
         EXPECT_EQ(meaning->baseForm, c.base) << c.word;
         EXPECT_EQ(meaning->senses, c.senses) << c.word;
     }
+}
+
+TEST_F(MeaningsBuilderTest, FindsACrudeSenseBesideTheEverydayOnes) {
+    const auto blocked = [](const std::string& w) { return w == "bonk"; };
+    struct Case {
+        const char* word;
+        bool crude;
+    } cases[] = {
+        {"screw", true},     // the verb, its commonest part of speech, opens with it
+        {"screwing", true},  // and its forms
+        {"box", false},
+        {"fairy", false},  // an insult, not a sexual sense ("homosexual" is not "sexual")
+        {"bum", false},    // crude, but no blocked synonym says which kind: the blocklist decides
+        {"zzz", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wordnet.CrudeSense(c.word, blocked).has_value(), c.crude) << c.word;
+    EXPECT_EQ(wordnet.CrudeSense("screwed", blocked), "have sexual intercourse with");
 }
 
 TEST_F(MeaningsBuilderTest, MissingDatabaseIsAnError) {

@@ -119,6 +119,59 @@ bool WordNet::Load(const std::filesystem::path& dir, std::string* error) {
     return true;
 }
 
+std::vector<std::string> WordNet::SynsetWords(const PartOfSpeech& pos, std::size_t offset) {
+    std::vector<std::string> words;
+    if (offset >= pos.data.size()) return words;
+    const std::size_t end = pos.data.find(" | ", offset);
+    std::istringstream f(pos.data.substr(offset, end == std::string::npos ? 0 : end - offset));
+    std::string offsetField, lexFile, type, countHex;
+    f >> offsetField >> lexFile >> type >> countHex;
+    const long count = std::strtol(countHex.c_str(), nullptr, 16);
+    for (long i = 0; i < count; ++i) {
+        std::string w, lexId;
+        if (!(f >> w >> lexId)) break;
+        if (const std::size_t paren = w.find('('); paren != std::string::npos) w.resize(paren);
+        std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        words.push_back(w);
+    }
+    return words;
+}
+
+std::optional<std::string> WordNet::CrudeSense(const std::string& word,
+                                               const std::function<bool(const std::string&)>& blocked) const {
+    static const char* kSexual[] = {"sexual", "sex ", "obscene", "vulgar", "penis", "vagina", "genital",
+                                    "copulat", "intercourse", "masturbat", "testicle", "prostitut"};
+    // Every base the word reaches, with the part of speech in which that base is most used.
+    std::map<std::string, std::pair<int, const PartOfSpeech*>> bases;
+    for (const PartOfSpeech& pos : parts_) {
+        std::vector<std::string> forms = BaseForms(pos, word);
+        if (pos.lemmas.count(word)) forms.push_back(word);
+        for (const std::string& b : forms) {
+            const int tagged = pos.lemmas.at(b).taggedSenses;
+            auto it = bases.find(b);
+            if (it == bases.end() || tagged > it->second.first) bases[b] = {tagged, &pos};
+        }
+    }
+    for (const auto& [base, best] : bases) {
+        const PartOfSpeech& pos = *best.second;
+        const Lemma& lemma = pos.lemmas.at(base);
+        for (std::size_t i = 0; i < lemma.synsets.size() && i < 2; ++i) {
+            std::string gloss = Gloss(pos, lemma.synsets[i], base);
+            std::string lower = " " + gloss + " ";
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            bool sexual = false;
+            for (const char* mark : kSexual)
+                // At a word's start, so "homosexual" does not read as "sexual".
+                if (lower.find(std::string(" ") + mark) != std::string::npos) sexual = true;
+            if (!sexual) continue;
+            for (const std::string& w : SynsetWords(pos, lemma.synsets[i]))
+                if (w != base && blocked(w)) return ShortGloss(gloss);
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> WordNet::BaseForms(const PartOfSpeech& pos, const std::string& word) const {
     std::vector<std::string> out;
     auto add = [&](const std::string& base) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ class WordNet {
     // speech first; nothing when no base form is in the database.
     std::optional<core::WordMeaning> Lookup(const std::string& word, std::size_t maxSenses) const;
 
+    // A crude sense that sits beside the word's everyday ones: among the first two senses of the
+    // commonest part of speech of the word (or of a base form it inflects), a sense about sex or
+    // marked obscene whose synset also holds a word that `blocked` refuses. Its gloss, or nothing.
+    std::optional<std::string> CrudeSense(const std::string& word,
+                                          const std::function<bool(const std::string&)>& blocked) const;
+
   private:
     struct Lemma {
         int taggedSenses = 0;
@@ -34,6 +41,8 @@ class WordNet {
         std::map<std::string, std::vector<std::string>> exceptions;  // form -> base forms
     };
     std::vector<std::string> BaseForms(const PartOfSpeech& pos, const std::string& word) const;
+    // The words of the synset at `offset`, lower case.
+    static std::vector<std::string> SynsetWords(const PartOfSpeech& pos, std::size_t offset);
     // The gloss of the synset at `offset`; empty when the data file has no such line or the synset
     // spells `lemma` only with capitals (a name or an abbreviation).
     static std::string Gloss(const PartOfSpeech& pos, std::size_t offset, const std::string& lemma);
