@@ -21,7 +21,8 @@ const core::Scenery& ChapterScenery(int chapter) {
 
 void AddSceneryBackground(Transform* canvas, int chapter, Camera* camera) {
     const core::Scenery& scenery = ChapterScenery(chapter);
-    ui::AddImage(ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), std::string(scenery.sprite));
+    ui::AddImage(ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f),
+                 std::string(scenery.sprite));
     if (camera) camera->backgroundColor = scenery.sky;
 }
 

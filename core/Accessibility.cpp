@@ -19,8 +19,8 @@ int TextSize() {
     // Read once per text per frame: say it only while the bad value stays.
     static int reported = -1;
     if (reported != step) {
-        engine::Log::Warning(engine::Cat("Settings: ", kTextSizeKey, " holds ", step, ", not 0..", kTextSizes - 1,
-                                         "; normal text size"));
+        engine::Log::Warning(engine::Cat("Settings: ", kTextSizeKey, " holds ", step, ", not 0..",
+                                         kTextSizes - 1, "; normal text size"));
         reported = step;
     }
     return 0;
@@ -32,16 +32,23 @@ void SetTextSize(int step) {
     PlayerPrefs::Save();
 }
 
-float TextScaleAt(int step) { return step >= 0 && step < kTextSizes ? kScales[step] : 1.0f; }
-float TextScale() { return TextScaleAt(TextSize()); }
-std::string_view TextSizeName(int step) { return step >= 0 && step < kTextSizes ? kNames[step] : kNames[0]; }
+float TextScaleAt(int step) {
+    return step >= 0 && step < kTextSizes ? kScales[step] : 1.0f;
+}
+float TextScale() {
+    return TextScaleAt(TextSize());
+}
+std::string_view TextSizeName(int step) {
+    return step >= 0 && step < kTextSizes ? kNames[step] : kNames[0];
+}
 
 bool ColourSafe() {
     const int v = PlayerPrefs::GetInt(kColourSafeKey, 0);
     if (v != 0 && v != 1) {
         static int reported = -1;
         if (reported != v) {
-            engine::Log::Warning(engine::Cat("Settings: ", kColourSafeKey, " holds ", v, ", not 0 or 1; usual colours"));
+            engine::Log::Warning(
+                engine::Cat("Settings: ", kColourSafeKey, " holds ", v, ", not 0 or 1; usual colours"));
             reported = v;
         }
         return false;

@@ -24,7 +24,8 @@ void AccessibilitySettings::Start() {
 }
 
 void AccessibilitySettings::UpdateLabels() {
-    if (engine::Text* t = textSizeLabel.Get()) t->text = "Text size: " + std::string(a11y::TextSizeName(a11y::TextSize()));
+    if (engine::Text* t = textSizeLabel.Get())
+        t->text = "Text size: " + std::string(a11y::TextSizeName(a11y::TextSize()));
     if (engine::Text* t = colourLabel.Get())
         t->text = std::string("Colour-blind colours: ") + (a11y::ColourSafe() ? "On" : "Off");
 }

@@ -17,15 +17,26 @@ TEST(SceneryTest, AChapterTakesTheLandscapeItsPlacesAreNamedAfter) {
         std::vector<std::string> names;
         std::string_view key;
     } cases[] = {
-        {0, {"Alpine Foothills", "Crystal Plateau", "Lofty Crag", "Snowy Heights", "Windy Cliffs"}, "mountains"},
-        {1, {"Chestnut Village", "Lantern Cottage", "Little Lane", "Market Crossing", "Cobbled Bell Tower"}, "village"},
-        {2, {"Mango Rainforest", "Tropical Atoll", "Palm Bay", "Sun Islands", "Coconut Shallows"}, "tropical"},
+        {0,
+         {"Alpine Foothills", "Crystal Plateau", "Lofty Crag", "Snowy Heights", "Windy Cliffs"},
+         "mountains"},
+        {1,
+         {"Chestnut Village", "Lantern Cottage", "Little Lane", "Market Crossing", "Cobbled Bell Tower"},
+         "village"},
+        {2,
+         {"Mango Rainforest", "Tropical Atoll", "Palm Bay", "Sun Islands", "Coconut Shallows"},
+         "tropical"},
         // Two-word places, and a word that only ends another ("Overpass" is no "Pass").
-        {5, {"Frosty Ice Fields", "Polar Sledding Hill", "Icy Overpass", "Crisp Tundra", "Pale Igloo"}, "winter"},
+        {5,
+         {"Frosty Ice Fields", "Polar Sledding Hill", "Icy Overpass", "Crisp Tundra", "Pale Igloo"},
+         "winter"},
         // Shared place words: the landscape with the most matches.
-        {7, {"Russet Orchard", "Apple Barn", "Hazel Farmstead", "Cider Grove", "Pumpkin Cornfield"}, "autumn"},
+        {7,
+         {"Russet Orchard", "Apple Barn", "Hazel Farmstead", "Cider Grove", "Pumpkin Cornfield"},
+         "autumn"},
     };
-    for (const Case& c : cases) EXPECT_EQ(core::SceneryForChapter(c.index, Named(c.names)).key, c.key) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(core::SceneryForChapter(c.index, Named(c.names)).key, c.key) << c.index;
 }
 
 TEST(SceneryTest, ChaptersWithoutAThemeStillChangeScenery) {

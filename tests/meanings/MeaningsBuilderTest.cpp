@@ -127,11 +127,10 @@ TEST_F(MeaningsBuilderTest, FindsACrudeSenseBesideTheEverydayOnes) {
         const char* word;
         bool crude;
     } cases[] = {
-        {"screw", true},     // the verb, its commonest part of speech, opens with it
-        {"screwing", true},  // and its forms
-        {"box", false},
-        {"fairy", false},  // an insult, not a sexual sense ("homosexual" is not "sexual")
-        {"bum", false},    // crude, but no blocked synonym says which kind: the blocklist decides
+        {"screw", true},                       // the verb, its commonest part of speech, opens with it
+        {"screwing", true},                    // and its forms
+        {"box", false},     {"fairy", false},  // an insult, not a sexual sense ("homosexual" is not "sexual")
+        {"bum", false},  // crude, but no blocked synonym says which kind: the blocklist decides
         {"zzz", false},
     };
     for (const Case& c : cases) EXPECT_EQ(wordnet.CrudeSense(c.word, blocked).has_value(), c.crude) << c.word;

@@ -139,8 +139,9 @@ std::vector<std::string> WordNet::SynsetWords(const PartOfSpeech& pos, std::size
 
 std::optional<std::string> WordNet::CrudeSense(const std::string& word,
                                                const std::function<bool(const std::string&)>& blocked) const {
-    static const char* kSexual[] = {"sexual", "sex ", "obscene", "vulgar", "penis", "vagina", "genital",
-                                    "copulat", "intercourse", "masturbat", "testicle", "prostitut"};
+    static const char* kSexual[] = {"sexual",      "sex ",      "obscene",  "vulgar",
+                                    "penis",       "vagina",    "genital",  "copulat",
+                                    "intercourse", "masturbat", "testicle", "prostitut"};
     // Every base the word reaches, with the part of speech in which that base is most used.
     std::map<std::string, std::pair<int, const PartOfSpeech*>> bases;
     for (const PartOfSpeech& pos : parts_) {
