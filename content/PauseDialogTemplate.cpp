@@ -74,8 +74,8 @@ GameObject* BuildSettingDialog(Transform*) {
     access->colourLabel = access->colourButton->gameObject()->GetComponentInChildren<Text>();
     ClickSound(access->textSizeButton.Get());
     ClickSound(access->colourButton.Get());
-    Label(card, "ColourNote", w / 2, 462, w - 60, 30, "Colours change from the next screen on", kLabelFont, 20,
-          theme::kCardMuted);
+    Label(card, "ColourNote", w / 2, 462, w - 60, 30, "Colours change from the next screen on", kLabelFont,
+          20, theme::kCardMuted);
     Button* howto = TextButton(card, "HowtoPlayButton", w / 2, 540, 440, 100, "blue", "How to play", 36);
     Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 635, 320, "Privacy policy");
     ClickSound(privacy);
