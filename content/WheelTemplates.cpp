@@ -158,8 +158,9 @@ GameObject* BuildTextPreview(Transform* parent) {
     preview->BackImage = back;
     // The verdict plates take the colour-blind-safe palette when it is on; the spelling plate stays violet.
     for (int i = 0; i < 5; ++i)
-        preview->sprites[i] = Sprite::Load(i == 0 ? std::string(pictures[0]) : core::accessibility::SafeArt(pictures[i]))
-                                  .WithBorder(border);
+        preview->sprites[i] =
+            Sprite::Load(i == 0 ? std::string(pictures[0]) : core::accessibility::SafeArt(pictures[i]))
+                .WithBorder(border);
     back->sprite = preview->sprites[0];
     contentRt->gameObject()->SetActive(false);
     return root->gameObject();
