@@ -103,8 +103,8 @@ void AddMeaningCard(Transform* ui, core::GameServices& services) {
         Label(card, "BaseForm", kCardW / 2, 108, kCardW - 80, 34, "", kLabelFont, 24, theme::kCardMuted);
     Text* senses = Label(card, "Senses", kCardW / 2, 236, kCardW - 90, 180, "", kBodyFont, 26,
                          theme::kCardBody, TextAnchor::UpperLeft);
-    Label(card, "Hint", kCardW / 2, kCardH - 42, kCardW - 80, 30, "Tap anywhere to close", kLabelFont, 22,
-          theme::kCardMuted);
+    Text* hint = Label(card, "Hint", kCardW / 2, kCardH - 42, kCardW - 80, 30, "Tap anywhere to close", kLabelFont,
+                       22, theme::kCardMuted);
 
     auto* meaningCard =
         layer->gameObject()->AddComponent<::ui::MeaningCard>();  // after its children: it hides them
@@ -112,6 +112,9 @@ void AddMeaningCard(Transform* ui, core::GameServices& services) {
     meaningCard->baseText = base;
     meaningCard->sensesText = senses;
     meaningCard->anim = anim;
+    meaningCard->cardRect = card;
+    meaningCard->hintRect = static_cast<RectTransform*>(hint->transform());
+    meaningCard->minHeight = kCardH;
     close->onClick.Add(meaningCard, [meaningCard] { meaningCard->Hide(); });
     if (auto* service = dynamic_cast<WordMeaningService*>(&services.Meanings())) service->card = meaningCard;
 }

@@ -1,8 +1,11 @@
 #include "ui/MeaningCard.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/Timer.h"
 
@@ -38,6 +41,23 @@ void MeaningCard::Show(const std::string& word, const std::optional<core::WordMe
     if (Text* t = sensesText.Get()) t->text = meaning ? SensesText(*meaning) : kNoMeaning;
     SetChildrenActive(true);
     if (Animator* a = anim.Get()) a->SetBool("show", true);
+    // The text measures itself once it is laid out, on the next frame.
+    presentation::Timer::Schedule(this, 0, [this] { FitToSenses(); });
+}
+
+void MeaningCard::FitToSenses() {
+    Text* senses = sensesText.Get();
+    RectTransform* card = cardRect.Get();
+    if (!senses || !card) return;
+    auto* box = static_cast<RectTransform*>(senses->transform());
+    const float textHeight = senses->preferredHeight();
+    const float height = std::max(minHeight, sensesTop + textHeight + footRoom);
+    card->SetSizeDelta({card->sizeDelta().x, height});
+    const float boxHeight = height - sensesTop - footRoom;
+    box->SetSizeDelta({box->sizeDelta().x, boxHeight});
+    box->SetAnchoredPosition({box->anchoredPosition().x, -(sensesTop + boxHeight / 2)});
+    if (RectTransform* hint = hintRect.Get())
+        hint->SetAnchoredPosition({hint->anchoredPosition().x, -(height - hintFromFoot)});
 }
 
 void MeaningCard::Hide() {

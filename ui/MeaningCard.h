@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -22,6 +23,10 @@ class MeaningCard : public engine::Component {
 
     engine::Ref<engine::Text> wordText, baseText, sensesText;
     engine::Ref<engine::Animator> anim;
+    // The card grows to its senses (a long meaning at a large text size): its plate, the senses' box
+    // (whose top stays `sensesTop` below the card's) and the hint at the card's foot.
+    engine::Ref<engine::RectTransform> cardRect, hintRect;
+    float minHeight = 380, sensesTop = 146, footRoom = 84, hintFromFoot = 42;
 
     // Hides the card's children; add it after they are built.
     void Awake() override;
@@ -37,6 +42,7 @@ class MeaningCard : public engine::Component {
 
   private:
     void SetChildrenActive(bool active);
+    void FitToSenses();
     std::string shownWord_;
     int hideTicket_ = 0;
 };
