@@ -17,6 +17,7 @@
 #include "board/Zentrix_TextPreview.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/TextUtil.h"
@@ -120,6 +121,10 @@ void WordRegion::Load(const GameLevel& level) {
         line->Build(rtl);
         if (!progress.empty()) line->SetProgress(progress[i]);
         line->transform()->SetLocalScale(1.0f);
+        if (auto* press = line->GetComponent<engine::Button>())
+            press->onClick.Add(line, [this, line] {
+                if (line->isShown) Services().Meanings().ShowMeaning(line->answer);
+            });
         lines.push_back(line);
     }
     SetLinesPosition();

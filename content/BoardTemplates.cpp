@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -74,6 +75,9 @@ GameObject* BuildCell(Transform* parent) {
 
 GameObject* BuildLine(Transform* parent) {
     GameObject* line = MakeRect("LineWord", parent, {100, 100});
+    // A found answer is pressed for its meaning: a clear plate over the whole line takes the press.
+    line->AddComponent<Image>()->color = Color(1, 1, 1, 0);
+    line->AddComponent<Button>();
     line->AddComponent<core::Zentrix_LineWord>();
     return line;
 }

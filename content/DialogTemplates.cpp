@@ -36,6 +36,7 @@ std::vector<std::string> RegisterDialogTemplates() {
     engine::Templates::Register(kRubyFlyTemplate, BuildRubyFly);
     engine::Templates::Register(kCashFlyTemplate, BuildCashFly);
     engine::Templates::Register(kInviteListItemTemplate, BuildInviteListItem);
+    engine::Templates::Register(kBonusWordChipTemplate, BuildBonusWordChip);
     return names;
 }
 

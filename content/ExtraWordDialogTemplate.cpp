@@ -1,4 +1,4 @@
-#include "ui/DefaultButton.h"
+#include "board/BonusWordList.h"
 #include "board/ExtraWordPanel.h"
 #include "content/DialogBuild.h"
 #include "content/DialogTemplates.h"
@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/DefaultButton.h"
 
 namespace content {
 using namespace engine;
@@ -14,9 +15,26 @@ using namespace content::ui;
 using namespace content::dialog;
 
 namespace {
-constexpr float kW = 580, kH = 560;
+constexpr float kW = 580, kH = 760;
+constexpr float kListTop = 420, kListH = 190;  // the found words, between the bar and the claim
 constexpr float kBarW = 420, kBarH = 40;
 }  // namespace
+
+// A found bonus word in the dialog's list: a small sky-blue pill, pressed for the word's meaning.
+GameObject* BuildBonusWordChip(Transform* parent) {
+    RectTransform* rt = Node("BonusWordChip", parent, 0, 0, 120, core::BonusWordList::kChipHeight);
+    AddImage(rt, "game/preview_valid.svg", {24, 0, 24, 0});
+    rt->gameObject()->AddComponent<Button>();
+    Text* t = Label(rt, "Word", 60, core::BonusWordList::kChipHeight / 2 - 2, 110, 40, "", kTitleFont, 24,
+                    Color::White());
+    t->wrap = false;
+    // The label follows the chip's width, which the list sets per word.
+    auto* label = static_cast<RectTransform*>(t->transform());
+    label->SetAnchors({0, 0}, {1, 1});
+    label->SetSizeDelta({0, 0});
+    label->SetAnchoredPosition({0, 2});
+    return rt->gameObject();
+}
 
 // The bonus-words dialog: the jar, the progress towards the next reward, and the claim.
 GameObject* BuildExtraWordDialog(Transform*) {
@@ -42,11 +60,23 @@ GameObject* BuildExtraWordDialog(Transform*) {
     progress->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.5f);
     holder->progressText = progress;
 
-    Button* claim = TextButton(card, "ClaimButton", kW / 2, 470, 300, 96, "green", "Claim", 40);
+    Button* claim = TextButton(card, "ClaimButton", kW / 2, kH - 90, 300, 96, "green", "Claim", 40);
     holder->Claim = claim;
     claim->gameObject()->AddComponent<::ui::DefaultButton>();
     holder->claimButton = claim->gameObject();
     holder->CloseButton = IconButton(card, "CloseButton", kW - 24, 18, 72, "ui/icon_close.svg");
+
+    Label(card, "FoundTitle", kW / 2, kListTop, kW - 80, 36, "Found in this level", kTitleFont, 28,
+          theme::kCardTitle);
+    RectTransform* listArea =
+        Node("BonusWordList", card, kW / 2, kListTop + 30 + kListH / 2, kW - 80, kListH);
+    auto* list = listArea->gameObject()->AddComponent<core::BonusWordList>();
+    list->chipTemplate = kBonusWordChipTemplate;
+    list->dialogRoot = f.root;
+    list->emptyText =
+        Label(listArea, "Empty", (kW - 80) / 2, 40, kW - 80, 60, "", kBodyFont, 24, theme::kCardMuted);
+    list->moreText = Label(card, "More", kW / 2, kListTop + 30 + kListH + 18, kW - 80, 30, "", kLabelFont, 22,
+                           theme::kCardMuted);
 
     holder->coinTemplate = kRubyFlyTemplate;
     Setup(holder, f, core::DialogType::ExtraWord, title->gameObject(), message->gameObject());

@@ -22,6 +22,7 @@
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
 #include "ui/Toast.h"
+#include "content/WordMeaningService.h"
 
 namespace content {
 using namespace engine;
@@ -116,6 +117,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     ui->AddComponent<Canvas>();
     ui->AddComponent<presentation::CameraUI>();
     AddOverlay(ui->transform(), dialogs);
+    AddMeaningCard(ui->transform(), services);
     AddToast(ui->transform());
     AddFader(ui->transform());
 

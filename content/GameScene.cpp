@@ -1,5 +1,6 @@
 #include "core/BoardLayout.h"
 #include "content/GameScene.h"
+#include "content/SceneryArt.h"
 
 #include <algorithm>
 #include <string>
@@ -207,7 +208,8 @@ void BuildGameScene(core::GameServices& services) {
     layers::Register();
 
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("GameCanvas");
@@ -215,9 +217,8 @@ void BuildGameScene(core::GameServices& services) {
     auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
     canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
     Transform* canvas = canvasGo->transform();
-    // A taller background than the design area, so tall screens see more sky, not bars.
-    RectTransform* bg = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
-    AddImage(bg, "game/background.svg");
+    // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
+    AddSceneryBackground(canvas, core::GameState::currentWorld, camera);
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();

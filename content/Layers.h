@@ -11,6 +11,7 @@ inline constexpr const char* kTop = "Top";            // the toast, readable ove
 
 inline constexpr int kDimOrder = 0;
 inline constexpr int kDialogOrder = 10;
+inline constexpr int kMeaningOrder = 50;  // the word-meaning card, over the bonus-word dialog
 inline constexpr int kToastOrder = 100;
 inline constexpr int kFaderOrder = 200;
 

@@ -4,6 +4,7 @@
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
 #include "content/LevelScene.h"
+#include "content/SceneryArt.h"
 #include "content/UiBuild.h"
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -81,7 +82,8 @@ void BuildLevelScene(core::GameServices& services) {
     Templates::Register(kLevelButtonTemplate, BuildLevelButton);
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("LevelCanvas");
@@ -89,7 +91,7 @@ void BuildLevelScene(core::GameServices& services) {
     auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
     mainUI->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    AddSceneryBackground(canvas, core::GameState::currentWorld, camera);
 
     // The sub-chapter's name over the grid.
     const int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld;

@@ -1,4 +1,5 @@
 #include "content/LocalServices.h"
+#include "content/WordMeaningService.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,7 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
     auto platform = std::make_shared<LocalPlatform>();
     services.SetPlatform(platform);
     services.SetCash(std::make_shared<economy::CashService>());
+    InstallWordMeanings(services);
 
     app.commandLine().Add("--cash-player", 0, "", "treat this player as one who is offered cash",
                           [platform](const std::vector<std::string>&) {

@@ -1,5 +1,6 @@
 #include "ui/DefaultButton.h"
 #include "content/DialogBuild.h"
+#include "ui/AccessibilitySettings.h"
 #include "content/DialogTemplates.h"
 #include "content/HomeScene.h"
 #include "core/GameSettings.h"
@@ -64,15 +65,25 @@ GameObject* BuildPauseDialog(Transform*) {
 
 // The settings menu: sound and music, how to play, the privacy link and a close button.
 GameObject* BuildSettingDialog(Transform*) {
-    const float w = 560, h = 470;
+    const float w = 560, h = 690;
     Frame f = MakeFrame("SettingDialog", {360, 640}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Settings");
     Button* close = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
 
     SoundAndMusic(card, w / 2, 140);
-    Button* howto = TextButton(card, "HowtoPlayButton", w / 2, 310, 440, 100, "blue", "How to play", 36);
-    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 410, 320, "Privacy policy");
+    // Reading and colours: each button shows its setting and steps it on a press.
+    auto* access = card->gameObject()->AddComponent<::ui::AccessibilitySettings>();
+    access->textSizeButton = TextButton(card, "TextSizeButton", w / 2, 300, 440, 84, "grey", "", 30);
+    access->textSizeLabel = access->textSizeButton->gameObject()->GetComponentInChildren<Text>();
+    access->colourButton = TextButton(card, "ColourSafeButton", w / 2, 400, 440, 84, "grey", "", 30);
+    access->colourLabel = access->colourButton->gameObject()->GetComponentInChildren<Text>();
+    ClickSound(access->textSizeButton.Get());
+    ClickSound(access->colourButton.Get());
+    Label(card, "ColourNote", w / 2, 462, w - 60, 30, "Colours change from the next screen on", kLabelFont,
+          20, theme::kCardMuted);
+    Button* howto = TextButton(card, "HowtoPlayButton", w / 2, 540, 440, 100, "blue", "How to play", 36);
+    Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 635, 320, "Privacy policy");
     ClickSound(privacy);
 
     auto* holder = f.root->AddComponent<::ui::Zentrix_SettingDialog>();

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ReadingSize.h"
 
 namespace content::ui {
 using namespace engine;
@@ -38,6 +39,8 @@ Text* AddText(RectTransform* rt, const std::string& value, const std::string& fo
     t->fontSize = size;
     t->color = color;
     t->alignment = alignment;
+    // Reading text (not titles, letters or button labels) follows the player's text size.
+    if (font == kBodyFont) rt->gameObject()->AddComponent<::ui::ReadingSize>();
     return t;
 }
 

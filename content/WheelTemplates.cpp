@@ -9,6 +9,7 @@
 #include "board/DrawLine.h"
 #include "board/PanObject.h"
 #include "board/Zentrix_TextPreview.h"
+#include "core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
@@ -82,7 +83,7 @@ GameObject* BuildLetter(Transform* parent) {
     letter->text = text;
     letter->face = face;
     letter->normalFace = face->sprite;
-    letter->selectedFace = Sprite::Load("game/letter_face_selected.svg");
+    letter->selectedFace = Sprite::Load(core::accessibility::SafeArt("game/letter_face_selected.svg"));
     letter->normalInk = kInk;
     letter->selectedInk = Color::White();
     return root->gameObject();
@@ -155,7 +156,11 @@ GameObject* BuildTextPreview(Transform* parent) {
     preview->textRT = textRt;
     preview->text = text;
     preview->BackImage = back;
-    for (int i = 0; i < 5; ++i) preview->sprites[i] = Sprite::Load(pictures[i]).WithBorder(border);
+    // The verdict plates take the colour-blind-safe palette when it is on; the spelling plate stays violet.
+    for (int i = 0; i < 5; ++i)
+        preview->sprites[i] =
+            Sprite::Load(i == 0 ? std::string(pictures[0]) : core::accessibility::SafeArt(pictures[i]))
+                .WithBorder(border);
     back->sprite = preview->sprites[0];
     contentRt->gameObject()->SetActive(false);
     return root->gameObject();
@@ -179,8 +184,14 @@ GameObject* BuildLineDrawer(Transform* parent) {
     line->sortingOrder = 0;
     line->startWidth = 0.24f;
     line->endWidth = 0.19f;
-    line->startColor = Color(kCoral.r, kCoral.g, kCoral.b, 0.9f);
-    line->endColor = Color::Hex(0xffa38f, 0.85f);
+    if (core::accessibility::ColourSafe()) {
+        // The selected letters' blue of the colour-blind-safe palette.
+        line->startColor = Color::Hex(0x3a98d8, 0.9f);
+        line->endColor = Color::Hex(0x8cc8f0, 0.85f);
+    } else {
+        line->startColor = Color(kCoral.r, kCoral.g, kCoral.b, 0.9f);
+        line->endColor = Color::Hex(0xffa38f, 0.85f);
+    }
     return go;
 }
 

@@ -67,6 +67,14 @@ public:
     bool CheckIsShowCash() const override { return false; }
 };
 
+class NoMeanings final : public IWordMeaningService {
+public:
+    std::optional<WordMeaning> Meaning(std::string_view) const override { return std::nullopt; }
+    void ShowMeaning(const std::string& word) override {
+        Log::Info(Cat("Meaning of ", word, ": word meanings not available"));
+    }
+};
+
 template <typename Stub, typename T>
 std::shared_ptr<T> OrStub(std::shared_ptr<T> s) {
     if (s) return s;
@@ -81,7 +89,8 @@ GameServices::GameServices()
       videos_(std::make_shared<NoVideos>()),
       bonusWords_(std::make_shared<NoBonusWords>()),
       cash_(std::make_shared<NoCash>()),
-      platform_(std::make_shared<NoPlatform>()) {}
+      platform_(std::make_shared<NoPlatform>()),
+      meanings_(std::make_shared<NoMeanings>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -94,6 +103,9 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
 
 void GameServices::SetCash(std::shared_ptr<ICashService> s) { cash_ = OrStub<NoCash>(std::move(s)); }
 void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
+void GameServices::SetMeanings(std::shared_ptr<IWordMeaningService> s) {
+    meanings_ = OrStub<NoMeanings>(std::move(s));
+}
 
 GameServices& GameServices::Unwired() {
     // Stateless stand-ins, so sharing one across the process holds nothing between tests.

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/DialogType.h"
+#include "core/WordMeanings.h"
 #include "engine/core/Event.h"
 
 namespace core {
@@ -71,6 +72,15 @@ public:
     virtual void ProcessExtraWord(const std::string& word) = 0;
 };
 
+class IWordMeaningService {
+public:
+    virtual ~IWordMeaningService() = default;
+    // What a catalogue word means; nothing when it has none or the meanings could not be read.
+    virtual std::optional<WordMeaning> Meaning(std::string_view word) const = 0;
+    // Shows the word's meaning card (saying so when it has no meaning).
+    virtual void ShowMeaning(const std::string& word) = 0;
+};
+
 // The cash model as the platform layer needs it: the total for the cash-player rule, and the
 // remote probability bands.
 class ICashService {
@@ -106,6 +116,7 @@ public:
     IBonusWordService& BonusWords() const { return *bonusWords_; }
     ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
+    IWordMeaningService& Meanings() const { return *meanings_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -114,6 +125,7 @@ public:
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
     void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
+    void SetMeanings(std::shared_ptr<IWordMeaningService> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -125,6 +137,7 @@ private:
     std::shared_ptr<IBonusWordService> bonusWords_;
     std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
+    std::shared_ptr<IWordMeaningService> meanings_;
 };
 
 }  // namespace core

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpq-dev postgresql nginx wrk
   libx11-dev
-  fonts-quicksand fonts-open-sans fonts-dejavu-core scowl
+  fonts-quicksand fonts-open-sans fonts-dejavu-core scowl wordnet-base
   librsvg2-bin desktop-file-utils appstream
   xvfb xdotool openbox wmctrl x11-utils
   ca-certificates

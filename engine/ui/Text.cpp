@@ -17,7 +17,7 @@ float Text::Density() const {
 TextStyle Text::StyleAt(float density, float wrapWidthLocal) const {
     TextStyle s;
     s.font = font;
-    s.pixelSize = static_cast<int>(std::lround(fontSize * density));
+    s.pixelSize = static_cast<int>(std::lround(fontSize * sizeScale * density));
     s.bold = bold;
     s.italic = italic;
     s.outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * density))) : 0;

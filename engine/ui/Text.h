@@ -18,6 +18,7 @@ class Text : public Graphic, public ILayoutElement {
     std::string text;
     std::string font;  // resource name; empty: TextRasterizer's default
     float fontSize = 32;
+    float sizeScale = 1;  // drawn at fontSize x sizeScale (the player's reading size)
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool bold = false;

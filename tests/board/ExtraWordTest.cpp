@@ -1,6 +1,9 @@
 #include "BoardFixture.h"
+#include "board/BonusWordList.h"
 #include "board/ExtraWord.h"
+#include "content/DialogTemplates.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 namespace {
 using namespace engine;
@@ -69,5 +72,40 @@ TEST_F(ExtraWordTest, TheGlowShowsOnceATargetsWorthHasArrived) {
     EXPECT_FALSE(glow->activeSelf());  // counted at once, the glow waits for the word to land
     Seconds(0.5);
     EXPECT_TRUE(glow->activeSelf());
+}
+}  // namespace
+
+namespace {
+// The dialog's list of this level's bonus words: chips in rows inside its rect, then "+N more".
+TEST_F(ExtraWordTest, TheDialogListsThisLevelsWordsAndCountsThoseThatDoNotFit) {
+    Templates::Register(content::kBonusWordChipTemplate, content::BuildBonusWordChip);
+    auto* area =
+        static_cast<RectTransform*>(CreateObject<RectTransform>("BonusWordList", canvas)->transform());
+    area->SetSizeDelta({500, 2 * core::BonusWordList::kChipHeight + core::BonusWordList::kGap});
+    auto* list = area->gameObject()->AddComponent<core::BonusWordList>();
+    list->chipTemplate = content::kBonusWordChipTemplate;
+    list->emptyText = CreateObject<RectTransform>("Empty", canvas)->AddComponent<Text>();
+    list->moreText = CreateObject<RectTransform>("More", canvas)->AddComponent<Text>();
+
+    Frame();  // its Start shows what the level has: nothing found yet
+    EXPECT_TRUE(list->ShownWords().empty());
+    EXPECT_TRUE(list->emptyText->gameObject()->activeSelf());
+    EXPECT_FALSE(list->moreText->gameObject()->activeSelf());
+
+    extra->ProcessWorld("TEA");
+    extra->ProcessWorld("ATE");
+    list->Refresh();
+    EXPECT_EQ(list->ShownWords(), (std::vector<std::string>{"TEA", "ATE"}));
+    EXPECT_FALSE(list->emptyText->gameObject()->activeSelf());
+
+    // Four-letter chips: four to a row, two rows.
+    const std::vector<std::string> many = {"TALE", "TEAL", "LATE", "TEAS", "SEAT", "EAST",
+                                           "EATS", "SATE", "ETAS", "TAES", "SETA", "LEST"};
+    EXPECT_EQ(list->Show(many), 8);
+    EXPECT_EQ(list->ShownWords(), std::vector<std::string>(many.begin(), many.begin() + 8));
+    EXPECT_TRUE(list->moreText->gameObject()->activeSelf());
+    EXPECT_EQ(list->moreText->text, "+4 more");
+    Frame();  // the earlier chips go at the end of the frame
+    EXPECT_EQ(area->childCount(), 8);
 }
 }  // namespace

@@ -14,6 +14,9 @@ set(expected
   bin/zentrix-crumbix
   share/zentrix-crumbix/data/levels.bytes
   share/zentrix-crumbix/data/extra.bytes
+  share/zentrix-crumbix/meanings/meanings.bin
+  share/zentrix-crumbix/meanings/LICENSE-WordNet.txt
+  share/zentrix-crumbix/scenery/coast.svg
   share/zentrix-crumbix/game/wheel.svg
   share/zentrix-crumbix/ui/panel.svg
   share/zentrix-crumbix/sounds/match.ogg

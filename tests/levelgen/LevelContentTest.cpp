@@ -9,6 +9,7 @@
 #include "core/BoardLayout.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/WordFrequency.h"
+#include "tools/meanings/MeaningsBuilder.h"
 
 namespace levelgen {
 namespace {
@@ -87,6 +88,16 @@ TEST_F(LevelContentTest, NoBlockedWordAnywhere) {
     Problems p;
     CheckBlocked(*cat_, *extra_, p);
     CheckAnswerPolicy(*cat_, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
+// No answer whose everyday sense sits beside a crude one, by WordNet's senses.
+TEST_F(LevelContentTest, NoAnswerHasACrudeSenseBesideItsEverydayOne) {
+    meanings::WordNet wordnet;
+    std::string error;
+    ASSERT_TRUE(wordnet.Load(ZC_WORDNET_DIR, &error)) << error;
+    Problems p;
+    CheckDoubleMeanings(*cat_, wordnet, p);
     EXPECT_TRUE(p.empty()) << Report(p);
 }
 

@@ -12,6 +12,7 @@
 #include "content/GalleryScene.h"
 #include "content/Scenes.h"
 #include "content/ShellScene.h"
+#include "content/WordMeaningService.h"
 #include "core/Global.h"
 #include "core/DialogType.h"
 #include "core/GameServices.h"
@@ -43,6 +44,7 @@ struct Image {
 struct Opening {
     core::GameServices* services = nullptr;
     int dialog = -1;  // a DialogType value
+    const char* meaning = nullptr;  // a word whose meaning card opens
 };
 
 Image Capture(const std::string& scene, int width, int height, int frames, std::string* error,
@@ -65,6 +67,7 @@ Image Capture(const std::string& scene, int width, int height, int frames, std::
             if (!m || !m->ShowDialog(static_cast<core::DialogType>(opening.dialog), core::DialogShow::REPLACE_CURRENT))
                 *error = "the dialog did not open";
         }
+        if (opening.meaning && opening.services) opening.services->Meanings().ShowMeaning(opening.meaning);
         for (int i = 1; i < frames; ++i) App::Get().Frame();
         shot.w = Graphics::Get().pixelWidth();
         shot.h = Graphics::Get().pixelHeight();
@@ -113,6 +116,7 @@ struct Shot {
     const char* scene = "gallery";
     int dialog = -1;  // a DialogType value opened after the first frame
     bool game = false;  // the game's own scenes, over the level catalogue
+    const char* meaning = nullptr;  // a word whose meaning card opens after the first frame
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -126,6 +130,13 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
     static core::GameServices services;  // the shell's dialog manager installs itself here
     content::RegisterGalleryScene();
     content::RegisterShellScene(services);
+    if (shot.game || shot.meaning) {
+        static const bool meanings = (content::InstallWordMeanings(services), true);
+        (void)meanings;
+        std::vector<fs::path> paths = Resources::SearchPaths();
+        paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
+        Resources::SetSearchPaths(paths);
+    }
     if (shot.game) {
         std::string loadError;
         std::vector<fs::path> paths = Resources::SearchPaths();
@@ -136,7 +147,8 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
     }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
-    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog});
+    const Image actual =
+        Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog, shot.meaning});
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(actual.w, shot.width);
 
@@ -198,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(Shell, GoldenTest,
                                                 static_cast<int>(core::DialogType::Pause)},
                                            Shot{"withdraw_overview", 720, 1280, 60, 2, "shell",
                                                 static_cast<int>(core::DialogType::Exchange)}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A word's meaning card over the shell screen: an inflected form with its base, then a word without one.
+INSTANTIATE_TEST_SUITE_P(Meanings, GoldenTest,
+                         ::testing::Values(Shot{"word_meaning", 720, 1280, 40, 2, "shell", -1, false, "BOXES"},
+                                           Shot{"word_meaning_none", 720, 1280, 40, 3, "shell", -1, false, "QZX"}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });

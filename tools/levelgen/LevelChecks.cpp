@@ -1,7 +1,11 @@
 #include "tools/levelgen/LevelChecks.h"
+#include "tools/meanings/MeaningsBuilder.h"
+
+#include <map>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +14,7 @@
 #include <utility>
 
 #include "tools/levelgen/WordFilter.h"
+#include "tools/meanings/MeaningsBuilder.h"
 
 namespace levelgen {
 
@@ -355,6 +360,20 @@ void CheckAnswerPolicy(const Catalogue& cat, Problems& out) {
     for (std::size_t i = 0; i < cat.levels.size(); ++i) {
         for (const auto& a : cat.levels[i].answers) {
             if (notAnswers.Matches(a)) r.Add(LevelTag(cat.levels[i], i) + ": " + a + " may not be an answer");
+        }
+    }
+}
+
+void CheckDoubleMeanings(const Catalogue& cat, const meanings::WordNet& wordnet, Problems& out) {
+    Reporter r("double meanings", out);
+    const WordFilter& block = Blocklist();
+    const auto blocked = [&block](const std::string& w) { return block.Matches(w); };
+    std::map<std::string, std::optional<std::string>> seen;  // answers repeat across levels
+    for (std::size_t i = 0; i < cat.levels.size(); ++i) {
+        for (const auto& a : cat.levels[i].answers) {
+            auto it = seen.find(a);
+            if (it == seen.end()) it = seen.emplace(a, wordnet.CrudeSense(ToLower(a), blocked)).first;
+            if (it->second) r.Add(LevelTag(cat.levels[i], i) + ": " + a + " also means \"" + *it->second + "\"");
         }
     }
 }

@@ -15,6 +15,10 @@
 #include "tools/levelgen/BoardLayout.h"
 #include "tools/levelgen/WordFrequency.h"
 
+namespace meanings {
+class WordNet;
+}
+
 namespace levelgen {
 
 struct Level {
@@ -92,6 +96,10 @@ void CheckAnswerPolicy(const Catalogue& cat, Problems& out);  // no not_answers.
 // Every answer ranks within the limits of the rules in the frequency list.
 void CheckAnswerFrequency(const Catalogue& cat, const WordRanks& ranks, const CheckRules& rules,
                           Problems& out);
+
+// No answer has a crude sense beside its everyday ones (WordNet's reading of it: see
+// meanings::WordNet::CrudeSense; the blocklist decides which synonyms are crude).
+void CheckDoubleMeanings(const Catalogue& cat, const meanings::WordNet& wordnet, Problems& out);
 
 // All checks; the frequency check only when ranks are given.
 Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra,

@@ -17,6 +17,7 @@
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/Stats.h"
 #include "tools/levelgen/WordFrequency.h"
+#include "tools/meanings/MeaningsBuilder.h"
 
 namespace {
 
@@ -34,11 +35,13 @@ const char* const kUsage =
     "      per-chapter statistics of a catalogue\n"
     "  levelgen --check LEVELS_JSON [--extra EXTRA_JSON] [--freq FILE]\n"
     "      check the catalogue's invariants (extra defaults to extra.json beside it)\n"
-    "  --freq: the word frequency list (default: the one in tools/levelgen/data)\n";
+    "  --freq: the word frequency list (default: the one in tools/levelgen/data)\n"
+    "  --wordnet DIR: WordNet for the double-meaning check (default /usr/share/wordnet, wordnet-base)\n";
 
 struct Args {
     std::optional<std::string> scowlDir, outDir, stats, check, extra;
     std::string freq = DefaultFrequencyListPath();
+    std::string wordnet = "/usr/share/wordnet";
     int levels = kDefaultLevels;
     std::uint64_t seed = kDefaultSeed;
 };
@@ -86,6 +89,8 @@ Args ParseArgs(int argc, char** argv) {
             a.extra = value();
         } else if (flag == "--freq") {
             a.freq = value();
+        } else if (flag == "--wordnet") {
+            a.wordnet = value();
         } else {
             throw UsageError("unknown argument " + flag);
         }
@@ -111,6 +116,18 @@ void WriteFile(const fs::path& path, const std::string& text) {
     fs::rename(tmp, path);
 }
 
+// Every check, with the double-meaning check over WordNet (whose absence is a bad input).
+Problems CheckEverything(const Catalogue& cat, const std::vector<std::string>& extra, const WordRanks& ranks,
+                         const std::string& wordnetDir) {
+    meanings::WordNet wordnet;
+    std::string error;
+    if (!wordnet.Load(wordnetDir, &error))
+        throw std::runtime_error(error + " (the double-meaning check needs wordnet-base, or --wordnet DIR)");
+    Problems problems = CheckAll(cat, extra, CheckRules{}, &ranks);
+    CheckDoubleMeanings(cat, wordnet, problems);
+    return problems;
+}
+
 void PrintProblems(const Problems& problems) {
     for (const auto& p : problems) std::cerr << "  " << p << "\n";
 }
@@ -120,7 +137,7 @@ int RunGenerate(const Args& a) {
     const WordRanks ranks = WordRanks::Load(a.freq);
     const Dictionary dict = Dictionary::LoadScowl(*a.scowlDir, ranks);
     const Generated gen = Generate(dict, GenOptions{a.levels, a.seed});
-    const Problems problems = CheckAll(gen.catalogue, gen.extra, CheckRules{}, &ranks);
+    const Problems problems = CheckEverything(gen.catalogue, gen.extra, ranks, a.wordnet);
     if (!problems.empty()) {
         std::cerr << "levelgen: the generated catalogue breaks " << problems.size()
                   << " rule(s); nothing written:\n";
@@ -150,7 +167,7 @@ int RunCheck(const Args& a) {
     const fs::path extra = a.extra ? fs::path(*a.extra) : levels.parent_path() / "extra.json";
     const Catalogue cat = LoadCatalogue(levels.string());
     const WordRanks ranks = WordRanks::Load(a.freq);
-    const Problems problems = CheckAll(cat, LoadExtraWords(extra.string()), CheckRules{}, &ranks);
+    const Problems problems = CheckEverything(cat, LoadExtraWords(extra.string()), ranks, a.wordnet);
     if (!problems.empty()) {
         std::cerr << "levelgen: " << problems.size() << " problem(s):\n";
         PrintProblems(problems);

@@ -1,0 +1,29 @@
+#include "content/SceneryArt.h"
+
+#include "content/UiBuild.h"
+#include "core/Global.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+
+namespace content {
+using namespace engine;
+
+const core::Scenery& ChapterScenery(int chapter) {
+    const auto& chapters = core::Global::Chapters;
+    if (chapter < 0 || chapter >= static_cast<int>(chapters.size())) {
+        for (const core::Scenery& s : core::Sceneries())
+            if (s.key == "sky") return s;
+        return core::Sceneries().front();
+    }
+    return core::SceneryForChapter(chapter, chapters[static_cast<std::size_t>(chapter)]);
+}
+
+void AddSceneryBackground(Transform* canvas, int chapter, Camera* camera) {
+    const core::Scenery& scenery = ChapterScenery(chapter);
+    ui::AddImage(ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f),
+                 std::string(scenery.sprite));
+    if (camera) camera->backgroundColor = scenery.sky;
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+#include "core/Scenery.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+namespace content {
+
+// The scenery of chapter `chapter` (0-based) of the loaded catalogue; the night sky when the
+// catalogue has no such chapter.
+const core::Scenery& ChapterScenery(int chapter);
+
+// The scene's backdrop in the chapter's scenery: taller than the design area so that tall screens
+// see more sky, and the camera's clear colour set to its sky.
+void AddSceneryBackground(engine::Transform* canvas, int chapter, engine::Camera* camera);
+
+}  // namespace content

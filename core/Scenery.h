@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LevelData.h"
+#include "engine/core/Math.h"
+
+namespace core {
+
+// A chapter's scenery: its background art and the sky colour behind it (what shows past the art's
+// edges and in the bars).
+struct Scenery {
+    std::string_view key;     // "coast", "forest", ...
+    std::string_view sprite;  // resource name of the background
+    engine::Color sky;
+};
+
+// Every scenery, in a fixed order (a chapter without a clear theme takes the one of its index).
+const std::vector<Scenery>& Sceneries();
+
+// The scenery of a chapter: the landscape its sub-chapters are named after ("Alpine Foothills",
+// "Snowy Heights": the mountains), by most place names matched; the chapter's index picks among the
+// sceneries when no name matches or several match as often.
+const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter);
+
+}  // namespace core
