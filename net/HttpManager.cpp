@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
+#include "core/RestoreBounds.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -193,10 +194,12 @@ void HttpManager::SendRequest(const std::string& type, engine::WebFormFields dat
 }
 
 void HttpManager::Transmit(Request& request) {
-    request.handle = client_.PostForm(request.url, request.data,
-                                      [this, id = request.id](const engine::WebResponse& response) {
-                                          OnEnded(id, response);
-                                      });
+    // The form carries the device id and the session token: a redirect could hand them to another
+    // host or drop them to plain http, so none is followed.
+    request.handle = client_.PostForm(
+        request.url, request.data,
+        [this, id = request.id](const engine::WebResponse& response) { OnEnded(id, response); },
+        {.redirects = engine::WebRedirects::Refuse});
 }
 
 void HttpManager::OnEnded(std::uint64_t id, const engine::WebResponse& response) {
@@ -315,6 +318,19 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
             return;
         }
     }
+    if (const std::string refusal = core::RestoreRefusal(r.coins, r.cash); !refusal.empty()) {
+        Log::Error("ReqVersion: the restore is refused, nothing is restored: " + refusal);
+        return;
+    }
+    core::RestoreChange change;
+    change.coinsKnown = static_cast<bool>(coinsNow_);
+    if (coinsNow_) change.coinsBefore = coinsNow_();
+    change.coinsAfter = r.coins;
+    change.cashBefore = core::Utils::GetCash();
+    change.cashAfter = r.cash;
+    change.placeChanged = core::GameState::currentWorld != r.chapter ||
+                          core::GameState::currentSubWorld != r.subChapter ||
+                          core::GameState::currentLevel != r.level;
     core::Global::CurrentWorld = r.chapter;
     core::Global::CurrentSubWorld = r.subChapter;
     core::Global::CurrentLevel = r.level;
@@ -330,6 +346,7 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
     core::Prefs::Save();
     Log::Info(Cat("ReqVersion: restored chapter ", r.chapter, ", sub-chapter ", r.subChapter, ", level ", r.level,
                   ", ", r.coins, " coins, $", r.cash));
+    Toast(core::RestoreAnnouncement(change));
     onRestored.Raise(r);
 }
 

@@ -72,12 +72,16 @@ class HttpManager {
     std::function<void()> ReqComplete;
     // Texts to show as a toast ("Input Error!"); the platform layer listens. Also logged.
     engine::Event<const std::string&> onToast;
-    // After a restore ("open9") was applied to the position, cash and coins.
+    // After a restore ("open9") was applied to the position, cash and coins (and announced with a
+    // toast saying what changed). A restore with balances outside core::RestoreRefusal's ranges is
+    // refused whole, logged.
     engine::Event<const RestoreData&> onRestored;
 
     // Sets the coin balance of a restore (the wallet lives above this layer). Without one a restore
     // leaves the coins alone (logged).
     void SetCoinSetter(std::function<void(int32_t)> setCoins) { setCoins_ = std::move(setCoins); }
+    // The coin balance before a restore, for the announcement of what it changed.
+    void SetCoinGetter(std::function<int32_t()> coinsNow) { coinsNow_ = std::move(coinsNow); }
     // The "did" field; the engine's device identifier unless set (tests play several devices).
     void SetDeviceId(std::function<std::string()> deviceId) { deviceId_ = std::move(deviceId); }
 
@@ -116,6 +120,7 @@ class HttpManager {
     std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
     std::uint64_t nextId_ = 1;
     std::function<void(int32_t)> setCoins_;
+    std::function<int32_t()> coinsNow_;
     std::function<std::string()> deviceId_;
 };
 

@@ -298,6 +298,59 @@ TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
     }
 }
 
+TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneSaysWhatChanged) {
+    manager_.SetCoinGetter([] { return int32_t{4321}; });
+    struct Case {
+        const char* open9;
+        const char* toast;  // nullptr: refused, nothing applied or shown
+    } const cases[] = {
+        {"123|0|0|0|2147483647|7", nullptr},
+        {"123|0|0|0|500|2147483647", nullptr},
+        {"123|0|0|0|1000001|0", nullptr},
+        {"123|0|0|0|500|97", nullptr},
+        {"123|0|0|0|0|0", "Progress restored from the server: coins 4321 -> 0."},
+        {"123|0|0|1|1000000|96",
+         "Progress restored from the server: coins 4321 -> 1000000, cash $ 0.00 -> $ 96.00, level position "
+         "changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open9);
+        engine::PlayerPrefs::DeleteAll();
+        core::Prefs::SetInt(keys::kUserId, 123);
+        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
+        coins_.reset();
+        toasts_.clear();
+        completes_ = 0;
+        server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore(c.open9))});
+        server_.Script("userinfo", {FakeGameServer::Reply(R"({"code":5})")});
+        manager_.ReqVersion();
+        PollUntil([this] { return completes_ > 0; });
+        if (c.toast) {
+            EXPECT_EQ(toasts_, std::vector<std::string>{c.toast});
+            EXPECT_TRUE(coins_);
+        } else {
+            EXPECT_TRUE(toasts_.empty());
+            EXPECT_FALSE(coins_);
+            EXPECT_DOUBLE_EQ(core::Utils::GetCash(), 0.0);
+        }
+    }
+}
+
+TEST_F(HttpManagerTest, ARedirectIsAFailureAndTheDeviceIdGoesNowhereElse) {
+    FakeGameServer elsewhere;
+    elsewhere.Always("userinfo", FakeGameServer::Reply(kUser));
+    for (const int status : {301, 302, 307, 308}) {
+        SCOPED_TRACE(status);
+        server_.Always("userinfo",
+                       FakeGameServer::Redirect(status, elsewhere.BaseUrl() + "/v2/api/userinfo"));
+        completes_ = 0;
+        manager_.ReqUserData();
+        PollUntil([this] { return completes_ > 0; });
+        EXPECT_EQ(data_.UserId, 0);
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
 TEST_F(HttpManagerTest, CallbacksOfADestroyedOwnerAreSkipped) {
     server_.Always("checkcode", FakeGameServer::Reply(R"({"code":0})"));
     LogIn();
