@@ -1,8 +1,10 @@
 #include "net/HttpManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 
 #include "core/GameState.h"
 #include "core/Global.h"
@@ -449,45 +451,123 @@ void HttpManager::ReqFriendList(FriendListCallback callback, const engine::Objec
         fail);
 }
 
+std::string HttpManager::NewRequestId() {
+    static std::random_device source;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t bits = source();
+        for (int shift = 28; shift >= 0; shift -= 4) id += kHex[(bits >> shift) & 0xf];
+    }
+    return id;
+}
+
+namespace {
+
+bool IsRequestId(std::string_view text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string CollectKey(int cid) {
+    return Cat(keys::kPendingCollectPrefix, cid);
+}
+
+// The stored id of the action under `key`, or a fresh one, stored and flushed before it is sent.
+std::string RequestIdFor(std::string_view key) {
+    std::string rid = core::Prefs::GetString(key);
+    if (IsRequestId(rid)) return rid;
+    if (!rid.empty()) Log::Warning(Cat("HttpManager: the stored request id under '", key, "' is malformed; a new one"));
+    rid = HttpManager::NewRequestId();
+    core::Prefs::SetString(key, rid);
+    core::Prefs::Save();
+    return rid;
+}
+
+// The end of a code use or collect that has its answer. On success the id goes in the payment's
+// flush; when the owner is gone nobody pays, so the id stays and the next try is answered alike.
+void EndAction(const char* operation, const std::vector<std::string>& keysToForget, bool owned,
+               const engine::Ref<const engine::Object>& owner, bool ok, const std::function<void()>& success) {
+    if (ok && owned && !owner) {
+        Log::Warning(Cat(operation, ": the answer came after its screen closed; it is kept for the next try"));
+        return;
+    }
+    for (const std::string& key : keysToForget) core::Prefs::DeleteKey(key);
+    if (ok && success) success();
+    core::Prefs::Save();
+}
+
+}  // namespace
+
+bool HttpManager::HasPendingCollect(int cid) {
+    return IsRequestId(core::Prefs::GetString(CollectKey(cid)));
+}
+
+std::optional<std::string> HttpManager::PendingCode() {
+    if (!IsRequestId(core::Prefs::GetString(keys::kPendingCodeRequest)) || !core::Prefs::HasKey(keys::kPendingCode))
+        return std::nullopt;
+    return core::Prefs::GetString(keys::kPendingCode);
+}
+
 void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner) {
-    successFunc = BindToOwner(owner, std::move(successFunc));
     if (!CheckUser("ReqUseInviteCode")) {
         Toast("Input Error!");
         return;
     }
+    // Another code is another action: it gets its own id.
+    if (core::Prefs::GetString(keys::kPendingCode) != code) {
+        core::Prefs::DeleteKey(keys::kPendingCodeRequest);
+        core::Prefs::SetString(keys::kPendingCode, code);
+    }
+    const std::string rid = RequestIdFor(keys::kPendingCodeRequest);
+    auto end = [owned = owner != nullptr, ref = engine::Ref<const engine::Object>(owner),
+                successFunc = std::move(successFunc)](bool ok) {
+        EndAction("ReqUseInviteCode", {std::string(keys::kPendingCodeRequest), std::string(keys::kPendingCode)}, owned,
+                  ref, ok, successFunc);
+    };
     SendRequest(
-        "checkcode", UserFields({{"code", std::move(code)}}),
-        [this, successFunc](const std::string& body) {
+        "checkcode", UserFields({{"code", std::move(code)}, {"rid", rid}}),
+        [this, end](const std::string& body) {
             std::string error;
             const auto reply = ReadCodeReply(body, &error);
-            if (!reply) Log::Error("ReqUseInviteCode: the reply is unusable: " + error);
-            if (reply && reply->Ok()) {
-                if (successFunc) successFunc();
+            if (!reply) {
+                // Not an answer of the server's: the id stays for the next try.
+                Log::Error("ReqUseInviteCode: the reply is unusable: " + error);
+                Toast("Input Error!");
                 return;
             }
-            if (reply) Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
+            end(reply->Ok());
+            if (reply->Ok()) return;
+            Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
             Toast("Input Error!");
         },
         [this] { Toast("Input Error!"); });
 }
 
 void HttpManager::ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner) {
-    successFunc = BindToOwner(owner, std::move(successFunc));
     if (!CheckUser("ReqGetReward")) {
         Toast("Receive Error!");
         return;
     }
+    const std::string key = CollectKey(cid);
+    const std::string rid = RequestIdFor(key);
+    auto end = [key, owned = owner != nullptr, ref = engine::Ref<const engine::Object>(owner),
+                successFunc = std::move(successFunc)](bool ok) {
+        EndAction("ReqGetReward", {key}, owned, ref, ok, successFunc);
+    };
     SendRequest(
-        "use", UserFields({{"cid", std::to_string(cid)}}),
-        [this, successFunc](const std::string& body) {
+        "use", UserFields({{"cid", std::to_string(cid)}, {"rid", rid}}),
+        [this, end](const std::string& body) {
             std::string error;
             const auto reply = ReadCodeReply(body, &error);
-            if (!reply) Log::Error("ReqGetReward: the reply is unusable: " + error);
-            if (reply && reply->Ok()) {
-                if (successFunc) successFunc();
+            if (!reply) {
+                Log::Error("ReqGetReward: the reply is unusable: " + error);
+                Toast("Receive Error!");
                 return;
             }
-            if (reply) Log::Warning(Cat("ReqGetReward: the server answered code ", reply->code));
+            end(reply->Ok());
+            if (reply->Ok()) return;
+            Log::Warning(Cat("ReqGetReward: the server answered code ", reply->code));
             Toast("Receive Error!");
         },
         [this] { Toast("Receive Error!"); });

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,19 @@ class HttpManager {
     void ReqSendMail(std::string content, int mailType);
     // A callback bound to `owner` is skipped once the owner is destroyed (toasts still show).
     void ReqFriendList(FriendListCallback callback, const engine::Object* owner = nullptr);
+    // A code use and a collect are paid exactly once: each carries a request id ("rid"), stored
+    // before it is sent and sent again by every retry of the same action, also after a restart,
+    // so the server answers a repeat with its first answer. The id is forgotten in the flush of
+    // the payment (successFunc saves) or when any other answer arrives; a transport failure, or a
+    // success whose owner was destroyed before it arrived, keeps it for the next try.
     void ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner = nullptr);
     void ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner = nullptr);
+    // The collect of `cid` was sent and its answer never handled: collect it again (it is paid once).
+    static bool HasPendingCollect(int cid);
+    // The code whose use was sent and whose answer was never handled, if any.
+    static std::optional<std::string> PendingCode();
+    // 32 lower-case hexadecimal characters from the system's random source.
+    static std::string NewRequestId();
     // Kept for the callers of the protocol; there is nothing to update.
     void ReqUpdateUserData() {}
 
