@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libpq-dev postgresql
+  libpq-dev postgresql nginx wrk
   libx11-dev
   fonts-quicksand fonts-open-sans fonts-dejavu-core scowl
   librsvg2-bin desktop-file-utils appstream

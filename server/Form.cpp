@@ -112,7 +112,8 @@ std::optional<int> SmallNumber(std::string_view text, int max) {
 bool DeviceId(std::string_view text) {
     if (text.empty() || text.size() > 128) return false;
     for (const char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-')
+            return false;
     }
     return true;
 }
@@ -125,11 +126,22 @@ bool Token(std::string_view text) {
     return true;
 }
 
+std::optional<std::string> RequestId(std::string_view text) {
+    if (text.size() != 32) return std::nullopt;
+    std::string id;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return id;
+}
+
 std::optional<std::string> InviteCode(std::string_view text) {
     if (text.size() != 8) return std::nullopt;
     std::string code;
     for (const char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
         code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return code;

@@ -28,6 +28,8 @@ std::optional<int> SmallNumber(std::string_view text, int max);
 bool DeviceId(std::string_view text);
 // A session token: 64 lower-case hex digits.
 bool Token(std::string_view text);
+// A request id: 32 hex digits of either case; answered in lower case.
+std::optional<std::string> RequestId(std::string_view text);
 // An invite code as typed: eight ASCII letters or digits; answered in upper case.
 std::optional<std::string> InviteCode(std::string_view text);
 // Mail text: 1 to kMaxMail bytes of valid UTF-8 without control characters other than tab and new line.

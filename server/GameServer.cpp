@@ -1,10 +1,12 @@
 #include "server/GameServer.h"
 
 #include <httplib.h>
-
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,17 +18,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each connection is served on one pool thread, one request after another, so the request being
-// served can keep what the access log needs here.
+// Each request is handled on one worker thread from start to end, so the request being handled
+// can keep what the access log and the metrics need here.
 struct RequestNote {
     bool started = false;
     Clock::time_point start;
     int code = -1;
     std::int64_t uid = 0;
+    std::string address;
 };
 thread_local RequestNote tNote;
 
-constexpr int kListenBacklog = 1024;
 constexpr std::size_t kMaxConfigFile = 256 * 1024;
 constexpr const char* kPlatformConfig = "zentrix-crumbix.json";
 
@@ -39,25 +41,108 @@ void SetJson(httplib::Response& res, const GameService::Reply& reply) {
 
 int CodeForStatus(int status) {
     switch (status) {
-        case 413: return kTooLarge;
+        case 413:
+            return kTooLarge;
         case 404:
-        case 405: return kNotFound;
-        case 429: return kRateLimited;
+        case 405:
+            return kNotFound;
+        case 429:
+            return kRateLimited;
         case 400:
         case 414:
-        case 415: return kBadForm;
-        default: return kServerError;
+        case 415:
+            return kBadForm;
+        default:
+            return kServerError;
     }
 }
 
+// A request the listener has read whole, handed to cpp-httplib as a stream: reads come from the
+// buffered bytes, writes go to the socket within the write deadline.
+class RequestStream final : public httplib::Stream {
+  public:
+    explicit RequestStream(const FramedRequest& r)
+        : r_(r),
+          deadline_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(r.writeSeconds))) {}
+    bool is_readable() const override { return at_ < r_.bytes.size(); }
+    bool is_writable() const override { return !failed_; }
+    ssize_t read(char* ptr, size_t size) override {
+        const std::size_t n = std::min(size, r_.bytes.size() - at_);
+        std::memcpy(ptr, r_.bytes.data() + at_, n);
+        at_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        std::size_t sent = 0;
+        while (sent < size && !failed_) {
+            const ssize_t n = ::send(r_.fd, ptr + sent, size - sent, MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+                pollfd p{r_.fd, POLLOUT, 0};
+                if (left > 0 && ::poll(&p, 1, static_cast<int>(left)) > 0) continue;
+            }
+            failed_ = true;  // a client that does not read its reply in time loses the connection
+        }
+        return failed_ ? -1 : static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = r_.peer;
+        port = r_.peerPort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip.clear();
+        port = 0;
+    }
+    // The library refuses sockets that select() could not watch; this stream never needs select.
+    socket_t socket() const override { return r_.fd < FD_SETSIZE ? r_.fd : 0; }
+    bool Failed() const { return failed_; }
+
+  private:
+    const FramedRequest& r_;
+    const Clock::time_point deadline_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
 }  // namespace
+
+// cpp-httplib's server with its request processing reachable for requests read elsewhere.
+class GameServer::Core : public httplib::Server {
+  public:
+    using httplib::Server::process_request;
+};
 
 GameServer::GameServer(GameService& service, AccessLog& log, HttpOptions options)
     : service_(service),
       log_(log),
       options_(std::move(options)),
       limiter_(options_.ratePerSecond, options_.rateBurst),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<Core>()),
+      listener_(
+          [this] {
+              ListenerOptions l;
+              l.host = options_.host;
+              l.port = options_.port;
+              l.threads = std::max(1, options_.threads);
+              l.maxBody = options_.maxBody;
+              const double t = std::max(1, options_.timeoutSeconds);
+              l.headerSeconds = options_.headerSeconds > 0 ? options_.headerSeconds : t;
+              l.bodySeconds = options_.bodySeconds > 0 ? options_.bodySeconds : t;
+              l.idleSeconds = options_.idleSeconds > 0 ? options_.idleSeconds : t;
+              l.writeSeconds = t;
+              l.maxPerAddress = std::max(1, options_.maxPerAddress);
+              l.maxConnections = std::max(1, options_.maxConnections);
+              l.uncapped = options_.trustedProxies;
+              return l;
+          }(),
+          [this](const FramedRequest& r) { return Serve(r); }) {
     Routes();
 }
 
@@ -65,32 +150,45 @@ GameServer::~GameServer() {
     Stop();
 }
 
+std::string GameServer::ClientAddress(const FramedRequest& r) const {
+    if (!options_.trustedProxies.count(r.peer)) return r.peer;
+    const std::string_view real = r.Header("X-Real-IP");
+    if (real.empty() || real.size() > 45 ||
+        real.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos) {
+        return r.peer;
+    }
+    return std::string(real);
+}
+
+bool GameServer::Serve(const FramedRequest& r) {
+    tNote = RequestNote{true, Clock::now(), -1, 0, ClientAddress(r)};
+    if (!limiter_.Allow(tNote.address)) {
+        // Refused before anything of the request is handled; the connection closes after it.
+        RequestStream out(r);
+        const std::string reply = HttpListener::ErrorReply(429, kRateLimited);
+        out.write(reply.data(), reply.size());
+        AccessLog::Entry e;
+        e.remote = tNote.address;
+        e.method = r.method;
+        e.path = r.target.substr(0, r.target.find('?'));
+        e.status = 429;
+        e.code = kRateLimited;
+        log_.Write(e);
+        metrics_.Request("refused", 429, kRateLimited, 0);
+        tNote = RequestNote{};
+        return false;
+    }
+    RequestStream stream(r);
+    bool closed = false;
+    const bool written = http_->process_request(
+        stream, r.lastOnConnection, closed, [](httplib::Request& req) { req.remote_addr = tNote.address; });
+    tNote = RequestNote{};
+    return written && !closed && !stream.Failed();
+}
+
 void GameServer::Routes() {
     httplib::Server& http = *http_;
-    const auto threads = static_cast<std::size_t>(std::max(1, options_.threads));
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(options_.maxBody);
-    http.set_read_timeout(options_.timeoutSeconds, 0);
-    http.set_write_timeout(options_.timeoutSeconds, 0);
-    http.set_keep_alive_timeout(options_.timeoutSeconds);
-    http.set_keep_alive_max_count(1000);
-    http.set_tcp_nodelay(true);
-    // The library listens with a backlog of 5, which drops connections when many clients arrive at
-    // once; the listening socket is kept so that Bind can widen it.
-    http.set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
-        listenSocket_ = sock;
-    });
-
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        tNote = RequestNote{true, Clock::now(), -1, 0};
-        if (!limiter_.Allow(req.remote_addr)) {
-            res.set_header("Retry-After", "1");
-            SetJson(res, GameService::Error(kRateLimited, 429));
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
 
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
         // Only form bodies: a JSON or multipart body is a client of another protocol.
@@ -99,13 +197,26 @@ void GameServer::Routes() {
             SetJson(res, GameService::Error(kBadForm, 415));
             return;
         }
-        SetJson(res, service_.Handle(req.matches[1].str(), req.body));
+        SetJson(res, service_.Handle(req.matches[1].str(), req.body, tNote.address));
     };
     http.Post(R"(/v1/api/(proinfo))", api);
     http.Post(R"(/v2/api/(userinfo|addmail|friend|checkcode|use))", api);
 
-    http.Get("/healthz", [](const httplib::Request&, httplib::Response& res) {
-        SetJson(res, {200, {{"code", kOk}}, 0});
+    http.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
+        const bool up = service_.DatabaseAnswers();
+        SetJson(res,
+                up ? GameService::Reply{200, {{"code", kOk}}, 0} : GameService::Error(kServerError, 503));
+    });
+    http.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+        const auto& s = listener_.Stats();
+        Metrics::Gauges g;
+        g.openConnections = s.open;
+        g.refusedConnections = s.refusedBusy;
+        g.framingRefusals = s.refusedFraming;
+        g.timeouts = s.timedOut;
+        g.databaseErrors = service_.DatabaseErrors();
+        res.set_content(metrics_.Text(g), "text/plain; version=0.0.4");
+        tNote.code = kOk;
     });
     http.Get("/zentrix-crumbix.json", [this](const httplib::Request&, httplib::Response& res) {
         // Read at every request, so that an operator's edit is live at once.
@@ -131,22 +242,24 @@ void GameServer::Routes() {
 
     // Errors of the HTTP layer (unknown path or method, body too large, bad request line) get the
     // same JSON shape as refusals.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SetJson(res, GameService::Error(CodeForStatus(res.status), res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::Log::Error("GameServer: " + req.path + ": " + what);
-        SetJson(res, GameService::Error(kServerError, 500));
-    });
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            SetJson(res, GameService::Error(CodeForStatus(res.status), res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "unknown";
+            try {
+                if (ep) std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            engine::Log::Error("GameServer: " + req.path + ": " + what);
+            SetJson(res, GameService::Error(kServerError, 500));
+        });
 
     http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         AccessLog::Entry e;
@@ -161,47 +274,31 @@ void GameServer::Routes() {
         if (tNote.started) {
             e.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - tNote.start).count();
         }
-        tNote = RequestNote{};
+        const std::size_t slash = req.path.rfind('/');
+        const bool known = req.matches.size() > 1 || req.path == "/healthz" || req.path == "/metrics" ||
+                           req.path == "/zentrix-crumbix.json";
+        metrics_.Request(known ? std::string_view(req.path).substr(slash + 1) : "other", res.status,
+                         tNote.code, e.milliseconds / 1000);
         log_.Write(e);
     });
 }
 
 bool GameServer::Bind(std::string* error) {
-    if (options_.port == 0) {
-        port_ = http_->bind_to_any_port(options_.host);
-    } else {
-        port_ = http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-    }
-    if (port_ <= 0) {
-        if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-        return false;
-    }
-    // Listening again on a listening socket only changes its backlog (capped by net.core.somaxconn).
-    if (listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0) {
-        engine::Log::Warning("GameServer: cannot widen the listen backlog; bursts of connections may fail");
-    }
-    return true;
+    return listener_.Bind(error);
 }
 
 void GameServer::Run() {
-    http_->listen_after_bind();
+    listener_.Run();
 }
 
 bool GameServer::Start(std::string* error) {
     if (!Bind(error)) return false;
     thread_ = std::thread([this] { Run(); });
-    // The listener thread may fail at once (the socket was closed under it): wait a bounded time.
-    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!http_->is_running()) {
-        if (error) *error = "the listener did not start";
-        Stop();
-        return false;
-    }
     return true;
 }
 
 void GameServer::Stop() {
-    http_->stop();
+    listener_.Stop();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -26,7 +26,13 @@ enum ReplyCode : int {
     kRateLimited = 9,
     kServerError = 10,
     kTooLarge = 11,
-    kNotFound = 12,        // no such endpoint or method
+    kNotFound = 12,         // no such endpoint or method
+    kBadRequestId = 13,     // "rid" is not 32 hex digits
+    kRequestIdReused = 14,  // "rid" came before with another request of this user
+    kTooManyGuesses = 15,   // too many wrong invite codes from this user this hour
+    kInviterFull = 16,      // the code's owner has had the most invites credited today
+    kTooManyAccounts = 17,  // too many new accounts from this address this hour
+    kBusy = 18,             // too many connections, or the server is stopping (the HTTP layer's)
 };
 
 // What each endpoint means, apart from HTTP: form in, JSON reply out. Thread-safe.
@@ -34,8 +40,9 @@ enum ReplyCode : int {
 // "proinfo" (pid): the switches of the config file. "userinfo" (pid, did): the user of the device,
 // created with a unique invite code on first sight, and a new session token that every per-user
 // request must carry as the extra field "token" (a user id alone proves nothing). "addmail" (uid,
-// pid, content, type, token), "friend" (uid, pid, token), "checkcode" (uid, pid, code, token), "use"
-// (uid, pid, cid, token).
+// pid, content, type, token), "friend" (uid, pid, token, optional page), "checkcode" (uid, pid, code,
+// token, optional rid), "use" (uid, pid, cid, token, optional rid). A rid (32 hex digits) makes a
+// retry of checkcode or use answer what the first try answered, without a second effect.
 class GameService {
   public:
     struct Reply {
@@ -45,24 +52,26 @@ class GameService {
         int Code() const { return body.value("code", -1); }
     };
 
-    GameService(Storage& storage, ServerConfig config);
+    GameService(Storage& storage, ServerConfig config, Limits limits = {});
 
-    // `endpoint` is the last part of the path ("proinfo", "friend", ...); `form` the request body.
-    Reply Handle(std::string_view endpoint, std::string_view form);
+    // `endpoint` is the last part of the path ("proinfo", "friend", ...); `form` the request body;
+    // `address` the client's address (new accounts are counted per address).
+    Reply Handle(std::string_view endpoint, std::string_view form, std::string_view address);
     static Reply Error(int code, int status);
-
-    static constexpr std::size_t kMaxFriends = 500;
+    bool DatabaseAnswers() { return storage_.Ping(); }
+    std::int64_t DatabaseErrors() const { return storage_.Failures(); }
 
   private:
     Reply Proinfo(const Form& form);
-    Reply Userinfo(const Form& form);
-    Reply AddMail(const Form& form, std::int64_t uid, int pid);
-    Reply Friends(std::int64_t uid);
-    Reply CheckCode(const Form& form, std::int64_t uid, int pid);
-    Reply Use(const Form& form, std::int64_t uid);
+    Reply Userinfo(const Form& form, std::string_view address);
+    Reply AddMail(const Form& form, const Session& s);
+    Reply Friends(const Form& form, const Session& s);
+    Reply CheckCode(const Form& form, const Session& s, std::string_view rid);
+    Reply Use(const Form& form, const Session& s, std::string_view rid);
 
     Storage& storage_;
     const ServerConfig config_;
+    const Limits limits_;
 };
 
 }  // namespace server

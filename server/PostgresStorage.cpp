@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 
@@ -16,7 +17,8 @@ using engine::Cat;
 using engine::Log;
 
 // Several server processes may start at once against one database: the schema is made under an
-// advisory lock so that their CREATE ... IF NOT EXISTS do not race.
+// advisory lock so that their CREATE ... IF NOT EXISTS do not race. Each request is one call of a
+// function below, so that it costs one round trip; the outcome numbers are Storage's Outcome.
 constexpr const char* kSchema = R"sql(
 BEGIN;
 SELECT pg_advisory_xact_lock(7291503);
@@ -38,6 +40,7 @@ CREATE TABLE IF NOT EXISTS invites (
   created_at BIGINT NOT NULL,
   collected_at BIGINT);
 CREATE INDEX IF NOT EXISTS invites_by_inviter ON invites (inviter, id);
+CREATE INDEX IF NOT EXISTS invites_by_state ON invites (inviter, collected, id);
 CREATE TABLE IF NOT EXISTS mails (
   id BIGSERIAL PRIMARY KEY,
   uid BIGINT NOT NULL REFERENCES users(id),
@@ -45,31 +48,179 @@ CREATE TABLE IF NOT EXISTS mails (
   type INTEGER NOT NULL,
   content TEXT NOT NULL,
   created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS counters (
+  key TEXT NOT NULL,
+  period BIGINT NOT NULL,
+  n BIGINT NOT NULL,
+  PRIMARY KEY (key, period));
+CREATE TABLE IF NOT EXISTS replies (
+  uid BIGINT NOT NULL,
+  rid TEXT NOT NULL,
+  request TEXT NOT NULL,
+  outcome INTEGER NOT NULL,
+  created_at BIGINT NOT NULL,
+  PRIMARY KEY (uid, rid));
+CREATE INDEX IF NOT EXISTS replies_by_age ON replies (created_at);
+
+CREATE OR REPLACE FUNCTION zc_session(p_uid BIGINT, p_pid INTEGER, p_hash TEXT) RETURNS INTEGER
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN u.id IS NULL THEN 1 WHEN u.token_hash = p_hash THEN 0 ELSE 2 END
+  FROM (SELECT 1) AS one LEFT JOIN users u ON u.id = p_uid AND u.pid = p_pid
+$$;
+
+CREATE OR REPLACE FUNCTION zc_register(p_pid INTEGER, p_did TEXT, p_hash TEXT, p_codes TEXT[], p_now BIGINT,
+                                       p_address TEXT, p_limit INTEGER)
+RETURNS TABLE (outcome INTEGER, uid BIGINT, uname TEXT, ucode TEXT, usave BIGINT, uused BOOLEAN)
+LANGUAGE plpgsql AS $$
+DECLARE v_id BIGINT; v_n BIGINT; v_code TEXT;
+BEGIN
+  UPDATE users SET token_hash = p_hash WHERE users.pid = p_pid AND users.did = p_did RETURNING users.id INTO v_id;
+  IF v_id IS NULL THEN
+    IF p_limit > 0 THEN
+      INSERT INTO counters AS c (key, period, n) VALUES ('a:' || p_address, p_now - p_now % 3600, 1)
+        ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < p_limit RETURNING c.n INTO v_n;
+      IF v_n IS NULL THEN
+        RETURN QUERY SELECT 11, 0::BIGINT, ''::TEXT, ''::TEXT, 0::BIGINT, FALSE;
+        RETURN;
+      END IF;
+    END IF;
+    SELECT x INTO v_code FROM unnest(p_codes) AS x WHERE NOT EXISTS (SELECT 1 FROM users u WHERE u.code = x) LIMIT 1;
+    IF v_code IS NULL THEN RAISE EXCEPTION 'no free invite code among the candidates'; END IF;
+    INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (p_pid, p_did, v_code, p_hash, p_now)
+      ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash RETURNING users.id INTO v_id;
+  END IF;
+  RETURN QUERY SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
+    EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM users u WHERE u.id = v_id;
+END $$;
+
+CREATE OR REPLACE FUNCTION zc_addmail(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_type INTEGER, p_content TEXT,
+                                      p_now BIGINT) RETURNS INTEGER
+LANGUAGE plpgsql AS $$
+DECLARE v_auth INTEGER := zc_session(p_uid, p_pid, p_hash);
+BEGIN
+  IF v_auth <> 0 THEN RETURN v_auth; END IF;
+  INSERT INTO mails (uid, pid, type, content, created_at) VALUES (p_uid, p_pid, p_type, p_content, p_now);
+  RETURN 0;
+END $$;
+
+-- Claims (uid, rid) for this request: NULL when it is new (the caller stores the outcome), else
+-- the stored outcome, or 10 when the rid came with another request. A concurrent twin waits on the
+-- row until the first commits.
+CREATE OR REPLACE FUNCTION zc_claim(p_uid BIGINT, p_rid TEXT, p_request TEXT, p_now BIGINT) RETURNS INTEGER
+LANGUAGE plpgsql AS $$
+DECLARE v_request TEXT; v_outcome INTEGER;
+BEGIN
+  IF p_rid = '' THEN RETURN NULL; END IF;
+  INSERT INTO replies (uid, rid, request, outcome, created_at) VALUES (p_uid, p_rid, p_request, -1, p_now)
+    ON CONFLICT DO NOTHING;
+  IF FOUND THEN RETURN NULL; END IF;
+  SELECT r.request, r.outcome INTO v_request, v_outcome FROM replies r WHERE r.uid = p_uid AND r.rid = p_rid;
+  IF v_request IS DISTINCT FROM p_request THEN RETURN 10; END IF;
+  RETURN v_outcome;
+END $$;
+
+CREATE OR REPLACE FUNCTION zc_checkcode(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_code TEXT, p_rid TEXT,
+                                        p_now BIGINT, p_guesses INTEGER, p_invites INTEGER) RETURNS INTEGER
+LANGUAGE plpgsql AS $$
+DECLARE v_auth INTEGER := zc_session(p_uid, p_pid, p_hash); v_outcome INTEGER; v_owner BIGINT; v_n BIGINT;
+        v_hour BIGINT := p_now - p_now % 3600;
+BEGIN
+  IF v_auth <> 0 THEN RETURN v_auth; END IF;
+  v_outcome := zc_claim(p_uid, p_rid, 'checkcode ' || p_code, p_now);
+  IF v_outcome IS NOT NULL THEN RETURN v_outcome; END IF;
+  IF EXISTS (SELECT 1 FROM invites WHERE invitee = p_uid) THEN
+    v_outcome := 5;
+  ELSIF p_guesses > 0 AND COALESCE((SELECT n FROM counters WHERE key = 'g:' || p_uid AND period = v_hour), 0) >= p_guesses THEN
+    v_outcome := 6;
+  ELSE
+    SELECT id INTO v_owner FROM users WHERE code = p_code AND pid = p_pid;
+    IF v_owner IS NULL THEN
+      IF p_guesses > 0 THEN
+        INSERT INTO counters AS c (key, period, n) VALUES ('g:' || p_uid, v_hour, 1)
+          ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1;
+      END IF;
+      v_outcome := 3;
+    ELSIF v_owner = p_uid THEN
+      v_outcome := 4;
+    ELSE
+      INSERT INTO invites (inviter, invitee, created_at) VALUES (v_owner, p_uid, p_now) ON CONFLICT (invitee) DO NOTHING;
+      IF NOT FOUND THEN
+        v_outcome := 5;
+      ELSIF p_invites > 0 THEN
+        INSERT INTO counters AS c (key, period, n) VALUES ('i:' || v_owner, p_now - p_now % 86400, 1)
+          ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < p_invites RETURNING c.n INTO v_n;
+        IF v_n IS NULL THEN
+          DELETE FROM invites WHERE invitee = p_uid;
+          v_outcome := 7;
+        ELSE
+          v_outcome := 0;
+        END IF;
+      ELSE
+        v_outcome := 0;
+      END IF;
+    END IF;
+  END IF;
+  IF p_rid <> '' THEN UPDATE replies SET outcome = v_outcome WHERE uid = p_uid AND rid = p_rid; END IF;
+  RETURN v_outcome;
+END $$;
+
+CREATE OR REPLACE FUNCTION zc_use(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_cid BIGINT, p_rid TEXT, p_now BIGINT)
+RETURNS INTEGER
+LANGUAGE plpgsql AS $$
+DECLARE v_auth INTEGER := zc_session(p_uid, p_pid, p_hash); v_outcome INTEGER;
+BEGIN
+  IF v_auth <> 0 THEN RETURN v_auth; END IF;
+  v_outcome := zc_claim(p_uid, p_rid, 'use ' || p_cid, p_now);
+  IF v_outcome IS NOT NULL THEN RETURN v_outcome; END IF;
+  -- Under concurrent collects the row lock makes the others wait and then see collected = 1.
+  UPDATE invites SET collected = 1, collected_at = p_now WHERE id = p_cid AND inviter = p_uid AND collected = 0;
+  IF FOUND THEN
+    v_outcome := 0;
+  ELSIF EXISTS (SELECT 1 FROM invites WHERE id = p_cid AND inviter = p_uid) THEN
+    v_outcome := 9;
+  ELSE
+    v_outcome := 8;
+  END IF;
+  IF p_rid <> '' THEN UPDATE replies SET outcome = v_outcome WHERE uid = p_uid AND rid = p_rid; END IF;
+  RETURN v_outcome;
+END $$;
+
+-- The first row carries the outcome and the collected count; the friends follow.
+CREATE OR REPLACE FUNCTION zc_friends(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_limit INTEGER, p_offset BIGINT)
+RETURNS TABLE (outcome INTEGER, total BIGINT, fcid BIGINT, fname TEXT, fcollected INTEGER)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE v_auth INTEGER := zc_session(p_uid, p_pid, p_hash);
+BEGIN
+  IF v_auth <> 0 THEN
+    RETURN QUERY SELECT v_auth, 0::BIGINT, NULL::BIGINT, NULL::TEXT, NULL::INTEGER;
+    RETURN;
+  END IF;
+  RETURN QUERY SELECT 0, (SELECT COUNT(*) FROM invites c WHERE c.inviter = p_uid AND c.collected = 1),
+    NULL::BIGINT, NULL::TEXT, NULL::INTEGER;
+  RETURN QUERY SELECT 0, 0::BIGINT, i.id, COALESCE(u.name, 'Player ' || u.id), i.collected
+    FROM invites i JOIN users u ON u.id = i.invitee WHERE i.inviter = p_uid
+    ORDER BY i.collected, i.id LIMIT p_limit OFFSET p_offset;
+END $$;
 COMMIT;
 )sql";
 
 // Prepared once per connection; the index is the statement's name.
-enum Query { kRegister, kTokenOf, kAddMail, kUseCode, kCodeOwner, kFriends, kCollectedCount, kCollect, kInvite,
-             kMails, kQueryCount };
+enum Query { kRegister, kAddMail, kCheckCode, kUse, kFriends, kMails, kPing, kPurge, kQueryCount };
 constexpr const char* kSql[kQueryCount] = {
-    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES ($1, $2, $3, $4, $5) "
-    "ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash "
-    "RETURNING id, COALESCE(name, 'Player ' || id), code, save_time, "
-    "EXISTS (SELECT 1 FROM invites i WHERE i.invitee = users.id)",
-    "SELECT token_hash FROM users WHERE id = $1 AND pid = $2",
-    "INSERT INTO mails (uid, pid, type, content, created_at) VALUES ($1, $2, $3, $4, $5)",
-    "INSERT INTO invites (inviter, invitee, created_at) "
-    "SELECT u.id, $1::bigint, $3::bigint FROM users u WHERE u.code = $2 AND u.pid = $4::integer AND u.id <> $1::bigint "
-    "ON CONFLICT (invitee) DO NOTHING",
-    "SELECT id FROM users WHERE code = $1 AND pid = $2",
-    "SELECT i.id, COALESCE(u.name, 'Player ' || u.id), i.collected, "
-    "(SELECT COUNT(*) FROM invites c WHERE c.inviter = $1 AND c.collected = 1) "
-    "FROM invites i JOIN users u ON u.id = i.invitee WHERE i.inviter = $1 ORDER BY i.id LIMIT $2",
-    "SELECT COUNT(*) FROM invites WHERE inviter = $1 AND collected = 1",
-    "UPDATE invites SET collected = 1, collected_at = $3 WHERE id = $1 AND inviter = $2 AND collected = 0",
-    "SELECT collected FROM invites WHERE id = $1 AND inviter = $2",
+    "SELECT * FROM zc_register($1, $2, $3, $4::text[], $5, $6, $7)",
+    "SELECT zc_addmail($1, $2, $3, $4, $5, $6)",
+    "SELECT zc_checkcode($1, $2, $3, $4, $5, $6, $7, $8)",
+    "SELECT zc_use($1, $2, $3, $4, $5, $6)",
+    "SELECT * FROM zc_friends($1, $2, $3, $4, $5)",
     "SELECT uid, type, content FROM mails ORDER BY id DESC LIMIT $1",
+    "SELECT 1",
+    "WITH r AS (DELETE FROM replies WHERE created_at < $1) DELETE FROM counters WHERE period < $1 - 86400",
 };
+
+// Candidate codes handed to one registration; the function takes the first one not yet taken.
+constexpr int kCodesPerCall = 4;
+// Old request ids and counters are purged every this many writes of a process.
+constexpr int kPurgeEvery = 1000;
 
 std::string OneLine(const char* text) {
     std::string out = text ? text : "";
@@ -109,7 +260,8 @@ class Result {
     bool Ok() const { return Status() == PGRES_TUPLES_OK || Status() == PGRES_COMMAND_OK; }
     int Rows() const { return PQntuples(r_); }
     std::string Text(int row, int column) const {
-        return std::string(PQgetvalue(r_, row, column), static_cast<std::size_t>(PQgetlength(r_, row, column)));
+        return std::string(PQgetvalue(r_, row, column),
+                           static_cast<std::size_t>(PQgetlength(r_, row, column)));
     }
     std::int64_t Int(int row, int column) const {
         const char* text = PQgetvalue(r_, row, column);
@@ -157,6 +309,8 @@ class Params {
 
 class PostgresStorage final : public Storage {
   public:
+    PostgresStorage() : Storage("PostgresStorage") {}
+
     bool Open(const std::string& url, int connections, std::string* error) {
         url_ = url;
         for (int i = 0; i < connections; ++i) {
@@ -179,77 +333,75 @@ class PostgresStorage final : public Storage {
 
     const char* Kind() const override { return "postgresql"; }
 
-    std::optional<User> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
-                                       const std::function<std::string()>& newCode) override {
+    std::optional<Registration> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
+                                               std::string_view address, const Limits& limits,
+                                               const std::function<std::string()>& newCode) override {
         auto c = pool_.Borrow();
-        for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
-            const Result r = Run(*c, kRegister, Params().Add(pid).Add(did).Add(newCode()).Add(tokenHash).Add(UnixNow()));
-            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" && r.Constraint() == "users_code_key") {
-                continue;  // the new code is taken: another draw
+        for (int attempt = 0; attempt < kInviteCodeAttempts; attempt += kCodesPerCall) {
+            std::string codes = "{";
+            for (int k = 0; k < kCodesPerCall; ++k) codes += (k ? "," : "") + newCode();
+            codes += "}";
+            const Result r =
+                Run(*c, kRegister,
+                    Params().Add(pid).Add(did).Add(tokenHash).Add(codes).Add(UnixNow()).Add(address).Add(
+                        limits.accountsPerHour));
+            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" &&
+                r.Constraint() == "users_code_key") {
+                continue;  // a code was taken at the same moment: other draws
             }
             if (!Check(*c, r) || r.Rows() != 1) return std::nullopt;
-            return User{r.Int(0, 0), r.Text(0, 1), r.Text(0, 2), r.Bool(0, 4), r.Int(0, 3)};
+            const auto outcome = static_cast<Outcome>(r.Int(0, 0));
+            if (outcome != Outcome::Ok) return Registration{outcome, {}};
+            return Registration{Outcome::Ok,
+                                User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
         }
-        Log::Error("PostgresStorage: no free invite code after many draws");
+        failures_.Report("no free invite code after many draws");
         return std::nullopt;
     }
 
-    std::optional<Auth> Authenticate(std::int64_t uid, int pid, std::string_view tokenHash) override {
-        auto c = pool_.Borrow();
-        const Result r = Run(*c, kTokenOf, Params().Add(uid).Add(pid));
-        if (!Check(*c, r)) return std::nullopt;
-        if (r.Rows() == 0) return Auth::UnknownUser;
-        return SameHash(r.Text(0, 0), tokenHash) ? Auth::Ok : Auth::BadToken;
+    std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) override {
+        return Single(kAddMail,
+                      Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(type).Add(content).Add(UnixNow()));
     }
 
-    bool AddMail(std::int64_t uid, int pid, int type, std::string_view content) override {
-        auto c = pool_.Borrow();
-        const Result r = Run(*c, kAddMail, Params().Add(uid).Add(pid).Add(type).Add(content).Add(UnixNow()));
-        return Check(*c, r);
+    std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
+                                         const Limits& limits) override {
+        return Single(kCheckCode, Params()
+                                      .Add(s.uid)
+                                      .Add(s.pid)
+                                      .Add(s.tokenHash)
+                                      .Add(code)
+                                      .Add(rid)
+                                      .Add(UnixNow())
+                                      .Add(limits.guessesPerHour)
+                                      .Add(limits.invitesPerDay));
     }
 
-    std::optional<UseCode> UseInviteCode(std::int64_t uid, int pid, std::string_view code) override {
+    std::optional<Friends> FriendList(const Session& s, std::size_t page, std::size_t pageSize) override {
         auto c = pool_.Borrow();
-        {
-            const Result r = Run(*c, kUseCode, Params().Add(uid).Add(code).Add(UnixNow()).Add(pid));
-            if (!Check(*c, r)) return std::nullopt;
-            if (r.Affected() == 1) return UseCode::Ok;
-        }
-        // Nothing was inserted; the reason, for the reply.
-        const Result owner = Run(*c, kCodeOwner, Params().Add(code).Add(pid));
-        if (!Check(*c, owner)) return std::nullopt;
-        if (owner.Rows() == 0) return UseCode::UnknownCode;
-        return owner.Int(0, 0) == uid ? UseCode::OwnCode : UseCode::AlreadyUsed;
-    }
-
-    std::optional<Friends> FriendList(std::int64_t uid, std::size_t limit) override {
-        auto c = pool_.Borrow();
-        const Result r = Run(*c, kFriends, Params().Add(uid).Add(static_cast<std::int64_t>(limit)));
-        if (!Check(*c, r)) return std::nullopt;
+        const Result r = Run(*c, kFriends,
+                             Params()
+                                 .Add(s.uid)
+                                 .Add(s.pid)
+                                 .Add(s.tokenHash)
+                                 .Add(static_cast<std::int64_t>(pageSize + 1))
+                                 .Add(static_cast<std::int64_t>(page * pageSize)));
+        if (!Check(*c, r) || r.Rows() < 1) return std::nullopt;
         Friends out;
-        for (int row = 0; row < r.Rows(); ++row) {
-            out.friends.push_back({r.Int(row, 0), r.Text(row, 1), r.Int(row, 2) != 0});
-            out.collected = r.Int(row, 3);
+        out.outcome = static_cast<Outcome>(r.Int(0, 0));
+        out.collected = r.Int(0, 1);
+        for (int row = 1; row < r.Rows(); ++row) {
+            out.friends.push_back({r.Int(row, 2), r.Text(row, 3), r.Int(row, 4) != 0});
         }
-        if (r.Rows() == 0) {
-            const Result count = Run(*c, kCollectedCount, Params().Add(uid));
-            if (!Check(*c, count) || count.Rows() != 1) return std::nullopt;
-            out.collected = count.Int(0, 0);
+        if (out.friends.size() > pageSize) {
+            out.friends.pop_back();
+            out.more = true;
         }
         return out;
     }
 
-    std::optional<Collect> CollectReward(std::int64_t uid, std::int64_t cid) override {
-        auto c = pool_.Borrow();
-        {
-            // Under concurrent collects the row lock makes the others wait and then see collected = 1.
-            const Result r = Run(*c, kCollect, Params().Add(cid).Add(uid).Add(UnixNow()));
-            if (!Check(*c, r)) return std::nullopt;
-            if (r.Affected() == 1) return Collect::Ok;
-        }
-        const Result r = Run(*c, kInvite, Params().Add(cid).Add(uid));
-        if (!Check(*c, r)) return std::nullopt;
-        return r.Rows() == 0 ? Collect::UnknownFriend : Collect::AlreadyCollected;
+    std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid, std::string_view rid) override {
+        return Single(kUse, Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(cid).Add(rid).Add(UnixNow()));
     }
 
     std::optional<std::vector<Mail>> RecentMails(std::size_t limit) override {
@@ -261,6 +413,12 @@ class PostgresStorage final : public Storage {
             mails.push_back({r.Int(row, 0), static_cast<int>(r.Int(row, 1)), r.Text(row, 2)});
         }
         return mails;
+    }
+
+    bool Ping() override {
+        auto c = pool_.Borrow();
+        const Result r = Run(*c, kPing, Params());
+        return Check(*c, r);
     }
 
   private:
@@ -281,24 +439,37 @@ class PostgresStorage final : public Storage {
         PGresult* r = PQexecPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0);
         if (PQstatus(c.pg) == CONNECTION_OK) return r;
         PQclear(r);
-        Log::Warning("PostgresStorage: the connection broke; reconnecting");
         PQreset(c.pg);
         std::string error;
         if (PQstatus(c.pg) != CONNECTION_OK || !Prepare(c, &error)) {
-            Log::Error("PostgresStorage: cannot reconnect: " + (error.empty() ? OneLine(PQerrorMessage(c.pg)) : error));
+            failures_.Report("the connection broke and cannot be re-opened: " +
+                             (error.empty() ? OneLine(PQerrorMessage(c.pg)) : error));
         }
         return PQexecPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0);
     }
     Result Run(Connection& c, Query q, const Params& params) { return Result(RunRaw(c, q, params)); }
 
-    // Logs a failed result.
-    static bool Check(Connection& c, const Result& r) {
+    // Reports a failed result.
+    bool Check(Connection& c, const Result& r) {
         if (r.Ok()) return true;
-        Log::Error("PostgresStorage: " + OneLine(PQerrorMessage(c.pg)));
+        failures_.Report(OneLine(PQerrorMessage(c.pg)));
         return false;
     }
 
+    // A call that answers one outcome; every kPurgeEvery writes also purges old request ids.
+    std::optional<Outcome> Single(Query q, const Params& params) {
+        auto c = pool_.Borrow();
+        const Result r = Run(*c, q, params);
+        if (!Check(*c, r) || r.Rows() != 1) return std::nullopt;
+        if (++writes_ % kPurgeEvery == 0) {
+            const Result purge = Run(*c, kPurge, Params().Add(UnixNow() - kRequestIdSeconds));
+            Check(*c, purge);
+        }
+        return static_cast<Outcome>(r.Int(0, 0));
+    }
+
     std::string url_;
+    std::atomic<std::int64_t> writes_{0};
     ConnectionPool<Connection> pool_;
 };
 

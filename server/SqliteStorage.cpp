@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "server/ConnectionPool.h"
@@ -12,7 +13,6 @@ namespace server {
 namespace {
 
 using engine::Cat;
-using engine::Log;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
@@ -33,6 +33,7 @@ CREATE TABLE IF NOT EXISTS invites (
   created_at INTEGER NOT NULL,
   collected_at INTEGER);
 CREATE INDEX IF NOT EXISTS invites_by_inviter ON invites (inviter, id);
+CREATE INDEX IF NOT EXISTS invites_by_state ON invites (inviter, collected, id);
 CREATE TABLE IF NOT EXISTS mails (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   uid INTEGER NOT NULL REFERENCES users(id),
@@ -40,33 +41,68 @@ CREATE TABLE IF NOT EXISTS mails (
   type INTEGER NOT NULL,
   content TEXT NOT NULL,
   created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS counters (
+  key TEXT NOT NULL,
+  period INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  PRIMARY KEY (key, period)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS replies (
+  uid INTEGER NOT NULL,
+  rid TEXT NOT NULL,
+  request TEXT NOT NULL,
+  outcome INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (uid, rid)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS replies_by_age ON replies (created_at);
 )sql";
 
-constexpr const char* kRegister =
-    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT (pid, did) DO UPDATE SET token_hash = excluded.token_hash "
-    "RETURNING id, COALESCE(name, 'Player ' || id), code, save_time";
-constexpr const char* kUsedCode = "SELECT EXISTS (SELECT 1 FROM invites WHERE invitee = ?1)";
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
+constexpr const char* kFindDevice = "SELECT id FROM users WHERE pid = ?1 AND did = ?2";
+constexpr const char* kSetToken = "UPDATE users SET token_hash = ?2 WHERE id = ?1";
+constexpr const char* kNewUser =
+    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id";
+constexpr const char* kUserById =
+    "SELECT COALESCE(name, 'Player ' || id), code, save_time, "
+    "EXISTS (SELECT 1 FROM invites WHERE invitee = ?1) FROM users WHERE id = ?1";
+constexpr const char* kCounter = "SELECT n FROM counters WHERE key = ?1 AND period = ?2";
+constexpr const char* kBump =
+    "INSERT INTO counters (key, period, n) VALUES (?1, ?2, 1) ON CONFLICT (key, period) DO UPDATE SET n = n "
+    "+ 1";
+constexpr const char* kStoredReply = "SELECT request, outcome FROM replies WHERE uid = ?1 AND rid = ?2";
+constexpr const char* kStoreReply =
+    "INSERT INTO replies (uid, rid, request, outcome, created_at) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kPurgeReplies = "DELETE FROM replies WHERE created_at < ?1";
+constexpr const char* kPurgeCounters = "DELETE FROM counters WHERE period < ?1";
 constexpr const char* kAddMail =
     "INSERT INTO mails (uid, pid, type, content, created_at) VALUES (?1, ?2, ?3, ?4, ?5)";
-constexpr const char* kUseCode =
-    "INSERT INTO invites (inviter, invitee, created_at) "
-    "SELECT u.id, ?1, ?3 FROM users u WHERE u.code = ?2 AND u.pid = ?4 AND u.id <> ?1 "
-    "ON CONFLICT (invitee) DO NOTHING";
+constexpr const char* kHasUsedCode = "SELECT EXISTS (SELECT 1 FROM invites WHERE invitee = ?1)";
 constexpr const char* kCodeOwner = "SELECT id FROM users WHERE code = ?1 AND pid = ?2";
+constexpr const char* kInvite = "INSERT INTO invites (inviter, invitee, created_at) VALUES (?1, ?2, ?3)";
 constexpr const char* kFriends =
-    "SELECT i.id, COALESCE(u.name, 'Player ' || u.id), i.collected, "
-    "(SELECT COUNT(*) FROM invites c WHERE c.inviter = ?1 AND c.collected = 1) "
-    "FROM invites i JOIN users u ON u.id = i.invitee WHERE i.inviter = ?1 ORDER BY i.id LIMIT ?2";
+    "SELECT i.id, COALESCE(u.name, 'Player ' || u.id), i.collected "
+    "FROM invites i JOIN users u ON u.id = i.invitee WHERE i.inviter = ?1 "
+    "ORDER BY i.collected, i.id LIMIT ?2 OFFSET ?3";
 constexpr const char* kCollectedCount = "SELECT COUNT(*) FROM invites WHERE inviter = ?1 AND collected = 1";
 constexpr const char* kCollect =
     "UPDATE invites SET collected = 1, collected_at = ?3 WHERE id = ?1 AND inviter = ?2 AND collected = 0";
-constexpr const char* kInvite = "SELECT collected FROM invites WHERE id = ?1 AND inviter = ?2";
+constexpr const char* kInviteState = "SELECT collected FROM invites WHERE id = ?1 AND inviter = ?2";
 constexpr const char* kMails = "SELECT uid, type, content FROM mails ORDER BY id DESC LIMIT ?1";
+constexpr const char* kPing = "SELECT 1";
+constexpr const char* kCheckpoint = "PRAGMA wal_checkpoint(PASSIVE)";
+
+// Old request ids and counters are purged every this many writes.
+constexpr int kPurgeEvery = 1000;
+// A passive checkpoint every this many writes keeps the log short even while readers never pause;
+// journal_size_limit then truncates the file once the log restarts.
+constexpr int kCheckpointEvery = 500;
+constexpr std::int64_t kJournalLimit = 8 * 1024 * 1024;
 
 struct Connection {
     sqlite3* db = nullptr;
+    FailureLog* failures = nullptr;
     std::map<const char*, sqlite3_stmt*> statements;  // keyed by the SQL constant above
     ~Connection() {
         for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
@@ -77,10 +113,11 @@ struct Connection {
 // One prepared statement of a connection, reset and unbound when the step is over.
 class Statement {
   public:
-    Statement(Connection& c, const char* sql) : db_(c.db) {
+    Statement(Connection& c, const char* sql) : c_(c) {
         auto& cached = c.statements[sql];
-        if (!cached && sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr) != SQLITE_OK) {
-            Log::Error(Cat("SqliteStorage: cannot prepare a statement: ", sqlite3_errmsg(c.db)));
+        if (!cached &&
+            sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr) != SQLITE_OK) {
+            c.failures->Report(Cat("cannot prepare a statement: ", sqlite3_errmsg(c.db)));
             cached = nullptr;
         }
         s_ = cached;
@@ -94,7 +131,6 @@ class Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool Valid() const { return s_ != nullptr; }
     Statement& Bind(int i, std::int64_t v) {
         if (s_) sqlite3_bind_int64(s_, i, v);
         return *this;
@@ -103,24 +139,27 @@ class Statement {
         if (s_) sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error code (logged unless it is a constraint).
+    // SQLITE_ROW, SQLITE_DONE or an error code (reported unless it is a constraint).
     int Step() {
         if (!s_) return SQLITE_ERROR;
         const int rc = sqlite3_step(s_);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT) {
-            Log::Error(Cat("SqliteStorage: ", sqlite3_errmsg(db_)));
+            c_.failures->Report(sqlite3_errmsg(c_.db));
         }
         return rc;
     }
+    // Steps a statement that returns no rows; true when it ran to the end.
+    bool Done() { return Step() == SQLITE_DONE; }
     std::int64_t Int(int column) const { return sqlite3_column_int64(s_, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s_, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
+                    : std::string();
     }
-    int Changes() const { return sqlite3_changes(db_); }
+    int Changes() const { return sqlite3_changes(c_.db); }
 
   private:
-    sqlite3* db_;
+    Connection& c_;
     sqlite3_stmt* s_ = nullptr;
 };
 
@@ -132,17 +171,49 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
     return false;
 }
 
+std::int64_t PeriodStart(std::int64_t now, std::int64_t length) {
+    return now - now % length;
+}
+
+// Whether the session's token is the user's: Ok, UnknownUser or BadToken; nothing when it failed.
+std::optional<Outcome> CheckSession(Connection& c, const Session& s) {
+    Statement st(c, kTokenOf);
+    const int rc = st.Bind(1, s.uid).Bind(2, s.pid).Step();
+    if (rc == SQLITE_DONE) return Outcome::UnknownUser;
+    if (rc != SQLITE_ROW) return std::nullopt;
+    return SameHash(st.Text(0), s.tokenHash) ? Outcome::Ok : Outcome::BadToken;
+}
+
+std::optional<std::int64_t> CounterOf(Connection& c, const std::string& key, std::int64_t period) {
+    Statement st(c, kCounter);
+    const int rc = st.Bind(1, key).Bind(2, period).Step();
+    if (rc == SQLITE_DONE) return 0;
+    if (rc != SQLITE_ROW) return std::nullopt;
+    return st.Int(0);
+}
+
+bool Bump(Connection& c, const std::string& key, std::int64_t period) {
+    Statement st(c, kBump);
+    return st.Bind(1, key).Bind(2, period).Done();
+}
+
 class SqliteStorage final : public Storage {
   public:
-    bool Open(const std::string& path, int connections, std::string* error) {
-        for (int i = 0; i < connections; ++i) {
+    SqliteStorage() : Storage("SqliteStorage") {}
+
+    bool Open(const std::string& path, int readers, std::string* error) {
+        for (int i = 0; i <= readers; ++i) {
             auto c = std::make_unique<Connection>();
+            c->failures = &failures_;
             const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
             if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
-                if (error) *error = Cat("cannot open ", path, ": ", c->db ? sqlite3_errmsg(c->db) : "out of memory");
+                if (error)
+                    *error = Cat("cannot open ", path, ": ", c->db ? sqlite3_errmsg(c->db) : "out of memory");
                 return false;
             }
-            sqlite3_busy_timeout(c->db, 10'000);
+            // This process writes through one connection under a mutex, so the busy handler only
+            // waits for another process on the same file (which this server does not expect).
+            sqlite3_busy_timeout(c->db, 5'000);
             sqlite3_extended_result_codes(c->db, 1);
             // WAL: readers never wait for the writer; NORMAL sync is safe in WAL (a power cut may lose
             // the last commits, never corrupt the file).
@@ -153,116 +224,264 @@ class SqliteStorage final : public Storage {
                     return false;
                 }
             }
-            if (!Exec(c->db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", error)) return false;
-            if (i == 0 && !Exec(c->db, "BEGIN IMMEDIATE", error)) return false;
-            if (i == 0 && !(Exec(c->db, kSchema, error) && Exec(c->db, "COMMIT", error))) return false;
-            pool_.Add(std::move(c));
+            const std::string pragmas =
+                Cat("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                    "PRAGMA journal_size_limit = ",
+                    kJournalLimit, ";");
+            if (!Exec(c->db, pragmas.c_str(), error)) return false;
+            if (i == 0) {
+                if (!(Exec(c->db, "BEGIN IMMEDIATE", error) && Exec(c->db, kSchema, error) &&
+                      Exec(c->db, "COMMIT", error))) {
+                    return false;
+                }
+                writer_ = std::move(c);
+            } else {
+                readers_.Add(std::move(c));
+            }
         }
         return true;
     }
 
     const char* Kind() const override { return "sqlite"; }
 
-    std::optional<User> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
-                                       const std::function<std::string()>& newCode) override {
-        auto c = pool_.Borrow();
-        for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
-            Statement s(*c, kRegister);
-            s.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, UnixNow());
-            const int rc = s.Step();
-            if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
-            if (rc != SQLITE_ROW) return std::nullopt;
-            User user{s.Int(0), s.Text(1), s.Text(2), false, s.Int(3)};
-            s.Step();  // finishes the statement so that its write commits
-            Statement used(*c, kUsedCode);
-            if (used.Bind(1, user.id).Step() != SQLITE_ROW) return std::nullopt;
-            user.usedCode = used.Int(0) != 0;
-            return user;
-        }
-        Log::Error("SqliteStorage: no free invite code after many draws");
-        return std::nullopt;
-    }
-
-    std::optional<Auth> Authenticate(std::int64_t uid, int pid, std::string_view tokenHash) override {
-        auto c = pool_.Borrow();
-        Statement s(*c, kTokenOf);
-        const int rc = s.Bind(1, uid).Bind(2, pid).Step();
-        if (rc == SQLITE_DONE) return Auth::UnknownUser;
-        if (rc != SQLITE_ROW) return std::nullopt;
-        return SameHash(s.Text(0), tokenHash) ? Auth::Ok : Auth::BadToken;
-    }
-
-    bool AddMail(std::int64_t uid, int pid, int type, std::string_view content) override {
-        auto c = pool_.Borrow();
-        Statement s(*c, kAddMail);
-        return s.Bind(1, uid).Bind(2, pid).Bind(3, type).Bind(4, content).Bind(5, UnixNow()).Step() == SQLITE_DONE;
-    }
-
-    std::optional<UseCode> UseInviteCode(std::int64_t uid, int pid, std::string_view code) override {
-        auto c = pool_.Borrow();
-        {
-            Statement s(*c, kUseCode);
-            if (s.Bind(1, uid).Bind(2, code).Bind(3, UnixNow()).Bind(4, pid).Step() != SQLITE_DONE) return std::nullopt;
-            if (s.Changes() == 1) return UseCode::Ok;
-        }
-        // Nothing was inserted; the reason, for the reply.
-        Statement owner(*c, kCodeOwner);
-        const int rc = owner.Bind(1, code).Bind(2, pid).Step();
-        if (rc == SQLITE_DONE) return UseCode::UnknownCode;
-        if (rc != SQLITE_ROW) return std::nullopt;
-        return owner.Int(0) == uid ? UseCode::OwnCode : UseCode::AlreadyUsed;
-    }
-
-    std::optional<Friends> FriendList(std::int64_t uid, std::size_t limit) override {
-        auto c = pool_.Borrow();
-        Friends out;
-        bool counted = false;
-        {
-            Statement s(*c, kFriends);
-            s.Bind(1, uid).Bind(2, static_cast<std::int64_t>(limit));
-            int rc;
-            while ((rc = s.Step()) == SQLITE_ROW) {
-                out.friends.push_back({s.Int(0), s.Text(1), s.Int(2) != 0});
-                out.collected = s.Int(3);
-                counted = true;
+    std::optional<Registration> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
+                                               std::string_view address, const Limits& limits,
+                                               const std::function<std::string()>& newCode) override {
+        return Write<Registration>([&](Connection& c) -> std::optional<Registration> {
+            const std::int64_t now = UnixNow();
+            std::int64_t id = 0;
+            {
+                Statement find(c, kFindDevice);
+                const int rc = find.Bind(1, pid).Bind(2, did).Step();
+                if (rc == SQLITE_ROW) id = find.Int(0);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) return std::nullopt;
             }
+            if (id != 0) {
+                Statement set(c, kSetToken);
+                if (!set.Bind(1, id).Bind(2, tokenHash).Done()) return std::nullopt;
+            } else {
+                const std::string key = Cat("a:", address);
+                const std::int64_t period = PeriodStart(now, 3600);
+                if (limits.accountsPerHour > 0) {
+                    const auto made = CounterOf(c, key, period);
+                    if (!made) return std::nullopt;
+                    if (*made >= limits.accountsPerHour) return Registration{Outcome::TooManyAccounts, {}};
+                }
+                for (int attempt = 0; attempt < kInviteCodeAttempts && id == 0; ++attempt) {
+                    Statement insert(c, kNewUser);
+                    insert.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, now);
+                    const int rc = insert.Step();
+                    if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
+                    if (rc != SQLITE_ROW) return std::nullopt;
+                    id = insert.Int(0);
+                    if (!insert.Done()) return std::nullopt;  // the insert is complete only at its end
+                }
+                if (id == 0) {
+                    failures_.Report("no free invite code after many draws");
+                    return std::nullopt;
+                }
+                if (limits.accountsPerHour > 0 && !Bump(c, key, period)) return std::nullopt;
+            }
+            Statement user(c, kUserById);
+            if (user.Bind(1, id).Step() != SQLITE_ROW) return std::nullopt;
+            return Registration{Outcome::Ok,
+                                User{id, user.Text(0), user.Text(1), user.Int(3) != 0, user.Int(2)}};
+        });
+    }
+
+    std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) override {
+        return Write<Outcome>([&](Connection& c) -> std::optional<Outcome> {
+            const auto auth = CheckSession(c, s);
+            if (!auth || *auth != Outcome::Ok) return auth;
+            Statement st(c, kAddMail);
+            if (!st.Bind(1, s.uid).Bind(2, s.pid).Bind(3, type).Bind(4, content).Bind(5, UnixNow()).Done()) {
+                return std::nullopt;
+            }
+            return Outcome::Ok;
+        });
+    }
+
+    std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
+                                         const Limits& limits) override {
+        return Once(s, rid, Cat("checkcode ", code), [&](Connection& c) -> std::optional<Outcome> {
+            const std::int64_t now = UnixNow();
+            {
+                Statement used(c, kHasUsedCode);
+                if (used.Bind(1, s.uid).Step() != SQLITE_ROW) return std::nullopt;
+                if (used.Int(0) != 0) return Outcome::AlreadyUsed;
+            }
+            const std::string guessKey = Cat("g:", s.uid);
+            const std::int64_t hour = PeriodStart(now, 3600);
+            if (limits.guessesPerHour > 0) {
+                const auto wrong = CounterOf(c, guessKey, hour);
+                if (!wrong) return std::nullopt;
+                if (*wrong >= limits.guessesPerHour) return Outcome::TooManyGuesses;
+            }
+            std::int64_t owner = 0;
+            {
+                Statement st(c, kCodeOwner);
+                const int rc = st.Bind(1, code).Bind(2, s.pid).Step();
+                if (rc == SQLITE_ROW) owner = st.Int(0);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) return std::nullopt;
+            }
+            if (owner == 0) {
+                if (limits.guessesPerHour > 0 && !Bump(c, guessKey, hour)) return std::nullopt;
+                return Outcome::UnknownCode;
+            }
+            if (owner == s.uid) return Outcome::OwnCode;
+            const std::string inviterKey = Cat("i:", owner);
+            const std::int64_t day = PeriodStart(now, 86400);
+            if (limits.invitesPerDay > 0) {
+                const auto credited = CounterOf(c, inviterKey, day);
+                if (!credited) return std::nullopt;
+                if (*credited >= limits.invitesPerDay) return Outcome::InviterFull;
+            }
+            Statement invite(c, kInvite);
+            if (!invite.Bind(1, owner).Bind(2, s.uid).Bind(3, now).Done()) return std::nullopt;
+            if (limits.invitesPerDay > 0 && !Bump(c, inviterKey, day)) return std::nullopt;
+            return Outcome::Ok;
+        });
+    }
+
+    std::optional<Friends> FriendList(const Session& s, std::size_t page, std::size_t pageSize) override {
+        auto c = readers_.Borrow();
+        Friends out;
+        const auto auth = CheckSession(*c, s);
+        if (!auth) return std::nullopt;
+        if (*auth != Outcome::Ok) {
+            out.outcome = *auth;
+            return out;
+        }
+        {
+            Statement st(*c, kFriends);
+            st.Bind(1, s.uid)
+                .Bind(2, static_cast<std::int64_t>(pageSize + 1))
+                .Bind(3, static_cast<std::int64_t>(page * pageSize));
+            int rc;
+            while ((rc = st.Step()) == SQLITE_ROW)
+                out.friends.push_back({st.Int(0), st.Text(1), st.Int(2) != 0});
             if (rc != SQLITE_DONE) return std::nullopt;
         }
-        if (!counted) {
-            Statement s(*c, kCollectedCount);
-            if (s.Bind(1, uid).Step() != SQLITE_ROW) return std::nullopt;
-            out.collected = s.Int(0);
+        if (out.friends.size() > pageSize) {
+            out.friends.pop_back();
+            out.more = true;
         }
+        Statement count(*c, kCollectedCount);
+        if (count.Bind(1, s.uid).Step() != SQLITE_ROW) return std::nullopt;
+        out.collected = count.Int(0);
         return out;
     }
 
-    std::optional<Collect> CollectReward(std::int64_t uid, std::int64_t cid) override {
-        auto c = pool_.Borrow();
-        {
-            Statement s(*c, kCollect);
-            if (s.Bind(1, cid).Bind(2, uid).Bind(3, UnixNow()).Step() != SQLITE_DONE) return std::nullopt;
-            if (s.Changes() == 1) return Collect::Ok;
-        }
-        Statement s(*c, kInvite);
-        const int rc = s.Bind(1, cid).Bind(2, uid).Step();
-        if (rc == SQLITE_DONE) return Collect::UnknownFriend;
-        if (rc != SQLITE_ROW) return std::nullopt;
-        return Collect::AlreadyCollected;
+    std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid, std::string_view rid) override {
+        return Once(s, rid, Cat("use ", cid), [&](Connection& c) -> std::optional<Outcome> {
+            {
+                Statement st(c, kCollect);
+                if (!st.Bind(1, cid).Bind(2, s.uid).Bind(3, UnixNow()).Done()) return std::nullopt;
+                if (st.Changes() == 1) return Outcome::Ok;
+            }
+            Statement st(c, kInviteState);
+            const int rc = st.Bind(1, cid).Bind(2, s.uid).Step();
+            if (rc == SQLITE_DONE) return Outcome::UnknownFriend;
+            if (rc != SQLITE_ROW) return std::nullopt;
+            return Outcome::AlreadyCollected;
+        });
     }
 
     std::optional<std::vector<Mail>> RecentMails(std::size_t limit) override {
-        auto c = pool_.Borrow();
+        auto c = readers_.Borrow();
         Statement s(*c, kMails);
         s.Bind(1, static_cast<std::int64_t>(limit));
         std::vector<Mail> mails;
         int rc;
-        while ((rc = s.Step()) == SQLITE_ROW) mails.push_back({s.Int(0), static_cast<int>(s.Int(1)), s.Text(2)});
+        while ((rc = s.Step()) == SQLITE_ROW)
+            mails.push_back({s.Int(0), static_cast<int>(s.Int(1)), s.Text(2)});
         if (rc != SQLITE_DONE) return std::nullopt;
         return mails;
     }
 
+    bool Ping() override {
+        auto c = readers_.Borrow();
+        Statement s(*c, kPing);
+        return s.Step() == SQLITE_ROW;
+    }
+
+    // Test hook: the writer connection, to simulate a full disk.
+    sqlite3* WriterHandle() { return writer_->db; }
+
   private:
-    ConnectionPool<Connection> pool_;
+    // Runs `body` in one write transaction on the one writer connection; a body that answers
+    // nothing, or a commit that fails, rolls everything back and answers nothing.
+    template <class R, class Body>
+    std::optional<R> Write(Body&& body) {
+        std::lock_guard lock(writeMutex_);
+        Connection& c = *writer_;
+        {
+            Statement begin(c, kBegin);
+            if (!begin.Done()) return std::nullopt;
+        }
+        std::optional<R> result = body(c);
+        if (result) {
+            Statement commit(c, kCommit);
+            if (!commit.Done()) result.reset();
+        }
+        if (!result) {
+            if (!sqlite3_get_autocommit(c.db)) {
+                Statement rollback(c, kRollback);
+                rollback.Done();
+            }
+            return std::nullopt;
+        }
+        Maintain(c);
+        return result;
+    }
+
+    // A per-user write that answers at most once per request id: the outcome is stored with the
+    // effect, and a repeat of the same request reads it back.
+    template <class Body>
+    std::optional<Outcome> Once(const Session& s, std::string_view rid, const std::string& request,
+                                Body&& body) {
+        return Write<Outcome>([&](Connection& c) -> std::optional<Outcome> {
+            const auto auth = CheckSession(c, s);
+            if (!auth || *auth != Outcome::Ok) return auth;
+            if (!rid.empty()) {
+                Statement stored(c, kStoredReply);
+                const int rc = stored.Bind(1, s.uid).Bind(2, rid).Step();
+                if (rc == SQLITE_ROW) {
+                    return stored.Text(0) == request ? static_cast<Outcome>(stored.Int(1))
+                                                     : Outcome::RequestIdReused;
+                }
+                if (rc != SQLITE_DONE) return std::nullopt;
+            }
+            const auto outcome = body(c);
+            if (!outcome || rid.empty()) return outcome;
+            Statement store(c, kStoreReply);
+            store.Bind(1, s.uid).Bind(2, rid).Bind(3, request).Bind(4, static_cast<std::int64_t>(*outcome));
+            if (!store.Bind(5, UnixNow()).Done()) return std::nullopt;
+            return outcome;
+        });
+    }
+
+    // Under the write mutex, after a commit.
+    void Maintain(Connection& c) {
+        ++writes_;
+        if (writes_ % kPurgeEvery == 0) {
+            const std::int64_t before = UnixNow() - kRequestIdSeconds;
+            Statement replies(c, kPurgeReplies);
+            Statement counters(c, kPurgeCounters);
+            if (!replies.Bind(1, before).Done() || !counters.Bind(1, before - 86400).Done()) {
+                failures_.Report("cannot purge old request ids and counters");
+            }
+        }
+        if (writes_ % kCheckpointEvery == 0) {
+            Statement checkpoint(c, kCheckpoint);
+            if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
+        }
+    }
+
+    std::mutex writeMutex_;
+    std::unique_ptr<Connection> writer_;
+    std::int64_t writes_ = 0;
+    ConnectionPool<Connection> readers_;
 };
 
 }  // namespace

@@ -24,7 +24,9 @@ constexpr const char* kUsage = R"(usage: zentrix-server [options]
 
 The reference game server of Zentrix Crumbix: POST /v1/api/proinfo and
 /v2/api/{userinfo,addmail,friend,checkcode,use} with form bodies, JSON replies, and
-GET /zentrix-crumbix.json (the platform configuration) from --public.
+GET /zentrix-crumbix.json (the platform configuration) from --public, GET /healthz (200 when
+the database answers, else 503) and GET /metrics (Prometheus text). SIGTERM or SIGINT stop it
+after the requests being handled have been answered.
 
   --host ADDRESS       address to listen on (default 127.0.0.1)
   --port N             port, 0 for any free one (default 8088)
@@ -40,13 +42,22 @@ GET /zentrix-crumbix.json (the platform configuration) from --public.
   --rate R             requests per second per remote address, 0 for no limit (default 20)
   --burst B            requests a remote address may send at once (default 40)
   --max-body BYTES     largest request body (default 8192)
+  --timeout S          seconds for a request's headers, for its body, for an idle kept-alive
+                       connection and for writing a reply, each (default 5)
+  --max-per-address N  open connections per remote address (default 64)
+  --max-connections N  open connections in all (default 20000)
+  --trusted-proxy ADDR a load balancer whose X-Real-IP header names the client (repeatable)
+  --guesses-per-hour N wrong invite codes per user and hour, 0 for no limit (default 10)
+  --invites-per-day N  invites credited per inviter and day, 0 for no limit (default 20)
+  --accounts-per-hour N  new accounts per client address and hour, 0 for no limit (default 20)
   --help               this text
 
 Per-user requests must carry the "token" field of the user's last "userinfo" reply.
 )";
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(), kUsage);
+    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(),
+                 kUsage);
     return 2;
 }
 
@@ -71,6 +82,7 @@ int main(int argc, char** argv) {
     std::string configPath;
     std::string accessLog = "-";
     double connections = 8;
+    server::Limits limits;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -114,6 +126,26 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-body") {
             if (!numeric(256, 1 << 20)) return 2;
             http.maxBody = static_cast<std::size_t>(number);
+        } else if (arg == "--timeout") {
+            if (!numeric(1, 3600)) return 2;
+            http.timeoutSeconds = static_cast<int>(number);
+        } else if (arg == "--max-per-address") {
+            if (!numeric(1, 1e6)) return 2;
+            http.maxPerAddress = static_cast<int>(number);
+        } else if (arg == "--max-connections") {
+            if (!numeric(1, 1e6)) return 2;
+            http.maxConnections = static_cast<int>(number);
+        } else if (arg == "--trusted-proxy") {
+            http.trustedProxies.insert(std::string(value));
+        } else if (arg == "--guesses-per-hour") {
+            if (!numeric(0, 1e6)) return 2;
+            limits.guessesPerHour = static_cast<int>(number);
+        } else if (arg == "--invites-per-day") {
+            if (!numeric(0, 1e6)) return 2;
+            limits.invitesPerDay = static_cast<int>(number);
+        } else if (arg == "--accounts-per-hour") {
+            if (!numeric(0, 1e6)) return 2;
+            limits.accountsPerHour = static_cast<int>(number);
         } else {
             return Usage(Cat("unknown option ", arg));
         }
@@ -142,22 +174,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    server::GameService service(*storage, config);
+    server::GameService service(*storage, config, limits);
     server::GameServer game(service, log, http);
     if (!game.Bind(&error)) {
         Log::Error("zentrix-server: " + error);
         return 1;
     }
     // The port line is what scripts wait for (with --port 0 it is the only way to learn the port).
-    Log::Info(Cat("zentrix-server: listening on http://", http.host, ":", game.Port(), " (", storage->Kind(), " ",
-                  server::RedactDatabase(db), ", product ", config.pid, ")"));
+    Log::Info(Cat("zentrix-server: listening on http://", http.host, ":", game.Port(), " (", storage->Kind(),
+                  " ", server::RedactDatabase(db), ", product ", config.pid, ")"));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
     std::thread serving([&game] { game.Run(); });
     while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Log::Info("zentrix-server: stopping");
+    Log::Info("zentrix-server: stopping; answering the requests in hand first");
     game.Stop();
     serving.join();
+    Log::Info("zentrix-server: stopped");
     return 0;
 }

@@ -64,7 +64,10 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
         StartServer(options);
     }
 
-    void StartServer(server::HttpOptions options, server::ServerConfig config = {}) {
+    // The tests make many accounts from one address and many guesses; limits have their own tests.
+    static constexpr server::Limits kNoLimits{0, 0, 0, 500};
+    void StartServer(server::HttpOptions options, server::ServerConfig config = {},
+                     server::Limits limits = kNoLimits) {
         storage_ = backend_.Open();
         if (!backend_.Skip().empty()) {
             // CI installs PostgreSQL, so there a missing cluster is a fault, not a reason to skip.
@@ -74,10 +77,11 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
         }
         ASSERT_NE(storage_, nullptr) << backend_.Error();
         logPath_ = std::filesystem::temp_directory_path() /
-                   ("zc-access-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log");
+                   ("zc-access-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log");
         std::string error;
         ASSERT_TRUE(log_.Open(logPath_.string(), &error)) << error;
-        service_ = std::make_unique<server::GameService>(*storage_, std::move(config));
+        service_ = std::make_unique<server::GameService>(*storage_, std::move(config), limits);
         options.port = 0;
         server_ = std::make_unique<server::GameServer>(*service_, log_, options);
         ASSERT_TRUE(server_->Start(&error)) << error;
