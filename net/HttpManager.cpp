@@ -465,8 +465,9 @@ std::string HttpManager::NewRequestId() {
 namespace {
 
 bool IsRequestId(std::string_view text) {
-    return text.size() == 32 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::string CollectKey(int cid) {
@@ -477,7 +478,8 @@ std::string CollectKey(int cid) {
 std::string RequestIdFor(std::string_view key) {
     std::string rid = core::Prefs::GetString(key);
     if (IsRequestId(rid)) return rid;
-    if (!rid.empty()) Log::Warning(Cat("HttpManager: the stored request id under '", key, "' is malformed; a new one"));
+    if (!rid.empty())
+        Log::Warning(Cat("HttpManager: the stored request id under '", key, "' is malformed; a new one"));
     rid = HttpManager::NewRequestId();
     core::Prefs::SetString(key, rid);
     core::Prefs::Save();
@@ -487,9 +489,10 @@ std::string RequestIdFor(std::string_view key) {
 // The end of a code use or collect that has its answer. On success the id goes in the payment's
 // flush; when the owner is gone nobody pays, so the id stays and the next try is answered alike.
 void EndAction(const char* operation, const std::vector<std::string>& keysToForget, bool owned,
-               const engine::Ref<const engine::Object>& owner, bool ok, const std::function<void()>& success) {
+               const engine::Ref<const engine::Object>& owner, bool ok,
+               const std::function<void()>& success) {
     if (ok && owned && !owner) {
-        Log::Warning(Cat(operation, ": the answer came after its screen closed; it is kept for the next try"));
+        Log::Warning(Cat(operation, ": the answer came after its screen closed; kept for the next try"));
         return;
     }
     for (const std::string& key : keysToForget) core::Prefs::DeleteKey(key);
@@ -504,8 +507,10 @@ bool HttpManager::HasPendingCollect(int cid) {
 }
 
 std::optional<std::string> HttpManager::PendingCode() {
-    if (!IsRequestId(core::Prefs::GetString(keys::kPendingCodeRequest)) || !core::Prefs::HasKey(keys::kPendingCode))
+    if (!IsRequestId(core::Prefs::GetString(keys::kPendingCodeRequest)) ||
+        !core::Prefs::HasKey(keys::kPendingCode)) {
         return std::nullopt;
+    }
     return core::Prefs::GetString(keys::kPendingCode);
 }
 
@@ -522,8 +527,8 @@ void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> succe
     const std::string rid = RequestIdFor(keys::kPendingCodeRequest);
     auto end = [owned = owner != nullptr, ref = engine::Ref<const engine::Object>(owner),
                 successFunc = std::move(successFunc)](bool ok) {
-        EndAction("ReqUseInviteCode", {std::string(keys::kPendingCodeRequest), std::string(keys::kPendingCode)}, owned,
-                  ref, ok, successFunc);
+        EndAction("ReqUseInviteCode", {std::string(keys::kPendingCodeRequest), std::string(keys::kPendingCode)},
+                  owned, ref, ok, successFunc);
     };
     SendRequest(
         "checkcode", UserFields({{"code", std::move(code)}, {"rid", rid}}),

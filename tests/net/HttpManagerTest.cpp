@@ -396,7 +396,8 @@ TEST_F(HttpManagerTest, ACollectCarriesOneRequestIdUntilItsAnswerIsHandled) {
     }
     ASSERT_EQ(rids.size(), 8u);
     EXPECT_TRUE(IsRequestId(rids[0])) << rids[0];
-    EXPECT_EQ(std::count(rids.begin(), rids.end(), rids[0]), 7) << "cid 5: four tries, a restart's two, one more";
+    // cid 5: four tries, then two after the restart, then the one that is paid.
+    EXPECT_EQ(std::count(rids.begin(), rids.end(), rids[0]), 7);
     EXPECT_NE(rids[7], rids[0]);
     EXPECT_TRUE(IsRequestId(rids[7]));
 }
