@@ -112,8 +112,7 @@ std::optional<int> SmallNumber(std::string_view text, int max) {
 bool DeviceId(std::string_view text) {
     if (text.empty() || text.size() > 128) return false;
     for (const char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-')
-            return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != ':' && c != '-') return false;
     }
     return true;
 }
@@ -140,8 +139,7 @@ std::optional<std::string> InviteCode(std::string_view text) {
     if (text.size() != 8) return std::nullopt;
     std::string code;
     for (const char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80)
-            return std::nullopt;
+        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
         code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return code;

@@ -189,6 +189,9 @@ bool GameServer::Serve(const FramedRequest& r) {
 void GameServer::Routes() {
     httplib::Server& http = *http_;
     http.set_payload_max_length(options_.maxBody);
+    // Only for the Keep-Alive header of replies: the listener enforces both.
+    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_timeout(std::max(1, options_.timeoutSeconds));
 
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
         // Only form bodies: a JSON or multipart body is a client of another protocol.

@@ -26,7 +26,7 @@ struct HttpOptions {
     std::size_t maxBody = 8192;  // bytes of a request body
     int timeoutSeconds = 5;      // headers, body, an idle keep-alive and writing a reply, each
     int maxPerAddress = 64;      // open connections per remote address
-    int maxConnections = 20000;  // open connections in all
+    int maxConnections = 10000;  // open connections in all
     // Peers (a load balancer) whose X-Real-IP header names the client; from anyone else it is ignored.
     // They are also exempt from maxPerAddress, since all clients arrive through them.
     std::set<std::string> trustedProxies;

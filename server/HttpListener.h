@@ -30,7 +30,7 @@ struct ListenerOptions {
     double writeSeconds = 5;         // writing one reply
     int maxPerAddress = 64;          // open connections per remote address
     std::set<std::string> uncapped;  // addresses without that cap (a load balancer)
-    int maxConnections = 20000;      // open connections in all
+    int maxConnections = 10000;      // open connections in all
     int keepAliveRequests = 1000;    // requests per connection
     double drainSeconds = 10;        // Stop waits this long for requests being handled
 };

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "server/ConnectionPool.h"
@@ -59,6 +62,9 @@ CREATE INDEX IF NOT EXISTS replies_by_age ON replies (created_at);
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kSavepoint = "SAVEPOINT one_write";
+constexpr const char* kUndoSavepoint = "ROLLBACK TO one_write";
+constexpr const char* kReleaseSavepoint = "RELEASE one_write";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
 constexpr const char* kFindDevice = "SELECT id FROM users WHERE pid = ?1 AND did = ?2";
 constexpr const char* kSetToken = "UPDATE users SET token_hash = ?2 WHERE id = ?1";
@@ -211,8 +217,8 @@ class SqliteStorage final : public Storage {
                     *error = Cat("cannot open ", path, ": ", c->db ? sqlite3_errmsg(c->db) : "out of memory");
                 return false;
             }
-            // This process writes through one connection under a mutex, so the busy handler only
-            // waits for another process on the same file (which this server does not expect).
+            // This process writes through one connection, one batch at a time, so the busy handler
+            // only waits for another process on the same file (which this server does not expect).
             sqlite3_busy_timeout(c->db, 5'000);
             sqlite3_extended_result_codes(c->db, 1);
             // WAL: readers never wait for the writer; NORMAL sync is safe in WAL (a power cut may lose
@@ -409,30 +415,81 @@ class SqliteStorage final : public Storage {
     sqlite3* WriterHandle() { return writer_->db; }
 
   private:
-    // Runs `body` in one write transaction on the one writer connection; a body that answers
-    // nothing, or a commit that fails, rolls everything back and answers nothing.
+    // A write waiting for its turn. Writes that queue up while one batch commits are run together
+    // by whichever of their threads comes first: one transaction with a savepoint per write, so a
+    // failing write undoes only itself and all share one commit (group commit).
+    struct Job {
+        std::function<bool(Connection&)> run;  // false: this write failed and is undone
+        bool ok = false;
+        bool done = false;
+    };
+
+    // Runs `body` on the one writer connection inside a write transaction; a body that answers
+    // nothing, or a commit that fails, undoes its writes and answers nothing.
     template <class R, class Body>
     std::optional<R> Write(Body&& body) {
-        std::lock_guard lock(writeMutex_);
+        std::optional<R> result;
+        Job job;
+        job.run = [&](Connection& c) {
+            result = body(c);
+            return result.has_value();
+        };
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&job);
+        while (!job.done) {
+            if (leading_) {
+                turn_.wait(lock);
+                continue;
+            }
+            leading_ = true;
+            std::vector<Job*> batch;
+            batch.swap(queue_);
+            lock.unlock();
+            RunBatch(batch);
+            lock.lock();
+            leading_ = false;
+            for (Job* j : batch) j->done = true;
+            turn_.notify_all();
+        }
+        if (!job.ok) return std::nullopt;
+        return result;
+    }
+
+    void RunBatch(const std::vector<Job*>& batch) {
         Connection& c = *writer_;
         {
             Statement begin(c, kBegin);
-            if (!begin.Done()) return std::nullopt;
+            if (!begin.Done()) return;  // every job stays failed
         }
-        std::optional<R> result = body(c);
-        if (result) {
-            Statement commit(c, kCommit);
-            if (!commit.Done()) result.reset();
+        for (Job* j : batch) {
+            {
+                Statement savepoint(c, kSavepoint);
+                if (!savepoint.Done()) continue;
+            }
+            j->ok = j->run(c);
+            if (sqlite3_get_autocommit(c.db)) {
+                // SQLite ended the whole transaction (a full disk, an I/O error): nothing of the
+                // batch is stored, and nothing more may run outside it.
+                for (Job* k : batch) k->ok = false;
+                return;
+            }
+            if (!j->ok) {
+                Statement undo(c, kUndoSavepoint);
+                undo.Done();
+            }
+            Statement release(c, kReleaseSavepoint);
+            if (!release.Done()) j->ok = false;
         }
-        if (!result) {
+        Statement commit(c, kCommit);
+        if (!commit.Done()) {
+            for (Job* j : batch) j->ok = false;
             if (!sqlite3_get_autocommit(c.db)) {
                 Statement rollback(c, kRollback);
                 rollback.Done();
             }
-            return std::nullopt;
+            return;
         }
-        Maintain(c);
-        return result;
+        Maintain(c, static_cast<int>(batch.size()));
     }
 
     // A per-user write that answers at most once per request id: the outcome is stored with the
@@ -461,10 +518,12 @@ class SqliteStorage final : public Storage {
         });
     }
 
-    // Under the write mutex, after a commit.
-    void Maintain(Connection& c) {
-        ++writes_;
-        if (writes_ % kPurgeEvery == 0) {
+    // By the batch's leader, after a commit of `count` writes.
+    void Maintain(Connection& c, int count) {
+        const std::int64_t before = writes_;
+        writes_ += count;
+        auto crossed = [&](int every) { return writes_ / every != before / every; };
+        if (crossed(kPurgeEvery)) {
             const std::int64_t before = UnixNow() - kRequestIdSeconds;
             Statement replies(c, kPurgeReplies);
             Statement counters(c, kPurgeCounters);
@@ -472,13 +531,16 @@ class SqliteStorage final : public Storage {
                 failures_.Report("cannot purge old request ids and counters");
             }
         }
-        if (writes_ % kCheckpointEvery == 0) {
+        if (crossed(kCheckpointEvery)) {
             Statement checkpoint(c, kCheckpoint);
             if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
         }
     }
 
-    std::mutex writeMutex_;
+    std::mutex queueMutex_;
+    std::condition_variable turn_;
+    std::vector<Job*> queue_;
+    bool leading_ = false;
     std::unique_ptr<Connection> writer_;
     std::int64_t writes_ = 0;
     ConnectionPool<Connection> readers_;

@@ -45,7 +45,7 @@ after the requests being handled have been answered.
   --timeout S          seconds for a request's headers, for its body, for an idle kept-alive
                        connection and for writing a reply, each (default 5)
   --max-per-address N  open connections per remote address (default 64)
-  --max-connections N  open connections in all (default 20000)
+  --max-connections N  open connections in all (default 10000)
   --trusted-proxy ADDR a load balancer whose X-Real-IP header names the client (repeatable)
   --guesses-per-hour N wrong invite codes per user and hour, 0 for no limit (default 10)
   --invites-per-day N  invites credited per inviter and day, 0 for no limit (default 20)
@@ -56,8 +56,7 @@ Per-user requests must carry the "token" field of the user's last "userinfo" rep
 )";
 
 int Usage(std::string_view problem) {
-    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(),
-                 kUsage);
+    std::fprintf(stderr, "zentrix-server: %.*s\n%s", static_cast<int>(problem.size()), problem.data(), kUsage);
     return 2;
 }
 

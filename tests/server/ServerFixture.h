@@ -77,8 +77,7 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
         }
         ASSERT_NE(storage_, nullptr) << backend_.Error();
         logPath_ = std::filesystem::temp_directory_path() /
-                   ("zc-access-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log");
+                   ("zc-access-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log");
         std::string error;
         ASSERT_TRUE(log_.Open(logPath_.string(), &error)) << error;
         service_ = std::make_unique<server::GameService>(*storage_, std::move(config), limits);
