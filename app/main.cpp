@@ -116,6 +116,7 @@ void StartGameServer(const sdk::Settings& settings) {
     net::HttpManager& http = net::HttpManager::Instance();
     if (!http.SetServerAddress(address)) return;
     http.SetCoinSetter(&economy::MoneyManager::SetBalance);
+    http.SetCoinGetter(&economy::MoneyManager::GetBalance);
     http.StartUp();
 }
 }  // namespace

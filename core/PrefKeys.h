@@ -47,6 +47,10 @@ inline constexpr std::string_view kUserId = "data_user_id";
 inline constexpr std::string_view kUserName = "data_user_name";
 inline constexpr std::string_view kUserCode = "data_user_code";
 inline constexpr std::string_view kUserCodeUsed = "data_user_code_used";
+// A collect or code use whose answer has not arrived: its request id, sent again with every retry.
+inline constexpr std::string_view kPendingCollectPrefix = "data_pending_collect_";  // + cid
+inline constexpr std::string_view kPendingCodeRequest = "data_pending_code_request";
+inline constexpr std::string_view kPendingCode = "data_pending_code";
 inline constexpr std::string_view kCurrentYear = "CurrentYear";
 inline constexpr std::string_view kCurrentMonth = "CurrentMonth";
 inline constexpr std::string_view kCurrentDay = "CurrentDay";

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/Cash.h"
+#include "core/RemoteLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/TextUtil.h"
@@ -64,6 +65,11 @@ bool ParseBound(const nlohmann::json& element, const char* key, float* out, std:
         *why = std::string("\"") + key + "\" is '" + engine::Printable(text, 40) + "', not an amount";
         return false;
     }
+    if (value > core::kMaxCashBandDollars) {
+        *why = engine::Cat("\"", key, "\" is ", engine::Printable(text, 40), ", above the band limit of $",
+                           core::kMaxCashBandDollars);
+        return false;
+    }
     *out = value;
     return true;
 }
@@ -93,7 +99,8 @@ bool Global::UpdateCashProbability(const nlohmann::json& list, std::string* erro
                                       " entries; the bands stay as they are"));
         return true;
     }
-    Dict& bands = Bands();
+    // Read whole before anything changes: one bad band refuses the list, every band keeps its value.
+    Dict updated = Bands();
     for (size_t i = 0; i < kCashBandNames.size(); ++i) {
         const nlohmann::json& element = list[i];
         if (element.is_null()) continue;
@@ -102,15 +109,16 @@ bool Global::UpdateCashProbability(const nlohmann::json& list, std::string* erro
         if (!element.is_object()) {
             why = std::string("is a ") + element.type_name() + ", not an object";
         } else if (ParseBound(element, "min", &min, &why) && ParseBound(element, "max", &max, &why)) {
-            bands[std::string(kCashBandNames[i])] = CashProbability(min, max);
+            updated[std::string(kCashBandNames[i])] = CashProbability(min, max);
             continue;
         }
         const std::string message = engine::Cat("Global: cash band ", i, " (", kCashBandNames[i], ") ", why,
-                                                "; the update stops there, later bands keep their values");
+                                                "; the band list is refused, every band keeps its value");
         engine::Log::Error(message);
         if (error) *error = message;
         return false;
     }
+    Bands() = std::move(updated);
     return true;
 }
 

@@ -49,9 +49,9 @@ struct Global : core::Global {
     static void InitCashProbability();
     // Applies a parsed remote band list: only an array of exactly eleven elements counts (anything
     // else is ignored); a null element keeps its band; each "min"/"max" is read through its text form
-    // as a float. A missing key, a text that is not a finite number >= 0 or an element that is not an
-    // object stops the update there: the bands before it keep their new values, the rest their old
-    // ones; false, with the reason logged and in `error`.
+    // as a float. A missing key, a text that is not a number in 0..core::kMaxCashBandDollars or an
+    // element that is not an object refuses the whole list: every band keeps its value; false, with
+    // the reason logged and in `error`.
     static bool UpdateCashProbability(const nlohmann::json& list, std::string* error = nullptr);
 
     // Index of the band for a total in cents: 0-5 from 0, …, 80-95 from 80 upwards; -1 when negative.

@@ -1,13 +1,16 @@
 #include "net/HttpManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
+#include "core/RestoreBounds.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -193,10 +196,12 @@ void HttpManager::SendRequest(const std::string& type, engine::WebFormFields dat
 }
 
 void HttpManager::Transmit(Request& request) {
-    request.handle = client_.PostForm(request.url, request.data,
-                                      [this, id = request.id](const engine::WebResponse& response) {
-                                          OnEnded(id, response);
-                                      });
+    // The form carries the device id and the session token: a redirect could hand them to another
+    // host or drop them to plain http, so none is followed.
+    request.handle = client_.PostForm(
+        request.url, request.data,
+        [this, id = request.id](const engine::WebResponse& response) { OnEnded(id, response); },
+        {.redirects = engine::WebRedirects::Refuse});
 }
 
 void HttpManager::OnEnded(std::uint64_t id, const engine::WebResponse& response) {
@@ -315,6 +320,19 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
             return;
         }
     }
+    if (const std::string refusal = core::RestoreRefusal(r.coins, r.cash); !refusal.empty()) {
+        Log::Error("ReqVersion: the restore is refused, nothing is restored: " + refusal);
+        return;
+    }
+    core::RestoreChange change;
+    change.coinsKnown = static_cast<bool>(coinsNow_);
+    if (coinsNow_) change.coinsBefore = coinsNow_();
+    change.coinsAfter = r.coins;
+    change.cashBefore = core::Utils::GetCash();
+    change.cashAfter = r.cash;
+    change.placeChanged = core::GameState::currentWorld != r.chapter ||
+                          core::GameState::currentSubWorld != r.subChapter ||
+                          core::GameState::currentLevel != r.level;
     core::Global::CurrentWorld = r.chapter;
     core::Global::CurrentSubWorld = r.subChapter;
     core::Global::CurrentLevel = r.level;
@@ -330,6 +348,7 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
     core::Prefs::Save();
     Log::Info(Cat("ReqVersion: restored chapter ", r.chapter, ", sub-chapter ", r.subChapter, ", level ", r.level,
                   ", ", r.coins, " coins, $", r.cash));
+    Toast(core::RestoreAnnouncement(change));
     onRestored.Raise(r);
 }
 
@@ -439,12 +458,76 @@ std::string HttpManager::CodeRefusal(int code) {
         case 6: return "You have already used a code";
         case 3: return "The game server does not know this player yet";
         case 9: return "Too many tries, please wait a moment";
+        case 15: return "Too many wrong codes: try again in an hour";
+        case 16: return "That player has had all the invites a day allows: try tomorrow";
         default: return "The game server could not check the code";
     }
 }
 
+std::string HttpManager::NewRequestId() {
+    static std::random_device source;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t bits = source();
+        for (int shift = 28; shift >= 0; shift -= 4) id += kHex[(bits >> shift) & 0xf];
+    }
+    return id;
+}
+
+namespace {
+
+bool IsRequestId(std::string_view text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string CollectKey(int cid) {
+    return Cat(keys::kPendingCollectPrefix, cid);
+}
+
+// The stored id of the action under `key`, or a fresh one, stored and flushed before it is sent.
+std::string RequestIdFor(std::string_view key) {
+    std::string rid = core::Prefs::GetString(key);
+    if (IsRequestId(rid)) return rid;
+    if (!rid.empty())
+        Log::Warning(Cat("HttpManager: the stored request id under '", key, "' is malformed; a new one"));
+    rid = HttpManager::NewRequestId();
+    core::Prefs::SetString(key, rid);
+    core::Prefs::Save();
+    return rid;
+}
+
+// The end of a code use or collect that has its answer. On success the id goes in the payment's
+// flush; when the owner is gone nobody pays, so the id stays and the next try is answered alike.
+void EndAction(const char* operation, const std::vector<std::string>& keysToForget, bool owned,
+               const engine::Ref<const engine::Object>& owner, bool ok,
+               const std::function<void()>& success) {
+    if (ok && owned && !owner) {
+        Log::Warning(Cat(operation, ": the answer came after its screen closed; kept for the next try"));
+        return;
+    }
+    for (const std::string& key : keysToForget) core::Prefs::DeleteKey(key);
+    if (ok && success) success();
+    core::Prefs::Save();
+}
+
+}  // namespace
+
+bool HttpManager::HasPendingCollect(int cid) {
+    return IsRequestId(core::Prefs::GetString(CollectKey(cid)));
+}
+
+std::optional<std::string> HttpManager::PendingCode() {
+    if (!IsRequestId(core::Prefs::GetString(keys::kPendingCodeRequest)) ||
+        !core::Prefs::HasKey(keys::kPendingCode)) {
+        return std::nullopt;
+    }
+    return core::Prefs::GetString(keys::kPendingCode);
+}
+
 void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner) {
-    successFunc = BindToOwner(owner, std::move(successFunc));
     if (!HasServer()) {
         Toast("No game server is set: codes cannot be checked");
         return;
@@ -457,39 +540,60 @@ void HttpManager::ReqUseInviteCode(std::string code, std::function<void()> succe
         Toast(CodeRefusal(5));
         return;
     }
+    // Another code is another action: it gets its own id.
+    if (core::Prefs::GetString(keys::kPendingCode) != code) {
+        core::Prefs::DeleteKey(keys::kPendingCodeRequest);
+        core::Prefs::SetString(keys::kPendingCode, code);
+    }
+    const std::string rid = RequestIdFor(keys::kPendingCodeRequest);
+    auto end = [owned = owner != nullptr, ref = engine::Ref<const engine::Object>(owner),
+                successFunc = std::move(successFunc)](bool ok) {
+        EndAction("ReqUseInviteCode", {std::string(keys::kPendingCodeRequest), std::string(keys::kPendingCode)},
+                  owned, ref, ok, successFunc);
+    };
     SendRequest(
-        "checkcode", UserFields({{"code", std::move(code)}}),
-        [this, successFunc](const std::string& body) {
+        "checkcode", UserFields({{"code", std::move(code)}, {"rid", rid}}),
+        [this, end](const std::string& body) {
             std::string error;
             const auto reply = ReadCodeReply(body, &error);
-            if (!reply) Log::Error("ReqUseInviteCode: the reply is unusable: " + error);
-            if (reply && reply->Ok()) {
-                if (successFunc) successFunc();
+            if (!reply) {
+                // Not an answer of the server's: the id stays for the next try.
+                Log::Error("ReqUseInviteCode: the reply is unusable: " + error);
+                Toast(CodeRefusal(-1));
                 return;
             }
-            if (reply) Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
-            Toast(reply ? CodeRefusal(reply->code) : CodeRefusal(-1));
+            end(reply->Ok());
+            if (reply->Ok()) return;
+            Log::Warning(Cat("ReqUseInviteCode: the server answered code ", reply->code));
+            Toast(CodeRefusal(reply->code));
         },
         [this] { Toast("The game server did not answer"); });
 }
 
 void HttpManager::ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner) {
-    successFunc = BindToOwner(owner, std::move(successFunc));
     if (!CheckUser("ReqGetReward")) {
         Toast("Receive Error!");
         return;
     }
+    const std::string key = CollectKey(cid);
+    const std::string rid = RequestIdFor(key);
+    auto end = [key, owned = owner != nullptr, ref = engine::Ref<const engine::Object>(owner),
+                successFunc = std::move(successFunc)](bool ok) {
+        EndAction("ReqGetReward", {key}, owned, ref, ok, successFunc);
+    };
     SendRequest(
-        "use", UserFields({{"cid", std::to_string(cid)}}),
-        [this, successFunc](const std::string& body) {
+        "use", UserFields({{"cid", std::to_string(cid)}, {"rid", rid}}),
+        [this, end](const std::string& body) {
             std::string error;
             const auto reply = ReadCodeReply(body, &error);
-            if (!reply) Log::Error("ReqGetReward: the reply is unusable: " + error);
-            if (reply && reply->Ok()) {
-                if (successFunc) successFunc();
+            if (!reply) {
+                Log::Error("ReqGetReward: the reply is unusable: " + error);
+                Toast("Receive Error!");
                 return;
             }
-            if (reply) Log::Warning(Cat("ReqGetReward: the server answered code ", reply->code));
+            end(reply->Ok());
+            if (reply->Ok()) return;
+            Log::Warning(Cat("ReqGetReward: the server answered code ", reply->code));
             Toast("Receive Error!");
         },
         [this] { Toast("Receive Error!"); });

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,19 @@ class HttpManager {
     void ReqFriendList(FriendListCallback callback, const engine::Object* owner = nullptr);
     // What the player is told when the server refuses an invite code with this reply code.
     static std::string CodeRefusal(int code);
+    // A code use and a collect are paid exactly once: each carries a request id ("rid"), stored
+    // before it is sent and sent again by every retry of the same action, also after a restart,
+    // so the server answers a repeat with its first answer. The id is forgotten in the flush of
+    // the payment (successFunc saves) or when any other answer arrives; a transport failure, or a
+    // success whose owner was destroyed before it arrived, keeps it for the next try.
     void ReqUseInviteCode(std::string code, std::function<void()> successFunc, const engine::Object* owner = nullptr);
     void ReqGetReward(int cid, std::function<void()> successFunc, const engine::Object* owner = nullptr);
+    // The collect of `cid` was sent and its answer never handled: collect it again (it is paid once).
+    static bool HasPendingCollect(int cid);
+    // The code whose use was sent and whose answer was never handled, if any.
+    static std::optional<std::string> PendingCode();
+    // 32 lower-case hexadecimal characters from the system's random source.
+    static std::string NewRequestId();
     // Kept for the callers of the protocol; there is nothing to update.
     void ReqUpdateUserData() {}
 
@@ -74,12 +86,16 @@ class HttpManager {
     std::function<void()> ReqComplete;
     // Texts to show as a toast ("Input Error!"); the platform layer listens. Also logged.
     engine::Event<const std::string&> onToast;
-    // After a restore ("open9") was applied to the position, cash and coins.
+    // After a restore ("open9") was applied to the position, cash and coins (and announced with a
+    // toast saying what changed). A restore with balances outside core::RestoreRefusal's ranges is
+    // refused whole, logged.
     engine::Event<const RestoreData&> onRestored;
 
     // Sets the coin balance of a restore (the wallet lives above this layer). Without one a restore
     // leaves the coins alone (logged).
     void SetCoinSetter(std::function<void(int32_t)> setCoins) { setCoins_ = std::move(setCoins); }
+    // The coin balance before a restore, for the announcement of what it changed.
+    void SetCoinGetter(std::function<int32_t()> coinsNow) { coinsNow_ = std::move(coinsNow); }
     // The "did" field; the engine's device identifier unless set (tests play several devices).
     void SetDeviceId(std::function<std::string()> deviceId) { deviceId_ = std::move(deviceId); }
 
@@ -118,6 +134,7 @@ class HttpManager {
     std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
     std::uint64_t nextId_ = 1;
     std::function<void(int32_t)> setCoins_;
+    std::function<int32_t()> coinsNow_;
     std::function<std::string()> deviceId_;
 };
 

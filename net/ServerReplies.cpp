@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "core/RemoteLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "engine/services/Json.h"
@@ -169,6 +170,10 @@ std::optional<ServerReply<VersionInfo>> ReadVersionReply(std::string_view body, 
         level.out = ToInt(level.text);
         if (!level.out) {
             Fail(error, engine::Cat("'", level.key, "' is not a whole number"));
+            return std::nullopt;
+        }
+        if (std::string why = core::LevelSwitchRefusal(level.key, *level.out); !why.empty()) {
+            Fail(error, std::move(why));
             return std::nullopt;
         }
     }

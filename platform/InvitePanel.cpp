@@ -63,6 +63,12 @@ void InviteListItem::UpdateData(const net::FriendEntry& data, std::function<void
     const bool collected = data.status != 0;
     if (Button* b = button.Get()) b->gameObject()->SetActive(!collected);
     if (Text* t = statusLab.Get()) t->gameObject()->SetActive(collected);
+    // Collected on the server while its answer was lost: asked again, the server repeats its
+    // first answer and the reward is paid here, once.
+    if (collected && net::HttpManager::HasPendingCollect(data.cid)) {
+        Log::Info(Cat("InvitePanel: the collect of ", data.cid, " had no answer; asking again"));
+        OnCollect();
+    }
 }
 
 void InviteListItem::OnCollect() {
@@ -106,6 +112,11 @@ void InvitePanel::Start() {
     if (const auto q = shown.find('?'); q != std::string::npos && q > 0) shown.insert(q, "\n");
     SetText(linkLael, shown);
     SetShown(inputPanel, !data.InviteCodeUsed && core::Utils::GetCash() <= InviteRewards::kCollectCashLimit);
+    // A code sent before whose answer never came is asked again: accepted, it is paid once.
+    if (const auto pending = net::HttpManager::PendingCode(); pending && data.UserId != 0) {
+        Log::Info("InvitePanel: a code use had no answer; asking again");
+        net::HttpManager::Instance().ReqUseInviteCode(*pending, [this] { OnCodeAccepted(); }, this);
+    }
     RequestFriendList();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/PlatformData.h"
 
+#include "core/RemoteLimits.h"
+
 namespace platform {
 
 ZC_JSON_FIELDS(PlatformData, Cash, Enable, VersionCode, RateLimitLevel, CashLimitLevel, CashDoubleLevel, ShareLink,
@@ -25,6 +27,23 @@ std::optional<PlatformData> PlatformData::Read(std::string_view text, std::strin
     data.ShareLink = std::move(defaultShareLink);
     if (!engine::Json::FromTree(*tree, data, &why)) {
         if (error) *error = why;
+        return std::nullopt;
+    }
+    // A level switch out of range would hide or force the cash features for every level.
+    const struct {
+        const char* name;
+        int value;
+    } switches[] = {{"RateLimitLevel", data.RateLimitLevel},
+                    {"CashLimitLevel", data.CashLimitLevel},
+                    {"CashDoubleLevel", data.CashDoubleLevel}};
+    for (const auto& level : switches) {
+        if (std::string refusal = core::LevelSwitchRefusal(level.name, level.value); !refusal.empty()) {
+            if (error) *error = std::move(refusal);
+            return std::nullopt;
+        }
+    }
+    if (data.VersionCode < 0) {
+        if (error) *error = engine::Cat("'VersionCode' is ", data.VersionCode, ", below 0");
         return std::nullopt;
     }
     return data;

@@ -204,10 +204,13 @@ engine::Routine PlatformManager::LoadPlatformConfig(PlatformManager* self, std::
     for (;;) {
         self->replied_ = false;
         // The reply lands in the manager, not in this frame: the routine may be stopped first.
-        self->request_ = engine::WebClient::Main().Get(url, [self](const engine::WebResponse& r) {
-            self->reply_ = r;
-            self->replied_ = true;
-        });
+        // The configuration decides cash and levels: it comes from the configured host or not at all.
+        self->request_ = engine::WebClient::Main().Get(url,
+                                                       [self](const engine::WebResponse& r) {
+                                                           self->reply_ = r;
+                                                           self->replied_ = true;
+                                                       },
+                                                       {.redirects = engine::WebRedirects::Refuse});
         co_await engine::WaitUntil([self] { return self->replied_; });
         const engine::WebResponse& reply = self->reply_;
         bool ok = reply.state == engine::WebState::Finished && reply.status >= 200 && reply.status < 300;

@@ -54,6 +54,12 @@ std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string* er
         if (error) *error = Cat("JSON nesting is deeper than the limit of ", limits.maxDepth);
         return std::nullopt;
     }
+    // The parser takes a NUL byte for the end of the text, so "123\0garbage" would read as 123. No
+    // JSON text holds a raw NUL (not even inside a string), so any is refused.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error) *error = Cat("JSON text has a NUL byte at offset ", nul);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {

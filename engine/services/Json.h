@@ -37,7 +37,8 @@ class Json {
   public:
     using Limits = JsonLimits;
 
-    // Parses into a value tree. Texts over the size or nesting limit are refused before parsing.
+    // Parses into a value tree. Texts over the size or nesting limit are refused before parsing;
+    // after the top value only white space may follow (a NUL byte anywhere is refused).
     // On failure returns nothing and, when error is given, a one-line reason.
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error = nullptr,
                                                const Limits& limits = {});

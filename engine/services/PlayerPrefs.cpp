@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -48,6 +51,26 @@ class Statement {
 
 using Values = std::map<std::string, Value, std::less<>>;
 
+// Which file a path names: a folder removed and made again, or a file put in place of ours, has
+// another identity than the file the connection holds open.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId IdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+// Beside the store while it holds rows: a store found empty or missing next to it was lost, not new.
+std::string MarkerPath(const std::string& dbPath) {
+    return dbPath + ".marker";
+}
+
 struct Store {
     std::mutex mutex;
     Values values;
@@ -57,6 +80,9 @@ struct Store {
 
     sqlite3* db = nullptr;
     std::string path;
+    FileId openedId;  // the file db was opened on
+    std::chrono::steady_clock::time_point lastIdentityCheck{};
+    bool markerWritten = false;
     Statement upsert, remove, removeAll, begin, commit, rollback;
 
     // While the store cannot be written: the file we mean to write, and why not (player wording).
@@ -67,7 +93,8 @@ struct Store {
     bool retryAllowed = false;
     int failedFlushes = 0;
     std::chrono::steady_clock::time_point lastAttempt{};
-    std::string notice;  // one-time news for the player
+    std::string notice;        // one-time news for the player
+    std::string noticeOnSave;  // news that holds once the next flush succeeds
 };
 
 Store& S() {
@@ -141,6 +168,7 @@ bool ReadRow(sqlite3_stmt* st, Values& out, bool keepFirst) {
     if (sqlite3_column_type(st, 0) == SQLITE_NULL) return false;
     std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
     if (keepFirst && out.find(key) != out.end()) return true;
+    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
     const int kind = sqlite3_column_int(st, 1);
     const int type = sqlite3_column_type(st, 2);
     if (kind == kInt && type == SQLITE_INTEGER) {
@@ -286,12 +314,14 @@ OpenResult OpenAndLoad(Store& s, const std::string& path, Values& loaded, Mode m
             return fail(rc, "synchronous");
         }
     }
-    const std::string check = QueryText(s.db, "PRAGMA quick_check", &rc);
-    if (rc != SQLITE_OK) return fail(rc, "quick_check");
+    // Not quick_check: it skips the key order of a table without rowid ("row not in PRIMARY KEY
+    // order"), and a store of a few thousand rows is checked whole in about a millisecond.
+    const std::string check = QueryText(s.db, "PRAGMA integrity_check", &rc);
+    if (rc != SQLITE_OK) return fail(rc, "integrity_check");
     if (check != "ok") {
         std::string oneLine = check;
         for (std::size_t at; (at = oneLine.find('\n')) != std::string::npos;) oneLine.replace(at, 1, "; ");
-        return fail(SQLITE_CORRUPT, "quick_check says '" + oneLine + "'");
+        return fail(SQLITE_CORRUPT, "integrity_check says '" + oneLine + "'");
     }
     Shape shape = TableShape(s.db, &rc);
     if (rc != SQLITE_OK) return fail(rc, "table info");
@@ -340,6 +370,8 @@ OpenResult OpenAndLoad(Store& s, const std::string& path, Values& loaded, Mode m
         if ((rc = entry.stmt->Prepare(s.db, entry.sql)) != SQLITE_OK) return fail(rc, "prepare");
     }
     s.path = path;
+    s.openedId = IdOf(path);
+    s.lastIdentityCheck = std::chrono::steady_clock::now();
     return r;
 }
 
@@ -385,12 +417,13 @@ std::string Timestamp() {
 // Moves the store and its WAL aside (the WAL keeps the name SQLite expects next to the copy, so
 // the copy opens with it); the shared-memory index is rebuilt by SQLite and can go. Returns the
 // new name, empty when the move failed.
-std::string MoveAside(const std::string& path) {
+std::string MoveAside(const std::string& path, const char* tag = "corrupt") {
     namespace fs = std::filesystem;
-    std::string aside = path + ".corrupt-" + Timestamp();
+    const std::string stem = Cat(path, ".", tag, "-");
+    std::string aside = stem + Timestamp();
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-        aside = path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+        aside = stem + Timestamp() + "-" + std::to_string(n);
     }
     if (fs::exists(path, ec) || fs::is_symlink(path, ec)) {
         fs::rename(path, aside, ec);
@@ -469,6 +502,83 @@ void SetUnwritable(Store& s, const std::string& path, const std::string& problem
 
 bool SaveLocked(Store& s);
 
+// After a flush: the marker is there exactly while the store holds rows.
+void KeepMarker(Store& s) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string marker = MarkerPath(s.path);
+    if (s.values.empty()) {
+        if (s.markerWritten || fs::exists(marker, ec)) {
+            fs::remove(marker, ec);
+            if (ec) Log::Warning(Cat("PlayerPrefs: cannot remove ", marker, ": ", ec.message()));
+        }
+        s.markerWritten = false;
+        return;
+    }
+    if (s.markerWritten) return;
+    if (!fs::exists(marker, ec)) {
+        std::FILE* f = std::fopen(marker.c_str(), "w");
+        const bool written = f && std::fputs("The save file beside this one holds progress.\n", f) >= 0;
+        if (f && std::fclose(f) != 0) Log::Warning(Cat("PlayerPrefs: cannot write ", marker));
+        if (!written) {
+            Log::Warning(Cat("PlayerPrefs: cannot write ", marker, ": ", std::strerror(errno),
+                             "; a store lost later may pass for a new one"));
+            return;
+        }
+    }
+    s.markerWritten = true;
+}
+
+// The file at the store's path is not the one the connection writes to (the folder was removed
+// or the file deleted or replaced): the folder is made again, a file found in our place is kept
+// aside, and everything in memory goes into a fresh store. False with the problem set when that
+// cannot be done; the retries then keep writing everything.
+bool RecoverVanished(Store& s) {
+    namespace fs = std::filesystem;
+    const std::string path = s.path;
+    std::error_code ec;
+    const bool replaced = fs::exists(path, ec);
+    Log::Error(
+        Cat("PlayerPrefs: ", path,
+            replaced ? " was replaced by another file" : " has gone (the file or its folder was removed)",
+            " while the game ran; everything held in memory is written to a fresh store"));
+    CloseDb(s);
+    s.rewriteAll = true;
+    s.markerWritten = false;
+    s.noticeOnSave =
+        "The save folder was removed or replaced while the game ran; it was made again and your "
+        "progress saved.";
+    if (replaced) {
+        const std::string aside = MoveAside(path, "replaced");
+        if (aside.empty()) {
+            SetUnwritable(s, path, "another file took the place of the save file", false);
+            return false;
+        }
+        Log::Error(Cat("PlayerPrefs: the file found in place of the store is kept as ", aside));
+    }
+    const auto parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        Log::Error(
+            Cat("PlayerPrefs: cannot make the save folder ", parent.string(), " again: ", ec.message()));
+        SetUnwritable(s, path, "the save folder was removed and cannot be made again", true);
+        return false;
+    }
+    Values ignored;
+    const OpenResult fresh = OpenAndLoad(s, path, ignored, Mode::ReadWrite);
+    if (fresh.rc != SQLITE_OK) {
+        Log::Error(Cat("PlayerPrefs: cannot create ", path, " again: ", fresh.error));
+        SetUnwritable(s, path, Describe(fresh.rc, fresh.sysErrno), true);
+        return false;
+    }
+    return true;
+}
+
+bool StillOurs(const Store& s) {
+    if (!s.openedId.known) return true;  // nothing to compare with
+    return IdOf(s.path) == s.openedId;
+}
+
 // A damaged store: its readable rows go into a fresh one, the damaged file is kept beside it.
 bool Salvage(Store& s, const std::string& path, const OpenResult& damage) {
     Values rows = SalvageRows(path);
@@ -497,6 +607,36 @@ bool Salvage(Store& s, const std::string& path, const OpenResult& damage) {
     return SaveLocked(s);
 }
 
+// The store opened empty, but the marker says it held progress: it was emptied or deleted behind
+// the game's back. That counts as damage: the empty file is kept aside and the player told.
+bool TakeLostStore(Store& s, const std::string& path, bool existed) {
+    Log::Error(Cat("PlayerPrefs: ", path, existed ? " is empty" : " is missing", " though it held progress (",
+                   MarkerPath(path), " says so); the game starts afresh"));
+    CloseDb(s);
+    if (existed) {
+        const std::string aside = MoveAside(path);
+        if (aside.empty()) {
+            SetUnwritable(s, path, "the save file is damaged and cannot be replaced", false);
+            return false;
+        }
+        Log::Error(Cat("PlayerPrefs: the empty store is kept as ", aside));
+    }
+    s.values.clear();
+    Values ignored;
+    const OpenResult fresh = OpenAndLoad(s, path, ignored, Mode::ReadWrite);
+    if (fresh.rc != SQLITE_OK) {
+        Log::Error(Cat("PlayerPrefs: cannot create ", path, ": ", fresh.error));
+        SetUnwritable(s, path, Describe(fresh.rc, fresh.sysErrno), true);
+        return false;
+    }
+    s.wantedPath = path;
+    KeepMarker(s);  // removes it: the fresh store is empty
+    s.notice = existed
+                   ? "Your saved progress was found empty and could not be recovered; the game starts afresh."
+                   : "Your saved progress is missing and could not be recovered; the game starts afresh.";
+    return true;
+}
+
 bool OpenLocked(Store& s, const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -504,11 +644,18 @@ bool OpenLocked(Store& s, const std::string& path) {
     if (!parent.empty()) fs::create_directories(parent, ec);
     const bool existed = fs::exists(path, ec) || fs::is_symlink(path, ec);
 
+    // Kept aside as found: opening would make the empty file a database.
+    if (existed && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec &&
+        fs::exists(MarkerPath(path), ec)) {
+        return TakeLostStore(s, path, true);
+    }
     Values loaded;
     const OpenResult r = OpenAndLoad(s, path, loaded, Mode::ReadWrite);
     if (r.rc == SQLITE_OK) {
+        if (loaded.empty() && fs::exists(MarkerPath(path), ec)) return TakeLostStore(s, path, existed);
         s.values = std::move(loaded);
         s.wantedPath = path;
+        KeepMarker(s);  // a store from before the marker gets one
         return true;
     }
     if (IsCorruption(r.rc)) return Salvage(s, path, r);
@@ -538,6 +685,9 @@ bool OpenLocked(Store& s, const std::string& path) {
 
 // Opens the wanted store again after a failure; the in-memory values stay the truth.
 bool Reopen(Store& s) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(s.wantedPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     Values onDisk;
     const OpenResult r = OpenAndLoad(s, s.wantedPath, onDisk, Mode::ReadWrite);
     if (r.rc == SQLITE_OK) return true;
@@ -577,6 +727,11 @@ bool SaveLocked(Store& s) {
             return false;
         }
     }
+    s.lastIdentityCheck = s.lastAttempt;
+    if (!StillOurs(s) && !RecoverVanished(s)) {
+        ++s.failedFlushes;
+        return false;
+    }
     int rc = Commit(s);
     if (rc != SQLITE_OK && IsCorruption(rc)) {
         const std::string path = s.path;
@@ -610,6 +765,8 @@ bool SaveLocked(Store& s) {
     s.dirty.clear();
     s.deleteAllPending = false;
     s.rewriteAll = false;
+    if (!s.noticeOnSave.empty()) s.notice = std::exchange(s.noticeOnSave, {});
+    KeepMarker(s);
     return true;
 }
 
@@ -636,6 +793,9 @@ const T* Find(Store& s, std::string_view key) {
 
 void ResetFile(Store& s) {
     s.path.clear();
+    s.openedId = {};
+    s.markerWritten = false;
+    s.noticeOnSave.clear();
     s.wantedPath.clear();
     s.problem.clear();
     s.retryAllowed = false;
@@ -749,7 +909,17 @@ void PlayerPrefs::RetryIfFailing() {
     constexpr auto kInterval = std::chrono::duration<double>(kRetrySeconds);
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.problem.empty() || std::chrono::steady_clock::now() - s.lastAttempt < kInterval) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (s.problem.empty()) {
+        // A removed or replaced folder is noticed even while nothing changes.
+        if (!s.db || now - s.lastIdentityCheck < kInterval) return;
+        s.lastIdentityCheck = now;
+        if (StillOurs(s)) return;
+        s.rewriteAll = true;
+        SaveLocked(s);
+        return;
+    }
+    if (now - s.lastAttempt < kInterval) return;
     SaveLocked(s);
 }
 

@@ -15,9 +15,11 @@ class PlayerPrefs {
   public:
     // Opens (creating it if needed) the store at dbPath and loads it, replacing the in-memory
     // values; an already open store is flushed and closed first.
-    // Only a store SQLite finds corrupt (or not a database) is replaced: every row that can still
-    // be read is carried into a fresh store, the damaged file is kept as
-    // "<dbPath>.corrupt-<timestamp>", and TakeNotice() tells the player once.
+    // Only a damaged store is replaced: one SQLite refuses or its integrity check faults, or one
+    // found empty (or missing) though the marker "<dbPath>.marker", kept beside it while it holds
+    // rows, says it held progress. Every row that can still be read is carried into a fresh store,
+    // the damaged file is kept as "<dbPath>.corrupt-<timestamp>", and TakeNotice() tells the player
+    // once.
     // Any other failure (disk full, read-only folder, cannot open, I/O error, locked) leaves the
     // file untouched: its values are loaded read-only when possible, Open returns false, the game
     // keeps running with SaveProblem() saying why, and later flushes retry the file.
@@ -42,9 +44,13 @@ class PlayerPrefs {
 
     // Flushes the changes since the last flush in one transaction; nothing changed costs nothing.
     // On failure the changes stay pending (a later Save retries) and false is returned; a store
-    // found corrupt here is moved aside and rebuilt from the values in memory.
+    // found corrupt here is moved aside and rebuilt from the values in memory. A store whose file
+    // is no longer the one at its path (the folder was removed, the file deleted or replaced) is
+    // written afresh with every value, the folder made again and a file found in its place kept
+    // as "<dbPath>.replaced-<timestamp>"; TakeNotice() says so once, SaveProblem() while it fails.
     static bool Save();
-    // Retries a failed flush, at most every kRetrySeconds; the frame loop calls it.
+    // Retries a failed flush, at most every kRetrySeconds; the frame loop calls it. While saving
+    // works, checks as often that the store's file is still at its path.
     static void RetryIfFailing();
     static constexpr double kRetrySeconds = 5.0;
 

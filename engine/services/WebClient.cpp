@@ -43,6 +43,7 @@ struct Transfer {
     std::size_t maxBody = 0;
     bool tooLarge = false;
     bool isFile = false;
+    WebRedirects redirects = WebRedirects::Follow;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::optional<WebResponse> result;  // set once the request has ended, delivered at Poll
 };
@@ -109,8 +110,17 @@ struct Client {
         WebResponse r;
         r.url = t.url;
         if (code == CURLE_OK) {
-            r.state = WebState::Finished;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+            const char* target = nullptr;
+            curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+            if (t.redirects == WebRedirects::Refuse && r.status >= 300 && r.status < 400 && target) {
+                r.state = WebState::Error;
+                r.error = Cat("the peer redirected (HTTP ", r.status, ") to '", Printable(target, 200),
+                              "'; this request follows no redirect");
+                Log::Error(Cat("WebClient: ", Printable(t.url, 200), ": ", r.error));
+                return r;
+            }
+            r.state = WebState::Finished;
             if (t.isFile && r.status == 0) r.status = 200;
             r.body = std::move(t.body);
             return r;
@@ -217,21 +227,24 @@ std::string WebClient::EncodeForm(const WebFormFields& fields) {
     return out;
 }
 
-WebRequestHandle WebClient::Get(std::string url, WebCallback callback) {
-    return Send(std::move(url), nullptr, std::move(callback));
+WebRequestHandle WebClient::Get(std::string url, WebCallback callback, WebRequestOptions options) {
+    return Send(std::move(url), nullptr, std::move(callback), options);
 }
 
-WebRequestHandle WebClient::PostForm(std::string url, const WebFormFields& fields, WebCallback callback) {
-    return Send(std::move(url), &fields, std::move(callback));
+WebRequestHandle WebClient::PostForm(std::string url, const WebFormFields& fields, WebCallback callback,
+                                     WebRequestOptions options) {
+    return Send(std::move(url), &fields, std::move(callback), options);
 }
 
-WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, WebCallback callback) {
+WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, WebCallback callback,
+                                 WebRequestOptions options) {
     Client& c = *client_;
     auto t = std::make_unique<Transfer>();
     t->id = c.nextId++;
     t->url = std::move(url);
     t->callback = std::move(callback);
     t->maxBody = c.settings.maxBodySize;
+    t->redirects = options.redirects;
     const std::uint64_t id = t->id;
 
     const std::string scheme = web_detail::LowerScheme(t->url);
@@ -260,8 +273,10 @@ WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, Web
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.maxRedirects > 0 ? 1L : 0L);
+    // Once on https, a redirect may not drop to plain http.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    const bool follow = options.redirects == WebRedirects::Follow && s.maxRedirects > 0;
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

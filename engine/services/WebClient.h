@@ -30,6 +30,20 @@ struct WebResponse {
 };
 
 using WebCallback = std::function<void(const WebResponse&)>;
+
+// What a request does with a redirect reply (3xx with a Location).
+enum class WebRedirects {
+    // Followed up to WebSettings::maxRedirects times, to http(s) only, and never from https to http.
+    Follow,
+    // Not followed: the request ends as an Error naming the target, logged. For peers that are
+    // given a device id or a session token, which must reach no other host, port or scheme.
+    Refuse,
+};
+
+// Per-request choices, honoured by every web client implementation.
+struct WebRequestOptions {
+    WebRedirects redirects = WebRedirects::Follow;
+};
 using WebFormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct WebSettings {
@@ -89,9 +103,10 @@ class WebClient {
     // The process-wide client the game uses; the app polls it every frame.
     static WebClient& Main();
 
-    WebRequestHandle Get(std::string url, WebCallback callback);
+    WebRequestHandle Get(std::string url, WebCallback callback, WebRequestOptions options = {});
     // Fields are sent URL-encoded in the given order (application/x-www-form-urlencoded).
-    WebRequestHandle PostForm(std::string url, const WebFormFields& fields, WebCallback callback);
+    WebRequestHandle PostForm(std::string url, const WebFormFields& fields, WebCallback callback,
+                              WebRequestOptions options = {});
 
     void Poll();
     // Requests whose callback has not run yet.
@@ -105,7 +120,8 @@ class WebClient {
     static std::string EncodeForm(const WebFormFields& fields);
 
   private:
-    WebRequestHandle Send(std::string url, const WebFormFields* form, WebCallback callback);
+    WebRequestHandle Send(std::string url, const WebFormFields* form, WebCallback callback,
+                          WebRequestOptions options);
     std::shared_ptr<web_detail::Client> client_;
 };
 

@@ -139,7 +139,7 @@ TEST_F(CashFixture, RemoteBandListTakesOnlyElevenEntries) {
     using nlohmann::json;
     auto list = [](size_t n) {
         json a = json::array();
-        for (size_t i = 0; i < n; ++i) a.push_back({{"min", 1.0 + double(i)}, {"max", "2.5"}});
+        for (size_t i = 0; i < n; ++i) a.push_back({{"min", 0.5 + 0.5 * double(i)}, {"max", "2.5"}});
         return a;
     };
     const auto builtIn = Global::CashProbabilityDict();
@@ -155,7 +155,8 @@ TEST_F(CashFixture, RemoteBandListTakesOnlyElevenEntries) {
     EXPECT_TRUE(Global::UpdateCashProbability(eleven));
     for (size_t i = 0; i < 11; ++i) {
         const std::string name(Global::kCashBandNames[i]);
-        const CashProbability want = i == 3 ? builtIn.at(name) : CashProbability(1.0f + float(i), 2.5f);
+        const CashProbability want =
+            i == 3 ? builtIn.at(name) : CashProbability(0.5f + 0.5f * float(i), 2.5f);
         EXPECT_EQ(Global::CashProbabilityDict().at(name), want) << name;
     }
 
@@ -169,13 +170,15 @@ TEST_F(CashFixture, RemoteBandListTakesOnlyElevenEntries) {
     EXPECT_EQ(Global::AddCashFor(0, real), 0.5);
 }
 
-TEST_F(CashFixture, AMalformedElementStopsTheUpdateThere) {
+TEST_F(CashFixture, AMalformedOrOutOfRangeElementRefusesTheWholeList) {
     using nlohmann::json;
     const json bad[] = {
         {{"min", "abc"}, {"max", 1}}, {{"max", 1}},          {{"min", 1}, {"max", nullptr}},
         {{"min", "nan"}, {"max", 1}}, {{"min", "inf"}, {"max", 1}}, {{"min", -0.5}, {"max", 1}},
         {{"min", true}, {"max", 1}},  json(5),               json::array({1, 2}),
         {{"min", "1.5x"}, {"max", 1}},
+        {{"min", 0.1}, {"max", 1e30}},
+        {{"min", "10.01"}, {"max", 1}},
     };
     for (const json& element : bad) {
         Global::InitCashProbability();
@@ -188,7 +191,7 @@ TEST_F(CashFixture, AMalformedElementStopsTheUpdateThere) {
         EXPECT_NE(error.find("35-45"), std::string::npos) << error;
         for (size_t i = 0; i < 11; ++i) {
             const std::string name(Global::kCashBandNames[i]);
-            EXPECT_EQ(Global::CashProbabilityDict().at(name), i < 4 ? CashProbability(0.02f, 0.04f) : builtIn.at(name))
+            EXPECT_EQ(Global::CashProbabilityDict().at(name), builtIn.at(name))
                 << name << " after " << element.dump();
         }
     }

@@ -20,9 +20,11 @@ class FakeGameServer {
     struct Step {
         bool drop = false;
         std::string body;
+        int redirectStatus = 0;  // with the body as the Location
     };
     static Step Drop() { return {true, {}}; }
     static Step Reply(std::string body) { return {false, std::move(body)}; }
+    static Step Redirect(int status, std::string location) { return {false, std::move(location), status}; }
 
     struct Seen {
         std::string endpoint;                                  // "proinfo", "friend", ...
@@ -57,6 +59,8 @@ class FakeGameServer {
             if (!found) {
                 res.status = 404;
                 res.set_content("no script for " + endpoint, "text/plain");
+            } else if (step.redirectStatus != 0) {
+                res.set_redirect(step.body, step.redirectStatus);
             } else if (step.drop) {
                 // Headers promise a body that never comes.
                 res.set_content_provider(100, "application/json",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -296,6 +297,136 @@ TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
         EXPECT_DOUBLE_EQ(core::Utils::GetCash(), c.restored ? 7.0 : 0.0);
         EXPECT_EQ(coins_, c.restored ? std::optional<int32_t>(500) : std::nullopt);
     }
+}
+
+TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneSaysWhatChanged) {
+    manager_.SetCoinGetter([] { return int32_t{4321}; });
+    struct Case {
+        const char* open9;
+        const char* toast;  // nullptr: refused, nothing applied or shown
+    } const cases[] = {
+        {"123|0|0|0|2147483647|7", nullptr},
+        {"123|0|0|0|500|2147483647", nullptr},
+        {"123|0|0|0|1000001|0", nullptr},
+        {"123|0|0|0|500|97", nullptr},
+        {"123|0|0|0|0|0", "Progress restored from the server: coins 4321 -> 0."},
+        {"123|0|0|1|1000000|96",
+         "Progress restored from the server: coins 4321 -> 1000000, cash $ 0.00 -> $ 96.00, level position "
+         "changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open9);
+        engine::PlayerPrefs::DeleteAll();
+        core::Prefs::SetInt(keys::kUserId, 123);
+        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
+        coins_.reset();
+        toasts_.clear();
+        completes_ = 0;
+        server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore(c.open9))});
+        server_.Script("userinfo", {FakeGameServer::Reply(R"({"code":5})")});
+        manager_.ReqVersion();
+        PollUntil([this] { return completes_ > 0; });
+        if (c.toast) {
+            EXPECT_EQ(toasts_, std::vector<std::string>{c.toast});
+            EXPECT_TRUE(coins_);
+        } else {
+            EXPECT_TRUE(toasts_.empty());
+            EXPECT_FALSE(coins_);
+            EXPECT_DOUBLE_EQ(core::Utils::GetCash(), 0.0);
+        }
+    }
+}
+
+TEST_F(HttpManagerTest, ARedirectIsAFailureAndTheDeviceIdGoesNowhereElse) {
+    FakeGameServer elsewhere;
+    elsewhere.Always("userinfo", FakeGameServer::Reply(kUser));
+    for (const int status : {301, 302, 307, 308}) {
+        SCOPED_TRACE(status);
+        server_.Always("userinfo",
+                       FakeGameServer::Redirect(status, elsewhere.BaseUrl() + "/v2/api/userinfo"));
+        completes_ = 0;
+        manager_.ReqUserData();
+        PollUntil([this] { return completes_ > 0; });
+        EXPECT_EQ(data_.UserId, 0);
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+bool IsRequestId(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Every try of one collect carries one request id, kept until an answer is handled, also across a
+// restart (the id lives in the stored settings) and when the screen that asked has gone.
+TEST_F(HttpManagerTest, ACollectCarriesOneRequestIdUntilItsAnswerIsHandled) {
+    LogIn();
+    int paid = 0;
+    server_.Script("use", std::vector<FakeGameServer::Step>(4, FakeGameServer::Drop()));
+    manager_.ReqGetReward(5, [&] { ++paid; });
+    PollUntilIdle();
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(HttpManager::HasPendingCollect(5));
+    EXPECT_FALSE(HttpManager::HasPendingCollect(6));
+
+    {  // a restart: a new client over the same stored settings
+        HttpManager restarted(client_, data_);
+        ASSERT_TRUE(restarted.SetServerAddress(server_.BaseUrl()));
+        engine::GameObject* panel = engine::World::Get().CreateObject("panel");
+        server_.Script("use", {FakeGameServer::Drop(), FakeGameServer::Reply(R"({"code":0})")});
+        restarted.ReqGetReward(5, [&] { ++paid; }, panel);
+        engine::World::Get().Clear();  // the answer comes after the screen closed
+        PollUntil([&] { return restarted.InFlight() == 0; });
+        EXPECT_EQ(paid, 0);
+        EXPECT_TRUE(HttpManager::HasPendingCollect(5));
+    }
+    server_.Script("use", {FakeGameServer::Reply(R"({"code":0})")});
+    manager_.ReqGetReward(5, [&] { ++paid; });
+    PollUntilIdle();
+    EXPECT_EQ(paid, 1);
+    EXPECT_FALSE(HttpManager::HasPendingCollect(5));
+
+    server_.Script("use", {FakeGameServer::Reply(R"({"code":8})")});
+    manager_.ReqGetReward(6, [&] { ++paid; });
+    PollUntilIdle();
+    EXPECT_FALSE(HttpManager::HasPendingCollect(6)) << "any answer ends the action";
+
+    std::vector<std::string> rids;
+    for (const auto& seen : server_.Requests()) {
+        if (seen.endpoint == "use") rids.push_back(seen.Field("rid"));
+    }
+    ASSERT_EQ(rids.size(), 8u);
+    EXPECT_TRUE(IsRequestId(rids[0])) << rids[0];
+    // cid 5: four tries, then two after the restart, then the one that is paid.
+    EXPECT_EQ(std::count(rids.begin(), rids.end(), rids[0]), 7);
+    EXPECT_NE(rids[7], rids[0]);
+    EXPECT_TRUE(IsRequestId(rids[7]));
+}
+
+TEST_F(HttpManagerTest, ACodeUseKeepsItsRequestIdAndAnotherCodeGetsItsOwn) {
+    LogIn();
+    int accepted = 0;
+    server_.Script("checkcode", std::vector<FakeGameServer::Step>(4, FakeGameServer::Drop()));
+    manager_.ReqUseInviteCode("ABCD2345", [&] { ++accepted; });
+    PollUntilIdle();
+    EXPECT_EQ(HttpManager::PendingCode(), "ABCD2345");
+
+    server_.Script("checkcode", {FakeGameServer::Reply(R"({"code":0})")});
+    manager_.ReqUseInviteCode("ABCD2345", [&] { ++accepted; });
+    PollUntilIdle();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(HttpManager::PendingCode(), std::nullopt);
+
+    server_.Script("checkcode", {FakeGameServer::Reply(R"({"code":4})")});
+    manager_.ReqUseInviteCode("WXYZ6789", [&] { ++accepted; });
+    PollUntilIdle();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(HttpManager::PendingCode(), std::nullopt);
+
+    const auto seen = server_.Requests();
+    ASSERT_EQ(seen.size(), 6u);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(seen[i].Field("rid"), seen[0].Field("rid")) << i;
+    EXPECT_NE(seen[5].Field("rid"), seen[0].Field("rid"));
+    EXPECT_EQ(seen[5].Field("code"), "WXYZ6789");
 }
 
 TEST_F(HttpManagerTest, CallbacksOfADestroyedOwnerAreSkipped) {

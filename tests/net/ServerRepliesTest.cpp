@@ -84,6 +84,8 @@ TEST(ServerRepliesTest, VersionKeysMissingOrUnusableFailTheReply) {
         R"({"code":0,"open":1,"open1":"1","open2":"30","open3":"1","open4":null,"open9":"0"})",
         R"({"code":0,"open":1,"open1":"1","open2":"30","open3":"1","open4":"1"})",
         R"({"code":0,"open":1,"open1":"1","open2":"30","open3":"1","open4":"1","open9":"1|2|3"})",
+        R"({"code":0,"open":1,"open1":"-5","open2":"30","open3":"1","open4":"1","open9":"0"})",
+        R"({"code":0,"open":1,"open1":"1","open2":2147483647,"open3":"1","open4":"1","open9":"0"})",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);

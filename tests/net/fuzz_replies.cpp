@@ -42,6 +42,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     const auto code = net::ReadCodeReply(text, &error);
     CheckReader(code, error, "the code reader reports exactly its failures");
     const bool envelope = code.has_value();
+    Check(!envelope || text.find('\0') == std::string_view::npos, "a reply holding a NUL byte is refused");
 
     error.clear();
     const auto version = net::ReadVersionReply(text, &error);
@@ -90,7 +91,7 @@ std::string Mutate(const std::vector<std::string>& corpus, std::mt19937& random)
         "{", "}", "[", "]", ",", ":", "\"", "|", "null", "true", "false", "-1", "0", "0.5", "1e999",
         "2147483648", "-2147483649", "18446744073709551616", "\"\"", "\"0\"", "\" 12 \"", "\"1|2|3|4|5|6\"",
         "\"code\":", "\"info\":{", "\"userId\":", "\"friends\":[", "\"count\":", "\"cid\":", "\"status\":",
-        "\"username\":", "\"open9\":", "\"open3\":", "\"token\":", "\xff", "\\u0000"};
+        "\"username\":", "\"open9\":", "\"open3\":", "\"token\":", "\xff", "\\u0000", std::string(1, '\0')};
     std::string s = corpus.empty() ? std::string() : corpus[random() % corpus.size()];
     const int steps = 1 + static_cast<int>(random() % 5);
     for (int i = 0; i < steps; ++i) {

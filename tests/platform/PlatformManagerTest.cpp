@@ -190,6 +190,29 @@ TEST_F(PlatformTest, PlatformDataReaderTakesMembersByNameAndRefusesWrongTypes) {
     }
 }
 
+TEST_F(PlatformTest, PlatformDataReaderRefusesLevelSwitchesOutOfRangeNamingThem) {
+    struct Case {
+        const char* text;
+        const char* named;  // nullptr: accepted
+    } const cases[] = {
+        {R"({"RateLimitLevel": -5})", "RateLimitLevel"},
+        {R"({"CashLimitLevel": -2147483648})", "CashLimitLevel"},
+        {R"({"CashDoubleLevel": 2147483647})", "CashDoubleLevel"},
+        {R"({"CashDoubleLevel": 250001})", "CashDoubleLevel"},
+        {R"({"VersionCode": -1})", "VersionCode"},
+        {R"({"RateLimitLevel": 0, "CashLimitLevel": 250000, "CashDoubleLevel": 1})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto data = PlatformData::Read(c.text, &error);
+        EXPECT_EQ(data.has_value(), c.named == nullptr);
+        if (c.named) {
+            EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(PlatformTest, PlatformDataReaderSurvivesMangledConfigurations) {
     const std::string seed = R"({"Cash":true,"Enable":true,"VersionCode":1,"RateLimitLevel":5,)"
                              R"("CashLimitLevel":50,"CashDoubleLevel":0,"ShareLink":"https://x/?id=y",)"

@@ -103,6 +103,12 @@ TEST(JsonTest, ParseRefusesBadTextOverSizeAndOverDepth) {
     EXPECT_NE(error.find("parse error"), std::string::npos) << error;
     EXPECT_FALSE(Json::Parse("\"\xff\"", &error));
     EXPECT_FALSE(Json::Parse("", &error));
+    using namespace std::string_literals;
+    for (const std::string& trailing :
+         {"123\0"s, "[1]\0garbage]]]"s, "{\"a\":1}\0\xff"s, "\0{}"s, "\"a\0b\""s, "[1] x"s}) {
+        EXPECT_FALSE(Json::Parse(trailing, &error)) << testing::PrintToString(trailing);
+    }
+    EXPECT_TRUE(Json::Parse(" [1] \n\t\r ", &error)) << error;
 
     EXPECT_FALSE(Json::Parse(R"({"a": "0123456789"})", &error, {.maxBytes = 10}));
     EXPECT_NE(error.find("limit of 10"), std::string::npos) << error;

@@ -211,6 +211,45 @@ void FlipTwoBytes(const fs::path& db) {
     }
 }
 
+// Rewrites the table's declaration behind SQLite's back, as a damaged schema page would.
+void Redeclare(const fs::path& db, const char* sql, const char* thenRun = nullptr) {
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+    const std::string update = std::string("PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='") +
+                               sql + "' WHERE name='prefs'; PRAGMA writable_schema=OFF;";
+    EXPECT_EQ(sqlite3_exec(conn, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+    if (!thenRun) return;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(conn, thenRun, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+}
+
+void KeysOutOfOrder(const fs::path& db) {
+    // The rows stay in ascending order while the table now says descending: "row not in PRIMARY
+    // KEY order", which SQLite's quick check does not see.
+    FillStore(db);
+    Redeclare(db,
+              "CREATE TABLE prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value, PRIMARY KEY(key DESC)) "
+              "WITHOUT ROWID");
+}
+
+void NullKind(const fs::path& db) {
+    // "NULL value in prefs.kind": the NOT NULL is lifted, one row loses its kind, the NOT NULL returns.
+    FillStore(db);
+    Redeclare(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER, value) WITHOUT ROWID",
+              "UPDATE prefs SET kind = NULL WHERE key = 'key7'");
+    Redeclare(
+        db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+}
+
+void ZeroBytes(const fs::path& db) {
+    // A store that held progress, truncated: SQLite alone would open it as a new, empty one.
+    FillStore(db);
+    fs::resize_file(db, 0);
+}
+
 class PlayerPrefsDamageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(PlayerPrefsDamageTest, ReadableRowsAreCarriedIntoAFreshStoreAndThePlayerIsToldOnce) {
@@ -257,8 +296,107 @@ TEST_P(PlayerPrefsDamageTest, ReadableRowsAreCarriedIntoAFreshStoreAndThePlayerI
 INSTANTIATE_TEST_SUITE_P(Damages, PlayerPrefsDamageTest,
                          ::testing::Values(Damage{"Garbage", &WriteGarbage, false},
                                            Damage{"Pages", &DamagePages, true},
-                                           Damage{"TwoFlippedBytes", &FlipTwoBytes, true}),
+                                           Damage{"TwoFlippedBytes", &FlipTwoBytes, true},
+                                           Damage{"KeysOutOfOrder", &KeysOutOfOrder, true},
+                                           Damage{"NullKind", &NullKind, true},
+                                           Damage{"ZeroBytes", &ZeroBytes, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, AMissingStoreThatHeldProgressIsToldAndAnEmptiedOneByTheGameIsNot) {
+    FillStore(db_);
+    fs::remove(db_);
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_NE(PlayerPrefs::TakeNotice().find("missing"), std::string::npos);
+    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+
+    // Emptied by the game itself (a reset): a new game, nothing to tell.
+    PlayerPrefs::SetInt("coins", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
+    PlayerPrefs::Close();
+    fs::remove(db_);
+    ASSERT_TRUE(PlayerPrefs::Open(db_.string()));
+    EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
+}
+
+// Faults that take the store's file away while it is open.
+struct Vanishing {
+    const char* name;
+    void (*apply)(const fs::path& folder, const fs::path& db);
+    bool keptAside;  // a file found in the store's place is kept as "settings.db.replaced-…"
+};
+
+const Vanishing kVanishings[] = {
+    {"FolderRemoved", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }, false},
+    {"FileDeleted",
+     [](const fs::path&, const fs::path& db) {
+         for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+     },
+     false},
+    {"FileReplaced",
+     [](const fs::path&, const fs::path& db) {
+         for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+         std::ofstream(db, std::ios::binary) << "a file of somebody else's";
+     },
+     true},
+};
+
+TEST_F(PlayerPrefsTest, AStoreWhoseFileVanishesWritesEverythingAfreshAndTellsOnce) {
+    for (const Vanishing& v : kVanishings) {
+        SCOPED_TRACE(v.name);
+        const fs::path folder = dir_ / v.name;
+        const fs::path db = folder / "settings.db";
+        ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+        PlayerPrefs::SetString("name", "kept");
+        PlayerPrefs::SetInt("coins", 5);
+        ASSERT_TRUE(PlayerPrefs::Save());
+
+        v.apply(folder, db);
+        const int errors = Log::Count(LogLevel::Error);
+        PlayerPrefs::SetInt("coins", 6);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_GT(Log::Count(LogLevel::Error), errors);
+        EXPECT_EQ(StoredText(db, "coins"), "6");
+        EXPECT_EQ(StoredText(db, "name"), "kept");  // unchanged since the fault, written again
+        EXPECT_TRUE(fs::exists(folder / "settings.db.marker"));
+        EXPECT_NE(PlayerPrefs::TakeNotice(), "");
+        EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
+        bool aside = false;
+        for (const auto& entry : fs::directory_iterator(folder))
+            aside |= entry.path().filename().string().rfind("settings.db.replaced-", 0) == 0;
+        EXPECT_EQ(aside, v.keptAside);
+
+        PlayerPrefs::SetInt("coins", 7);  // the fresh store is the one written from now on
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(StoredText(db, "coins"), "7");
+        EXPECT_EQ(PlayerPrefs::TakeNotice(), "");
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, AFolderThatCannotBeMadeAgainShowsTheProblemUntilItCan) {
+    const fs::path folder = dir_ / "data";
+    const fs::path db = folder / "settings.db";
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    PlayerPrefs::SetInt("coins", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::remove_all(folder);
+    std::ofstream(folder) << "a file where the folder was";
+
+    PlayerPrefs::SetInt("coins", 6);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_NE(PlayerPrefs::SaveProblem(), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 6);
+
+    fs::remove(folder);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), "");
+    EXPECT_EQ(StoredText(db, "coins"), "6");
+    EXPECT_NE(PlayerPrefs::TakeNotice(), "");
+}
 
 TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedIsLeftAlone) {
     // Not a sign of damage: nothing may be moved or replaced, and the game still runs.

@@ -23,9 +23,16 @@ using namespace std::chrono_literals;
 class TestServer {
   public:
     TestServer() {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
+            ++hellos_;
             res.set_content("hello", "text/plain");
         });
+        // "/redirect/307?to=URL": that status, pointing at URL.
+        const auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"), std::stoi(req.matches[1]));
+        };
+        server_.Get(R"(/redirect/(\d+))", redirect);
+        server_.Post(R"(/redirect/(\d+))", redirect);
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -81,8 +88,11 @@ class TestServer {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
+    int Hellos() const { return hellos_; }
+
   private:
     httplib::Server server_;
+    std::atomic<int> hellos_{0};
     std::atomic<bool> stopping_{false};
     int port_ = 0;
     std::thread thread_;
@@ -221,6 +231,44 @@ TEST_F(WebClientTest, FailuresEndAsErrorsWithAMessage) {
     });
     ASSERT_TRUE(post);
     EXPECT_EQ(post->state, WebState::Error);
+}
+
+TEST_F(WebClientTest, ARequestThatRefusesRedirectsEndsInAnErrorAndNeverReachesTheTarget) {
+    TestServer elsewhere;
+    const std::string sameHost = server_.Url("/hello");
+    const std::string otherPort = elsewhere.Url("/hello");
+    struct Case {
+        int status;
+        std::string target;
+        bool post;
+    } const cases[] = {{302, otherPort, false},
+                       {307, otherPort, true},
+                       {301, sameHost, false},
+                       {302, sameHost, true},
+                       {308, otherPort, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " to " + c.target + (c.post ? " (POST)" : ""));
+        const std::string url = server_.Url("/redirect/" + std::to_string(c.status) +
+                                            "?to=" + httplib::detail::encode_query_param(c.target));
+        const WebRequestOptions refuse{.redirects = WebRedirects::Refuse};
+        const auto r = Send(client_, [&](WebCallback cb) {
+            return c.post ? client_.PostForm(url, {{"did", "device"}}, cb, refuse)
+                          : client_.Get(url, cb, refuse);
+        });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->state, WebState::Error);
+        EXPECT_NE(r->error.find(c.target), std::string::npos) << r->error;
+    }
+    EXPECT_EQ(elsewhere.Hellos(), 0);
+    EXPECT_EQ(server_.Hellos(), 0);
+
+    // Without the option a redirect is still followed.
+    const auto followed =
+        RunGet(client_, server_.Url("/redirect/302?to=" + httplib::detail::encode_query_param(otherPort)));
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->state, WebState::Finished);
+    EXPECT_EQ(followed->body, "hello");
+    EXPECT_EQ(elsewhere.Hellos(), 1);
 }
 
 TEST_F(WebClientTest, LocalFileIsAValidSource) {

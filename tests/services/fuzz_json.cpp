@@ -59,6 +59,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         Check(!error.empty(), "a failed parse gives a reason");
         return;
     }
+    Check(text.find('\0') == std::string_view::npos, "a text holding a NUL byte never parses");
     // What parses serialises and parses back to the same tree, within the same limits.
     const std::string dumped = tree->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto again = engine::Json::Parse(dumped, &error, {.maxBytes = 1 << 20, .maxDepth = 16});
@@ -102,6 +103,7 @@ std::string Mutate(const std::vector<std::string>& corpus, std::mt19937& random)
                                           "18446744073709551616",
                                           "-9223372036854775809",
                                           "\xff",
+                                          std::string(1, '\0'),
                                           "\xc3\xa9",
                                           "\"code\":",
                                           "\"friends\":[",
