@@ -14,7 +14,6 @@
 #include "progress/LoadingController.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
 #include "core/Utils.h"
@@ -64,9 +63,7 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
         state.SkipWithError("no 12-answer level");
         return;
     }
-    core::GameState::currentWorld = w;
-    core::GameState::currentSubWorld = s;
-    core::GameState::currentLevel = l;
+    services.Play().SetPlayed({w, s, l});
     GameDriver driver(std::to_string(content::kGameSceneIndex));
     driver.Step(30);  // letters placed, intro tweens over
     core::PanObject* pan = core::PanObject::instance;

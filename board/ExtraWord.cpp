@@ -6,7 +6,6 @@
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
 #include "core/ExtraReward.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
@@ -45,9 +44,10 @@ void ExtraWord::OnDestroy() {
 }
 
 void ExtraWord::Start() {
-    world = GameState::currentWorld;
-    subWorld = GameState::currentSubWorld;
-    level = GameState::currentLevel;
+    const LevelPosition played = play ? play->Played() : LevelPosition{};
+    world = played.world;
+    subWorld = played.subWorld;
+    level = played.level;
     extraWords = Prefs::GetExtraWords(world, subWorld, level);
     // An empty stored list reads as one empty word; keeping it would store a leading "|".
     std::erase(extraWords, std::string());

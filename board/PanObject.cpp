@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/DrawLine.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/WheelMath.h"
 #include "board/Zentrix_TextPreview.h"
@@ -96,10 +95,10 @@ void PanObject::ClearLetters() {
     letterTexts.clear();
 }
 
-void PanObject::Load(const GameLevel& lvl) {
-    world = GameState::currentWorld;
-    subWorld = GameState::currentSubWorld;
-    level = GameState::currentLevel;
+void PanObject::Load(const GameLevel& lvl, LevelPosition played) {
+    world = played.world;
+    subWorld = played.subWorld;
+    level = played.level;
     gameLevel = lvl;
     letters32_ = DecodeUtf8(std::string(engine::text::Trim(lvl.word)));
     numLetters = static_cast<int>(letters32_.size());

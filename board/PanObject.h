@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/Progression.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -67,7 +68,8 @@ public:
 
     // Lays out the level's letters (replacing any from an earlier load); they reach their slots on
     // the next frame.
-    void Load(const GameLevel& level);
+    // `played` keys the stored letter order.
+    void Load(const GameLevel& level, LevelPosition played = {});
     void GetPanWord();
     // A different order than the current one (same order below two letters).
     void GetShuffeWord();

@@ -5,7 +5,6 @@
 
 #include "core/BoardLayout.h"
 #include "core/Const.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -15,7 +14,6 @@
 #include "board/Zentrix_LineWord.h"
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -90,7 +88,7 @@ void WordRegion::Load(const GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
-    const std::string savedFor = Prefs::IsLastLevel() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
+    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
     if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
         engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
                                          "); starting clean"));
@@ -206,7 +204,7 @@ void WordRegion::CheckGameComplete() {
 }
 
 void WordRegion::SaveLevelProgress() {
-    if (!Prefs::IsLastLevel()) return;
+    if (!Services().Play().IsFurthest()) return;
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
     for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
@@ -215,12 +213,12 @@ void WordRegion::SaveLevelProgress() {
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
-    if (!Prefs::IsLastLevel()) return {};
+    if (!Services().Play().IsFurthest()) return {};
     return Prefs::LevelProgress();
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (!Prefs::IsLastLevel()) return;
+    if (!Services().Play().IsFurthest()) return;
     Prefs::DeleteKey(PrefKeys::kLevelProgress);
     Prefs::DeleteKey(PrefKeys::kLevelProgressAnswers);
 }
@@ -239,12 +237,19 @@ bool WordRegion::RevealHint() {
     return false;
 }
 
+namespace {
+void CountHint(const PlayState& play) {
+    const LevelPosition p = play.Played();
+    Prefs::AddToNumHint(p.world, p.subWorld, p.level);
+}
+}  // namespace
+
 void WordRegion::HintClick() {
-    if (economy::MoneyManager::GetBalance() >= Const::HINT_COST) {
+    if (Services().Play().Coins() >= Const::HINT_COST) {
         if (RevealHint()) {
-            economy::MoneyManager::DebitBalance(Const::HINT_COST);
+            Services().Play().DebitCoins(Const::HINT_COST);
             CheckGameComplete();
-            Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+            CountHint(Services().Play());
         }
     } else {
         Services().Analytics().LogEvent("Video_FreeHint");
@@ -257,9 +262,9 @@ void WordRegion::HintClick() {
 void WordRegion::HintHandler() {
     if (!RevealHint()) return;
     // Normally refused: the video pays for this hint.
-    economy::MoneyManager::DebitBalance(Const::HINT_COST);
+    Services().Play().DebitCoins(Const::HINT_COST);
     CheckGameComplete();
-    Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+    CountHint(Services().Play());
 }
 
 }  // namespace core

@@ -18,7 +18,6 @@
 #include "board/ExtraWord.h"
 #include "content/DialogBuild.h"
 #include "board/GameManager.h"
-#include "core/GameState.h"
 #include "core/Progression.h"
 #include "core/Const.h"
 #include "core/Global.h"
@@ -28,7 +27,6 @@
 #include "board/Zentrix_Compliment.h"
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -173,6 +171,7 @@ void Zentrix_GameScene::OnInit() {
         extra->lightEffect = lightEffect;
         extra->lightOpenEffect = lightOpenEffect;
         extra->flyFont = kTitleFont;
+        if (services) extra->play = &services->Play();
         if (services) extra->Install(*services);
     }
     if (GameObject* glow = ZX_LightOpen.Get()) glow->AddComponent<presentation::CRotate>()->speed = kGlowTurn;
@@ -194,7 +193,7 @@ void Zentrix_GameScene::OnInit() {
 void Zentrix_GameScene::Update() { RefreshHintIcons(); }
 
 void Zentrix_GameScene::RefreshHintIcons() {
-    const int balance = economy::MoneyManager::GetBalance();
+    const int balance = services ? services->Play().Coins() : 0;
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
     if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
 }

@@ -14,7 +14,7 @@
 #include "board/Zentrix_TextPreview.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/GameServices.h"
 #include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
@@ -78,7 +78,8 @@ std::string CompareStored(const std::string& key, const std::string& expected) {
 }
 }  // namespace
 
-void RegisterGameScriptCommands() {
+void RegisterGameScriptCommands(const core::GameServices& services) {
+    core::PlayState* play = &services.Play();  // lives for the whole run
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
         if (!pan) return R::Fail("there is no letter wheel in this scene");
@@ -118,19 +119,18 @@ void RegisterGameScriptCommands() {
         Input::InjectPointerUp(Input::mousePosition());
         return R::Wait([] { return true; });
     });
-    ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [play](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n)) return R::Fail("expect coins needs a number, got " + a[0]);
-        const int balance = economy::MoneyManager::GetBalance();
+        const int balance = play->Coins();
         if (balance == n) return R::Ok();
         return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
     }, ScriptRunner::IntegerArg(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                 "expect coins needs a whole number"));
-    ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [play](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
-        economy::MoneyManager::SetBalance(n);
-        economy::MoneyManager::onBalanceChanged.Raise();
+        play->SetCoins(n);
         return R::Ok();
     }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
     ScriptRunner::RegisterCommand("expect unlocked", 3, 3, "expect unlocked W S L", [](const std::vector<std::string>& a) {
@@ -154,8 +154,8 @@ void RegisterGameScriptCommands() {
         engine::Device::SetReachabilityOverride(a[0] == "on");
         return R::Ok();
     });
-    ScriptRunner::AddDumpField([](nlohmann::json& j) {
-        j["coins"] = economy::MoneyManager::GetBalance();
+    ScriptRunner::AddDumpField([play](nlohmann::json& j) {
+        j["coins"] = play->Coins();
         if (core::WordRegion* board = core::WordRegion::instance) {
             nlohmann::json lines = nlohmann::json::array();
             for (const core::Zentrix_LineWord* line : board->Lines()) {

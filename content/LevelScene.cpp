@@ -5,7 +5,7 @@
 #include "content/HeaderTemplate.h"
 #include "content/LevelScene.h"
 #include "content/UiBuild.h"
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Global.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +41,7 @@ GameObject* BuildMiniLetter(Transform* parent) {
 }
 
 // A level button: the tile, the mini wheel of letters round the level number.
-GameObject* BuildLevelButton(Transform* parent) {
+GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
     RectTransform* rt = Node("LevelButton", parent, 0, 0, kButton, kButton);
     Image* bg = AddImage(rt, "ui/level_locked.svg");
     bg->preserveAspect = true;
@@ -59,6 +59,7 @@ GameObject* BuildLevelButton(Transform* parent) {
     wrapper->currentSprite = Sprite::Load("ui/level_current.svg");
     wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
     wrapper->letterTemplate = kMiniLetterTemplate;
+    wrapper->play = &play;
     wrapper->OnInit();
     return rt->gameObject();
 }
@@ -73,12 +74,14 @@ void Zentrix_LevelScene::OnInit() {
     manager->scrollContent = scrollContent;
     manager->scrollRect = scrollRect;
     manager->levelButton = levelButton;
+    manager->play = play;
     manager->OnInit();
 }
 
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
-    Templates::Register(kLevelButtonTemplate, BuildLevelButton);
+    Templates::Register(kLevelButtonTemplate,
+                        [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
@@ -92,7 +95,8 @@ void BuildLevelScene(core::GameServices& services) {
     AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
 
     // The sub-chapter's name over the grid.
-    const int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld;
+    const core::LevelPosition chosen = services.Play().Played();
+    const int w = chosen.world, s = chosen.subWorld;
     std::string chapterName, partName;
     if (w >= 0 && w < static_cast<int>(core::Global::Chapters.size())) {
         const core::Chapter& c = core::Global::Chapters[static_cast<size_t>(w)];
@@ -138,6 +142,7 @@ void BuildLevelScene(core::GameServices& services) {
     scene->scrollContent = content;
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;
+    scene->play = &services.Play();
     scene->OnInit();
 }
 

@@ -81,7 +81,8 @@ GameServices::GameServices()
       videos_(std::make_shared<NoVideos>()),
       bonusWords_(std::make_shared<NoBonusWords>()),
       cash_(std::make_shared<NoCash>()),
-      platform_(std::make_shared<NoPlatform>()) {}
+      platform_(std::make_shared<NoPlatform>()),
+      play_(std::make_shared<PlayState>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -95,8 +96,10 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
 void GameServices::SetCash(std::shared_ptr<ICashService> s) { cash_ = OrStub<NoCash>(std::move(s)); }
 void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
 
+void GameServices::SetPlay(std::shared_ptr<PlayState> s) { play_ = s ? std::move(s) : std::make_shared<PlayState>(); }
+
 GameServices& GameServices::Unwired() {
-    // Stateless stand-ins, so sharing one across the process holds nothing between tests.
+    // Stand-ins; its play state is only the chosen level of components built without a wrapper.
     static GameServices services;
     return services;
 }

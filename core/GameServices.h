@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/DialogType.h"
+#include "core/PlayState.h"
 #include "engine/core/Event.h"
 
 namespace core {
@@ -106,6 +107,8 @@ public:
     IBonusWordService& BonusWords() const { return *bonusWords_; }
     ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
+    // The state of play; every services object starts with a fresh one.
+    PlayState& Play() const { return *play_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -114,6 +117,8 @@ public:
     void SetBonusWords(std::shared_ptr<IBonusWordService> s);
     void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
+    // nullptr puts a fresh play state in.
+    void SetPlay(std::shared_ptr<PlayState> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -125,6 +130,7 @@ private:
     std::shared_ptr<IBonusWordService> bonusWords_;
     std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
+    std::shared_ptr<PlayState> play_;
 };
 
 }  // namespace core

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -315,19 +315,11 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
             return;
         }
     }
-    core::Global::CurrentWorld = r.chapter;
-    core::Global::CurrentSubWorld = r.subChapter;
-    core::Global::CurrentLevel = r.level;
-    core::GameState::currentWorld = r.chapter;
-    core::GameState::currentSubWorld = r.subChapter;
-    core::GameState::currentLevel = r.level;
-    core::Utils::SetCash(r.cash);
-    if (setCoins_) {
-        setCoins_(r.coins);
-    } else {
-        Log::Error("ReqVersion: no coin setter is installed; the restored coins are not applied");
+    if (!play_) {
+        Log::Error("ReqVersion: no play state is installed; nothing is restored");
+        return;
     }
-    core::Prefs::Save();
+    play_->Restore({r.chapter, r.subChapter, r.level}, r.coins, r.cash);
     Log::Info(Cat("ReqVersion: restored chapter ", r.chapter, ", sub-chapter ", r.subChapter, ", level ", r.level,
                   ", ", r.coins, " coins, $", r.cash));
     onRestored.Raise(r);

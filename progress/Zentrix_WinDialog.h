@@ -60,8 +60,13 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
     void BackBtnClick();
     void BackClick();
 
-    // Sprites paying 5 coins each, from addCoin to the counter tagged "Candy".
-    void PlayCoinAnim(int count);
+    static constexpr int kCoinsPerSprite = 5;
+    // The picture of `coins` already credited: a sprite per kCoinsPerSprite, from addCoin to the
+    // counter tagged "Candy".
+    void PlayCoinAnim(int coins);
+    // Pays this level's first-win reward once (`coins`, with its taken flag in the same flush);
+    // false when it was taken already.
+    bool PayFirstWin(int coins);
     bool rewardTaken() const { return rewardTaken_; }
 
   protected:
@@ -71,7 +76,9 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
   private:
     core::GameServices& Services() const;
     void Leave(int sceneIndex, bool newTrack);
+    core::LevelPosition finished_;  // the level this card is for
     bool rewardTaken_ = false;
+    bool videoPending_ = false;  // a tripling video is on screen
     bool leaving_ = false;
 };
 
