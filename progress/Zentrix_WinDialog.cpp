@@ -147,6 +147,7 @@ bool Zentrix_WinDialog::PayFirstWin(int coins) {
     PlayCoinAnim(coins);
     const core::LevelPosition won = finished_;
     Services().Play().CreditCoins(coins, [won] { core::Prefs::SetIsFirstLevel(won); });
+    Log::Info(Cat("Level reward: ", coins, " coins paid for level ", won.world, " ", won.subWorld, " ", won.level));
     return true;
 }
 
