@@ -29,6 +29,9 @@ class ExtraWordService final : public IBonusWordService {
         else
             Log::Warning("Bonus word " + word + ": the scene's bonus-word handler is gone");
     }
+    void OnClaimed() override {
+        if (ExtraWord* h = handler_.Get()) h->OnClaimed();
+    }
 
   private:
     Ref<ExtraWord> handler_;
@@ -37,11 +40,9 @@ class ExtraWordService final : public IBonusWordService {
 
 void ExtraWord::Install(GameServices& services) { services.SetBonusWords(std::make_shared<ExtraWordService>(this)); }
 
-void ExtraWord::Awake() { instance = this; }
+void ExtraWord::Awake() {}
 
-void ExtraWord::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ExtraWord::OnDestroy() {}
 
 void ExtraWord::Start() {
     const LevelPosition played = play ? play->Played() : LevelPosition{};

@@ -22,7 +22,6 @@ namespace core {
 // reward, and shows a short message for a word found before in this level.
 class ExtraWord : public engine::Component {
   public:
-    static inline ExtraWord* instance = nullptr;
     static constexpr float kFlySeconds = 0.3f;
     static constexpr float kArcDelta = 0.4f;
     static constexpr float kFadeSeconds = 0.3f;

@@ -66,7 +66,7 @@ void ExtraWordPanel::Claim() {
     // claimed progress go to the store in one flush.
     ClaimEffect(claim->coins);
     Services().Play().CreditCoins(claim->coins);
-    if (ExtraWord* handler = ExtraWord::instance) handler->UpdateUI();
+    Services().BonusWords().OnClaimed();
 }
 
 void ExtraWordPanel::ClaimEffect(int coins) {

@@ -21,11 +21,9 @@ using namespace engine;
 using presentation::MusicManager;
 using presentation::SoundManager;
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {}
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 MusicManager::Type GameManager::SceneMusic() const {
     if (MusicManager* m = MusicManager::instance) {

@@ -69,11 +69,9 @@ void WheelLetter::SetSelected(bool selected) {
 
 // ---- PanObject ----
 
-void PanObject::Awake() { instance = this; }
+void PanObject::Awake() {}
 
-void PanObject::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PanObject::OnDestroy() {}
 
 engine::Transform* PanObject::CenterTransform() const {
     engine::Transform* c = centerPoint.Get();
@@ -177,7 +175,7 @@ void PanObject::RefreshSlotPositions() {
         const engine::Vec2 p = center->TransformPoint(local.xy());
         letterPositions.push_back(Vec3(p.x, p.y, z));
     }
-    if (DrawLine::instance) DrawLine::instance->letterPositions = letterPositions;
+    if (DrawLine* l = line.Get()) l->letterPositions = letterPositions;
 }
 
 void PanObject::GetPanWord() {

@@ -43,9 +43,10 @@ private:
 
 // The letter wheel: the level's letters on a circle, in a per-level order that is stored and can be
 // reshuffled. One per game scene.
+class DrawLine;
+
 class PanObject : public engine::Component {
 public:
-    static inline PanObject* instance = nullptr;
     static constexpr float RADIUS = 80;  // letter circle, in the wheel's local units
     static constexpr const char* kLetterTemplate = "Letter";
 
@@ -61,6 +62,8 @@ public:
     // Set by the scene's wrapper.
     engine::Ref<engine::Transform> centerPoint;
     engine::Ref<Zentrix_TextPreview> textPreview;
+    // The swipe line that selects this wheel's slots; set by the scene builder.
+    engine::Ref<DrawLine> line;
     std::string letterTemplate = kLetterTemplate;
 
     void Awake() override;

@@ -32,7 +32,6 @@ using engine::text::AsciiUpper;
 }  // namespace
 
 void WordRegion::Awake() {
-    instance = this;
     rt = dynamic_cast<engine::RectTransform*>(transform());
     if (!rt)
         engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
@@ -44,9 +43,7 @@ void WordRegion::Start() {
     });
 }
 
-void WordRegion::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void WordRegion::OnDestroy() {}
 
 Zentrix_TextPreview* WordRegion::Preview() const {
     if (auto* p = textPreview.Get()) return p;

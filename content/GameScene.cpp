@@ -161,6 +161,9 @@ void Zentrix_GameScene::OnInit() {
     auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
     line->textPreview = preview;
     line->services = services;
+    line->pan = pan;
+    line->board = board;
+    pan->line = line;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
     if (GameObject* holder = ZX_ExtraWords.Get()) {

@@ -17,6 +17,7 @@
 #include "core/GameServices.h"
 #include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Input.h"
@@ -78,10 +79,19 @@ std::string CompareStored(const std::string& key, const std::string& expected) {
 }
 }  // namespace
 
+namespace {
+// The game scene's parts by the names its builder gives them (scripts drive the scene from outside).
+template <class T>
+T* SceneComponent(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
 void RegisterGameScriptCommands(const core::GameServices& services) {
     core::PlayState* play = &services.Play();  // lives for the whole run
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = core::PanObject::instance;
+        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
@@ -92,7 +102,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     });
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = core::PanObject::instance;
+        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
@@ -156,7 +166,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     });
     ScriptRunner::AddDumpField([play](nlohmann::json& j) {
         j["coins"] = play->Coins();
-        if (core::WordRegion* board = core::WordRegion::instance) {
+        if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion")) {
             nlohmann::json lines = nlohmann::json::array();
             for (const core::Zentrix_LineWord* line : board->Lines()) {
                 std::string mask;
@@ -165,7 +175,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             }
             j["board"] = lines;
         }
-        if (core::PanObject* pan = core::PanObject::instance) j["wheel"] = pan->panWord;
+        if (core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan")) j["wheel"] = pan->panWord;
         if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
     });
 }

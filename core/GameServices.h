@@ -70,6 +70,8 @@ public:
     virtual ~IBonusWordService() = default;
     // A swiped bonus word (upper case, as swiped).
     virtual void ProcessExtraWord(const std::string& word) = 0;
+    // The bonus jar was claimed (from its dialog): the scene's handler updates its glow.
+    virtual void OnClaimed() {}
 };
 
 // The cash model as the platform layer needs it: the total for the cash-player rule, and the

@@ -11,6 +11,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/CRotate.h"
 #include "presentation/SoundManager.h"
@@ -33,7 +34,7 @@ constexpr float kNextDelayTaken = 0.1f;
 constexpr float kNextDelayPaid = 0.8f;
 constexpr float kVideoLeaveDelay = 1.2f;
 constexpr float kBackBtnDelay = 1.0f;
-constexpr float kHatTakenY = -140;
+constexpr float kTakenShrink = 300;  // design pixels of reward area a replay does without
 
 void Spin(GameObject* go) {
     if (!go) return;
@@ -84,10 +85,15 @@ void Zentrix_WinDialog::Start() {
         _rewardCoin = core::Global::CoinReward;
         if (GameObject* g = sign.Get()) g->SetActive(false);
         if (GameObject* g = coinPanel.Get()) g->SetActive(false);
-        if (GameObject* h = hatPanel.Get()) {
-            Vec3 pos = h->transform()->localPosition();
-            pos.y = kHatTakenY;
-            h->transform()->SetLocalPosition(pos);
+        // Nothing is paid: no "+5", and the card closes up over the empty reward area.
+        if (GameObject* h = hatPanel.Get()) h->SetActive(false);
+        if (RectTransform* c = card.Get()) {
+            c->SetSizeDelta({c->sizeDelta().x, c->sizeDelta().y - kTakenShrink});
+            if (GameObject* row = button.Get())
+                if (auto* rt = dynamic_cast<RectTransform*>(row->transform())) {
+                    const Vec2 at = rt->anchoredPosition();
+                    rt->SetAnchoredPosition({at.x, at.y + kTakenShrink});
+                }
         }
         reveal = kTakenRevealDelay;
     } else {
@@ -142,6 +148,8 @@ void Zentrix_WinDialog::PlayCoinAnim(int coins) {
 bool Zentrix_WinDialog::PayFirstWin(int coins) {
     if (rewardTaken_) return false;
     rewardTaken_ = true;
+    // Taken: the video cannot be asked for again while the card stays.
+    if (Button* v = vedioBtn.Get()) v->interactable = false;
     // The picture starts first, so the counter holds the coins back until they land; the coins
     // and the taken flag are stored in one flush.
     PlayCoinAnim(coins);
@@ -173,6 +181,7 @@ void Zentrix_WinDialog::NextClick() {
 void Zentrix_WinDialog::VedioClick() {
     if (rewardTaken_ || videoPending_) return;
     videoPending_ = true;
+    if (Button* v = vedioBtn.Get()) v->interactable = false;
     _isNextClick = true;
     Services().Analytics().LogEvent("Video_DoubleCoins");
     Services().Videos().ShowVideoReward(core::VideoRewardAdPos::DoubleCoins, "0", 0, 0.1f);
@@ -186,14 +195,13 @@ void Zentrix_WinDialog::OnVedioCallback(core::VideoRewardAdPos pos) {
     presentation::Timer::Schedule(this, kVideoLeaveDelay, [this] { Leave(kGameScene, true); });
 }
 
-void Zentrix_WinDialog::OnVedioFailedCallback(const std::string&) {
+void Zentrix_WinDialog::OnVideoEnded() {
     _isNextClick = true;
     videoPending_ = false;
+    if (Button* v = vedioBtn.Get()) v->interactable = !rewardTaken_;
 }
-void Zentrix_WinDialog::OnVedioClosedCallback(const std::string&) {
-    _isNextClick = true;
-    videoPending_ = false;
-}
+void Zentrix_WinDialog::OnVedioFailedCallback(const std::string&) { OnVideoEnded(); }
+void Zentrix_WinDialog::OnVedioClosedCallback(const std::string&) { OnVideoEnded(); }
 
 void Zentrix_WinDialog::BackBtnClick() {
     if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);

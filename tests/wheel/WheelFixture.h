@@ -53,6 +53,8 @@ protected:
         pan = wheel->AddComponent<core::PanObject>();
         pan->centerPoint = wheel->transform()->Find("CenterPoint");
         pan->textPreview = preview;
+        pan->line = line;
+        line->pan = pan;
     }
 
     // Loads a level of these letters at this level index and lets the letters reach their slots.
