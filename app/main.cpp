@@ -8,7 +8,6 @@
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LocalClock.h"
 #include "engine/platform/App.h"
@@ -18,7 +17,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Device.h"
-#include "economy/MoneyManager.h"
 #include "net/HttpManager.h"
 #include "platform/PlatformManager.h"
 
@@ -30,7 +28,7 @@ std::optional<bool> networkOverride;
 // The game server's address for this run (none by default: the game then runs without one).
 std::string gGameServer;
 
-void AddGameOptions(engine::App& app) {
+void AddGameOptions(engine::App& app, core::PlayState& play) {
     app.commandLine().Add("--game-server", 1, "URL", "talk to the game server at URL (http or https)",
                           [](const std::vector<std::string>& a) {
                               const std::string reason = net::HttpManager::CheckServerAddress(a[0]);
@@ -39,14 +37,12 @@ void AddGameOptions(engine::App& app) {
                               return std::string();
                           });
     app.commandLine().Add("--level", 3, "W S L", "open the game scene on chapter W, sub-chapter S, level L (0-based)",
-                          [&app](const std::vector<std::string>& a) {
+                          [&app, &play](const std::vector<std::string>& a) {
                               int w = 0, s = 0, l = 0;
                               if (!engine::ParseInt(a[0], &w) || !engine::ParseInt(a[1], &s) ||
                                   !engine::ParseInt(a[2], &l) || w < 0 || s < 0 || l < 0)
                                   return std::string("expects three whole numbers >= 0");
-                              core::GameState::currentWorld = w;
-                              core::GameState::currentSubWorld = s;
-                              core::GameState::currentLevel = l;
+                              play.SetPlayed({w, s, l});
                               app.options().scene = std::to_string(kGameSceneIndex);
                               return std::string();
                           });
@@ -105,7 +101,7 @@ void FinishLoadingCatalogue(engine::App& app) {
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
-void StartGameServer(const sdk::Settings& settings) {
+void StartGameServer(const sdk::Settings& settings, core::PlayState& play) {
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
     net::HttpManager::Instance().onToast.Add([](const std::string& text) {
         if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
@@ -115,8 +111,7 @@ void StartGameServer(const sdk::Settings& settings) {
     if (address.empty()) return;
     net::HttpManager& http = net::HttpManager::Instance();
     if (!http.SetServerAddress(address)) return;
-    http.SetCoinSetter(&economy::MoneyManager::SetBalance);
-    http.SetCoinGetter(&economy::MoneyManager::GetBalance);
+    http.SetPlayState(&play);
     http.StartUp();
 }
 }  // namespace
@@ -128,7 +123,7 @@ int main(int argc, char** argv) {
     content::RegisterScenes(services);
     engine::App& app = engine::App::Get();
     content::InstallLocalServices(services, app);
-    AddGameOptions(app);
+    AddGameOptions(app, services.Play());
     platformWiring.AddOptions(app);
     // The catalogue loads on a worker while the display and the services start.
     app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
@@ -136,7 +131,7 @@ int main(int argc, char** argv) {
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
-        StartGameServer(platformWiring.settings());
+        StartGameServer(platformWiring.settings(), services.Play());
     });
     engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
     const int status = app.Main(argc, argv);

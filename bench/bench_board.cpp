@@ -4,7 +4,6 @@
 
 #include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
@@ -21,7 +20,6 @@ namespace {
 core::WordRegion* MakeBoard() {
     World::Get().Clear();
     PlayerPrefs::DeleteAll();
-    core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
     core::Global::ExtraWords.clear();
     for (int i = 0; i < 50000; ++i) {
         std::string word = std::to_string(i);

@@ -4,6 +4,7 @@
 
 #include "core/Cash.h"
 #include "core/Global.h"
+#include "core/PlayState.h"
 #include "core/Utils.h"
 #include "economy/CashProbability.h"
 #include "engine/services/PlayerPrefs.h"
@@ -23,8 +24,9 @@ BENCHMARK(BM_MillionDraws)->Unit(benchmark::kMillisecond);
 
 void BM_MillionStoredTotals(benchmark::State& state) {
     engine::PlayerPrefs::DeleteAll();
-    core::Utils::SetCash(42.37);
-    core::Global::SetTokens(123456);
+    core::PlayState play;
+    play.SetCash(42.37);
+    play.SetTokens(123456);
     for (auto _ : state) {
         int64_t sum = 0;
         for (int i = 0; i < 1000000; ++i) sum += core::Global::GetTotalCents();

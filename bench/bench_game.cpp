@@ -14,7 +14,6 @@
 #include "progress/LoadingController.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "board/PanObject.h"
 #include "core/Utils.h"
@@ -64,12 +63,11 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
         state.SkipWithError("no 12-answer level");
         return;
     }
-    core::GameState::currentWorld = w;
-    core::GameState::currentSubWorld = s;
-    core::GameState::currentLevel = l;
+    services.Play().SetPlayed({w, s, l});
     GameDriver driver(std::to_string(content::kGameSceneIndex));
     driver.Step(30);  // letters placed, intro tweens over
-    core::PanObject* pan = core::PanObject::instance;
+    engine::GameObject* wheel = engine::GameObject::Find("ZX_Pan");
+    core::PanObject* pan = wheel ? wheel->GetComponent<core::PanObject>() : nullptr;
     if (!pan || pan->letterPositions.size() < 2) {
         state.SkipWithError("no wheel");
         return;
@@ -83,7 +81,7 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
     Input::InjectPointerMove(b);
     driver.Step(2);
     for (auto _ : state) App::Get().Frame();
-    state.SetLabel(core::PanObject::instance ? core::PanObject::instance->panWord : "");
+    state.SetLabel(pan ? pan->panWord : "");
 }
 BENCHMARK(BM_GameSceneFrameMidSwipe)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

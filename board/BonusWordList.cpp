@@ -24,6 +24,7 @@ float ChipWidth(const std::string& word, float fontSize) {
 }  // namespace
 
 GameServices& BonusWordList::Services() const {
+    if (services) return *services;
     if (GameObject* root = dialogRoot.Get())
         if (auto* panel = root->GetComponent<::ui::BasePanel>())
             if (::ui::PanelManager* m = panel->manager.Get())
@@ -41,9 +42,7 @@ void BonusWordList::OnEnable() {
 }
 
 void BonusWordList::Refresh() {
-    std::vector<std::string> words;
-    if (const ExtraWord* handler = ExtraWord::instance) words = handler->extraWords;
-    Show(words);
+    Show(Services().BonusWords().FoundWords());
 }
 
 int BonusWordList::Show(const std::vector<std::string>& words) {

@@ -28,6 +28,7 @@ class BonusWordList : public engine::Component {
     engine::Ref<engine::Text> emptyText;         // shown while the level has none
     engine::Ref<engine::Text> moreText;          // "+N more" under the chips
     engine::Ref<engine::GameObject> dialogRoot;  // its panel's manager knows the services
+    GameServices* services = nullptr;             // used instead when set (lists outside a dialog)
 
     void Start() override;
     void OnEnable() override;

@@ -16,13 +16,10 @@ using engine::Input;
 using engine::Vec3;
 
 void DrawLine::Awake() {
-    instance = this;
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
 }
 
-void DrawLine::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void DrawLine::OnDestroy() {}
 
 Zentrix_TextPreview* DrawLine::Preview() const {
     Zentrix_TextPreview* p = textPreview.Get();
@@ -76,7 +73,7 @@ void DrawLine::Press() {
     pressed_ = true;
     hasSample_ = false;
     // The scene may have moved (screen adaptation) since the wheel was laid out.
-    if (PanObject::instance) PanObject::instance->RefreshSlotPositions();
+    if (PanObject* p = pan.Get()) p->RefreshSlotPositions();
     if (Zentrix_TextPreview* preview = Preview()) {
         preview->ClearText();
         // The last word's plate goes; a new one shows with the first letter (a tap leaves none).
@@ -148,7 +145,7 @@ void DrawLine::Cancel() {
 }
 
 void DrawLine::Judge(const std::string& text) {
-    if (WordRegion::instance) WordRegion::instance->CheckAnswer(text);
+    if (WordRegion* b = board.Get()) b->CheckAnswer(text);
     else engine::Log::Warning(engine::Cat("DrawLine: no board to judge \"", text, "\""));
     onWordReleased.Raise(text);
 }
@@ -159,22 +156,22 @@ void DrawLine::ReadKeys() {
         if (c != U' ') TypeLetter(c);  // Space arrives as a key too: it shuffles
     if (Input::GetKeyDown(engine::KeyCode::Backspace)) RemoveLastTyped();
     if (Input::GetKeyDown(engine::KeyCode::Return)) SubmitTyped();
-    if (Input::GetKeyDown(engine::KeyCode::Space) && PanObject::instance) {
+    if (Input::GetKeyDown(engine::KeyCode::Space) && pan.Get()) {
         // The typed slots would show other letters after the shuffle.
         CancelTyping();
-        PanObject::instance->Shuffle();
+        pan.Get()->Shuffle();
     }
 }
 
 bool DrawLine::TypeLetter(char32_t letter) {
-    PanObject* pan = PanObject::instance;
-    if (!pan) return false;
+    PanObject* wheel = pan.Get();
+    if (!wheel) return false;
     std::vector<char32_t> slotLetters;
-    for (int j = 0; j < static_cast<int>(pan->indexes.size()); ++j) {
-        const std::u32string shown = DecodeUtf8(pan->LetterAtSlot(j));
+    for (int j = 0; j < static_cast<int>(wheel->indexes.size()); ++j) {
+        const std::u32string shown = DecodeUtf8(wheel->LetterAtSlot(j));
         slotLetters.push_back(shown.empty() ? U'\0' : shown.front());
     }
-    if (!typing_) pan->RefreshSlotPositions();
+    if (!typing_) wheel->RefreshSlotPositions();
     const int slot = selection_.TypedSlot(slotLetters, letterPositions, ToUpperLetter(letter));
     if (slot < 0) return false;
     if (!typing_) {
@@ -234,7 +231,7 @@ void DrawLine::SelectionChanged() {
         preview->SetIndexes(currentIndexes);
         preview->SetActive(true);  // shows in the same frame as its first letter
     }
-    if (PanObject::instance) PanObject::instance->ShowSelection(currentIndexes);
+    if (PanObject* p = pan.Get()) p->ShowSelection(currentIndexes);
 }
 
 void DrawLine::BuildPoints() { selection_.Points(letterPositions, mousePoint, points); }

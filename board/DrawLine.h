@@ -16,6 +16,8 @@ class LineRenderer;
 
 namespace core {
 
+class PanObject;
+class WordRegion;
 class Zentrix_TextPreview;
 
 // Follows the finger over the wheel: selects the slots it passes (stepping back onto the
@@ -24,7 +26,6 @@ class Zentrix_TextPreview;
 // Backspace drops the last one, Return hands the word to the board, Space shuffles. One per game scene.
 class DrawLine : public engine::Component {
 public:
-    static inline DrawLine* instance = nullptr;
     static constexpr float RADIUS = SwipeSelection::kHitRadius;  // world units around a slot
     static constexpr const char* kSortingLayer = "MyLineRenderer";
     static constexpr int kSmoothness = 8;
@@ -37,6 +38,9 @@ public:
     std::vector<engine::Vec3> positions;        // the smoothed line
     // Set by the scene's wrapper; the line renderer defaults to the one on this object.
     engine::Ref<Zentrix_TextPreview> textPreview;
+    // The wheel whose slots it selects and the board that judges the words; set by the scene builder.
+    engine::Ref<PanObject> pan;
+    engine::Ref<WordRegion> board;
     engine::Ref<engine::LineRenderer> lineRenderer;
     // Optional soft halo drawn under the line with the same positions.
     engine::Ref<engine::LineRenderer> glowRenderer;

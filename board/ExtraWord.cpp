@@ -6,7 +6,6 @@
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
 #include "core/ExtraReward.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +29,13 @@ class ExtraWordService final : public IBonusWordService {
         else
             Log::Warning("Bonus word " + word + ": the scene's bonus-word handler is gone");
     }
+    void OnClaimed() override {
+        if (ExtraWord* h = handler_.Get()) h->OnClaimed();
+    }
+    std::vector<std::string> FoundWords() const override {
+        if (const ExtraWord* h = handler_.Get()) return h->extraWords;
+        return {};
+    }
 
   private:
     Ref<ExtraWord> handler_;
@@ -38,16 +44,15 @@ class ExtraWordService final : public IBonusWordService {
 
 void ExtraWord::Install(GameServices& services) { services.SetBonusWords(std::make_shared<ExtraWordService>(this)); }
 
-void ExtraWord::Awake() { instance = this; }
+void ExtraWord::Awake() {}
 
-void ExtraWord::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ExtraWord::OnDestroy() {}
 
 void ExtraWord::Start() {
-    world = GameState::currentWorld;
-    subWorld = GameState::currentSubWorld;
-    level = GameState::currentLevel;
+    const LevelPosition played = play ? play->Played() : LevelPosition{};
+    world = played.world;
+    subWorld = played.subWorld;
+    level = played.level;
     extraWords = Prefs::GetExtraWords(world, subWorld, level);
     // An empty stored list reads as one empty word; keeping it would store a leading "|".
     std::erase(extraWords, std::string());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/GameServices.h"
+#include "core/PlayState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -21,7 +22,6 @@ namespace core {
 // reward, and shows a short message for a word found before in this level.
 class ExtraWord : public engine::Component {
   public:
-    static inline ExtraWord* instance = nullptr;
     static constexpr float kFlySeconds = 0.3f;
     static constexpr float kArcDelta = 0.4f;
     static constexpr float kFadeSeconds = 0.3f;
@@ -35,6 +35,7 @@ class ExtraWord : public engine::Component {
     engine::Ref<engine::GameObject> lightEffect;      // flash when a word arrives
     engine::Ref<engine::GameObject> lightOpenEffect;  // glow while a claim is due
     int world = 0, subWorld = 0, level = 0;
+    PlayState* play = nullptr;  // the level in play; set by the scene builder
     engine::Ref<engine::CanvasGroup> existMessageCG;
     bool isMessageShowing = false;
     engine::Ref<engine::Text> flyText;

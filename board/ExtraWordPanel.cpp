@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/ExtraWord.h"
+#include "core/GameServices.h"
 #include "core/ExtraReward.h"
 #include "core/Prefs.h"
 #include "engine/core/GameObject.h"
@@ -61,18 +62,21 @@ void ExtraWordPanel::Claim() {
         bar->SetCurrent(float(claim->progress));
     }
     UpdateUI();
-    ClaimEffect();
-    if (ExtraWord* handler = ExtraWord::instance) handler->UpdateUI();
+    // The picture first, so the counter holds the coins back until they land; the coins and the
+    // claimed progress go to the store in one flush.
+    ClaimEffect(claim->coins);
+    Services().Play().CreditCoins(claim->coins);
+    Services().BonusWords().OnClaimed();
 }
 
-void ExtraWordPanel::ClaimEffect() {
+void ExtraWordPanel::ClaimEffect(int coins) {
     ::ui::CoinFlight flight;
     Transform* from = claimTr.Get();
     flight.start = from ? from->position() : transform()->position();
     flight.count = claimQuantity;
     flight.startScale = {0.5f, 0.5f, 0.5f};
     flight.endScale = 0.7f;
-    flight.flyCoinType = 0;
+    flight.coins = coins;
     flight.spriteTemplate = coinTemplate;
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();
     ::ui::FlyCoins(this, flight);

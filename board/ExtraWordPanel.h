@@ -48,7 +48,8 @@ class ExtraWordPanel : public ::ui::BasePanel {
     void UpdateUI();
 
   private:
-    void ClaimEffect();
+    // The picture of `coins` already credited.
+    void ClaimEffect(int coins);
 };
 
 class Zentrix_ExtraWordDialog : public ::ui::Zentrix_BaseDialog {

@@ -1,6 +1,5 @@
 #include "board/GameManager.h"
 
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LevelComplete.h"
 #include "economy/LevelCashRule.h"
@@ -22,11 +21,9 @@ using namespace engine;
 using presentation::MusicManager;
 using presentation::SoundManager;
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {}
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 MusicManager::Type GameManager::SceneMusic() const {
     if (MusicManager* m = MusicManager::instance) {
@@ -40,12 +37,10 @@ MusicManager::Type GameManager::SceneMusic() const {
 void GameManager::Start() {
     BaseManager::Start();
 
-    world = GameState::currentWorld;
-    subWorld = GameState::currentSubWorld;
-    level = GameState::currentLevel;
-    Global::CurrentWorld = world;
-    Global::CurrentSubWorld = subWorld;
-    Global::CurrentLevel = level;
+    const LevelPosition played = Services().Play().Played();
+    world = played.world;
+    subWorld = played.subWorld;
+    level = played.level;
 
     gameLevel = Utils::Load(world, subWorld, level);
     if (gameLevel.level == 0) {
@@ -54,7 +49,7 @@ void GameManager::Start() {
         onLevelMissing.Raise(why);
         return;
     }
-    if (PanObject* p = pan.Get()) p->Load(gameLevel);
+    if (PanObject* p = pan.Get()) p->Load(gameLevel, played);
     if (WordRegion* b = board.Get()) {
         b->onComplete.Add(this, [this] { OnComplete(); });
         b->Load(gameLevel);
@@ -81,7 +76,7 @@ void GameManager::OnComplete() {
 
 void GameManager::FollowUp() {
     IDialogService& dialogs = Services().Dialogs();
-    switch (economy::TakeLevelFollowUp(Services().Platform().CheckIsShowCash())) {
+    switch (economy::TakeLevelFollowUp(Services().Play(), Services().Platform().CheckIsShowCash())) {
         case CompletionFollowUp::CashReward:
             dialogs.ShowDialog(DialogType::CashReward, DialogShow::REPLACE_CURRENT);
             break;

@@ -21,7 +21,6 @@ class WordRegion;
 // follows its completion.
 class GameManager : public presentation::BaseManager {
 public:
-    static inline GameManager* instance = nullptr;
     static constexpr const char* kCashTipTitle = "TIPS";
     static constexpr const char* kCashTipText = "When the cash is above $95, you can only get it through Special Offers.";
 

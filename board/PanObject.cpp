@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/DrawLine.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/WheelMath.h"
 #include "board/Zentrix_TextPreview.h"
@@ -70,11 +69,9 @@ void WheelLetter::SetSelected(bool selected) {
 
 // ---- PanObject ----
 
-void PanObject::Awake() { instance = this; }
+void PanObject::Awake() {}
 
-void PanObject::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PanObject::OnDestroy() {}
 
 engine::Transform* PanObject::CenterTransform() const {
     engine::Transform* c = centerPoint.Get();
@@ -96,10 +93,10 @@ void PanObject::ClearLetters() {
     letterTexts.clear();
 }
 
-void PanObject::Load(const GameLevel& lvl) {
-    world = GameState::currentWorld;
-    subWorld = GameState::currentSubWorld;
-    level = GameState::currentLevel;
+void PanObject::Load(const GameLevel& lvl, LevelPosition played) {
+    world = played.world;
+    subWorld = played.subWorld;
+    level = played.level;
     gameLevel = lvl;
     letters32_ = DecodeUtf8(std::string(engine::text::Trim(lvl.word)));
     numLetters = static_cast<int>(letters32_.size());
@@ -178,12 +175,12 @@ void PanObject::RefreshSlotPositions() {
         const engine::Vec2 p = center->TransformPoint(local.xy());
         letterPositions.push_back(Vec3(p.x, p.y, z));
     }
-    if (DrawLine::instance) {
-        DrawLine::instance->letterPositions = letterPositions;
+    if (DrawLine* l = line.Get()) {
+        l->letterPositions = letterPositions;
         if (letterDiscRadius > 0 && !letterLocalPositions.empty()) {
             const engine::Vec2 c = center->TransformPoint(letterLocalPositions.front().xy());
             const engine::Vec2 e = center->TransformPoint(letterLocalPositions.front().xy() + engine::Vec2{letterDiscRadius, 0});
-            DrawLine::instance->letterRadius = engine::Vec2::Distance(c, e);
+            l->letterRadius = engine::Vec2::Distance(c, e);
         }
     }
 }

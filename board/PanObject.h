@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/Progression.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -42,9 +43,10 @@ private:
 
 // The letter wheel: the level's letters on a circle, in a per-level order that is stored and can be
 // reshuffled. One per game scene.
+class DrawLine;
+
 class PanObject : public engine::Component {
 public:
-    static inline PanObject* instance = nullptr;
     static constexpr float RADIUS = 80;  // letter circle, in the wheel's local units
     static constexpr const char* kLetterTemplate = "Letter";
 
@@ -62,6 +64,8 @@ public:
     // Set by the scene's wrapper.
     engine::Ref<engine::Transform> centerPoint;
     engine::Ref<Zentrix_TextPreview> textPreview;
+    // The swipe line that selects this wheel's slots; set by the scene builder.
+    engine::Ref<DrawLine> line;
     std::string letterTemplate = kLetterTemplate;
 
     void Awake() override;
@@ -69,7 +73,8 @@ public:
 
     // Lays out the level's letters (replacing any from an earlier load); they reach their slots on
     // the next frame.
-    void Load(const GameLevel& level);
+    // `played` keys the stored letter order.
+    void Load(const GameLevel& level, LevelPosition played = {});
     void GetPanWord();
     // A different order than the current one (same order below two letters).
     void GetShuffeWord();

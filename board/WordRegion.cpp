@@ -5,7 +5,6 @@
 
 #include "core/BoardLayout.h"
 #include "core/Const.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -15,7 +14,6 @@
 #include "board/Zentrix_LineWord.h"
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Log.h"
@@ -35,7 +33,6 @@ using engine::text::AsciiUpper;
 }  // namespace
 
 void WordRegion::Awake() {
-    instance = this;
     rt = dynamic_cast<engine::RectTransform*>(transform());
     if (!rt)
         engine::Log::Error("WordRegion: the board object has no RectTransform; lines cannot be laid out");
@@ -47,9 +44,7 @@ void WordRegion::Start() {
     });
 }
 
-void WordRegion::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void WordRegion::OnDestroy() {}
 
 Zentrix_TextPreview* WordRegion::Preview() const {
     if (auto* p = textPreview.Get()) return p;
@@ -91,7 +86,7 @@ void WordRegion::Load(const GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
-    const std::string savedFor = Prefs::IsLastLevel() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
+    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
     if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
         engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
                                          "); starting clean"));
@@ -211,7 +206,7 @@ void WordRegion::CheckGameComplete() {
 }
 
 void WordRegion::SaveLevelProgress() {
-    if (!Prefs::IsLastLevel()) return;
+    if (!Services().Play().IsFurthest()) return;
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
     for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
@@ -220,12 +215,12 @@ void WordRegion::SaveLevelProgress() {
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
-    if (!Prefs::IsLastLevel()) return {};
+    if (!Services().Play().IsFurthest()) return {};
     return Prefs::LevelProgress();
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (!Prefs::IsLastLevel()) return;
+    if (!Services().Play().IsFurthest()) return;
     Prefs::DeleteKey(PrefKeys::kLevelProgress);
     Prefs::DeleteKey(PrefKeys::kLevelProgressAnswers);
 }
@@ -244,12 +239,19 @@ bool WordRegion::RevealHint() {
     return false;
 }
 
+namespace {
+void CountHint(const PlayState& play) {
+    const LevelPosition p = play.Played();
+    Prefs::AddToNumHint(p.world, p.subWorld, p.level);
+}
+}  // namespace
+
 void WordRegion::HintClick() {
-    if (economy::MoneyManager::GetBalance() >= Const::HINT_COST) {
+    if (Services().Play().Coins() >= Const::HINT_COST) {
         if (RevealHint()) {
-            economy::MoneyManager::DebitBalance(Const::HINT_COST);
+            Services().Play().DebitCoins(Const::HINT_COST);
             CheckGameComplete();
-            Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+            CountHint(Services().Play());
         }
     } else {
         Services().Analytics().LogEvent("Video_FreeHint");
@@ -262,9 +264,9 @@ void WordRegion::HintClick() {
 void WordRegion::HintHandler() {
     if (!RevealHint()) return;
     // Normally refused: the video pays for this hint.
-    economy::MoneyManager::DebitBalance(Const::HINT_COST);
+    Services().Play().DebitCoins(Const::HINT_COST);
     CheckGameComplete();
-    Prefs::AddToNumHint(GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel);
+    CountHint(Services().Play());
 }
 
 }  // namespace core

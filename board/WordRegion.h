@@ -23,8 +23,6 @@ class Zentrix_TextPreview;
 // Attach it to an object with a RectTransform of the board area's size.
 class WordRegion : public engine::Component {
   public:
-    static inline WordRegion* instance = nullptr;
-
     enum class Verdict { Empty, NewAnswer, AlreadyFound, Bonus, Wrong };
     struct Judgement {
         Verdict verdict = Verdict::Empty;

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/BaseManager.h"
 #include "presentation/CCamera.h"
+#include "core/GameServices.h"
 #include "progress/ChapterItem.h"
 
 namespace content {
@@ -33,7 +34,7 @@ constexpr float kCardW = 620;
 constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 118;
 
 // One sub-chapter row: its name and number, the progress and the play button.
-GameObject* SubChapterRow(Transform* card, int s) {
+GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
@@ -61,12 +62,13 @@ GameObject* SubChapterRow(Transform* card, int s) {
     // The whole row answers the click, the play button shows whether it can.
     wrapper->button = row->gameObject()->AddComponent<Button>();
     wrapper->subWorld = s;
+    wrapper->playState = &playState;
     wrapper->OnInit();
     return row->gameObject();
 }
 
 // The list stretches its item across the view; the card sits centred in it.
-GameObject* BuildChapterCard(Transform* parent) {
+GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
     item->SetSizeDelta({0, kChapterCardHeight});
     auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
@@ -81,7 +83,7 @@ GameObject* BuildChapterCard(Transform* parent) {
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     chapter->name = name;
-    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s));
+    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, play));
     item->gameObject()->AddComponent<progress::UILoopItem>();
     return item->gameObject();
 }
@@ -118,7 +120,8 @@ void Zentrix_ChapterScene::Start() {
 
 void BuildChapterScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
-    Templates::Register(kChapterCardTemplate, BuildChapterCard);
+    Templates::Register(kChapterCardTemplate,
+                        [play = &services.Play()](Transform* parent) { return BuildChapterCard(parent, *play); });
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();

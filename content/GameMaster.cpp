@@ -123,7 +123,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
 
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
-    root->AddComponent<progress::Zentrix_GameMaster>();
+    root->AddComponent<progress::Zentrix_GameMaster>()->play = &services.Play();
     master = root;
     return root;
 }

@@ -19,7 +19,6 @@
 #include "board/ExtraWord.h"
 #include "content/DialogBuild.h"
 #include "board/GameManager.h"
-#include "core/GameState.h"
 #include "core/Progression.h"
 #include "core/Const.h"
 #include "core/Global.h"
@@ -29,7 +28,6 @@
 #include "board/Zentrix_Compliment.h"
 #include "board/Zentrix_MonoUtils.h"
 #include "board/Zentrix_TextPreview.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -165,6 +163,9 @@ void Zentrix_GameScene::OnInit() {
     auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
     line->textPreview = preview;
     line->services = services;
+    line->pan = pan;
+    line->board = board;
+    pan->line = line;
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
     if (GameObject* holder = ZX_ExtraWords.Get()) {
@@ -175,6 +176,7 @@ void Zentrix_GameScene::OnInit() {
         extra->lightEffect = lightEffect;
         extra->lightOpenEffect = lightOpenEffect;
         extra->flyFont = kTitleFont;
+        if (services) extra->play = &services->Play();
         if (services) extra->Install(*services);
     }
     if (GameObject* glow = ZX_LightOpen.Get()) glow->AddComponent<presentation::CRotate>()->speed = kGlowTurn;
@@ -196,7 +198,7 @@ void Zentrix_GameScene::OnInit() {
 void Zentrix_GameScene::Update() { RefreshHintIcons(); }
 
 void Zentrix_GameScene::RefreshHintIcons() {
-    const int balance = economy::MoneyManager::GetBalance();
+    const int balance = services ? services->Play().Coins() : 0;
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
     if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
 }
@@ -218,7 +220,7 @@ void BuildGameScene(core::GameServices& services) {
     canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
     Transform* canvas = canvasGo->transform();
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
-    AddSceneryBackground(canvas, core::GameState::currentWorld, camera);
+    AddSceneryBackground(canvas, services.Play().Played().world, camera);
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();

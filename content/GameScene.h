@@ -60,6 +60,6 @@ private:
 
 void BuildGameScene(core::GameServices& services);
 // Script commands and dump fields of the game scene (`swipe WORD`, `expect coins N`, `hint`).
-void RegisterGameScriptCommands();
+void RegisterGameScriptCommands(const core::GameServices& services);
 
 }  // namespace content

@@ -16,7 +16,7 @@
 #include "board/Zentrix_TextPreview.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/GameServices.h"
 #include "engine/services/Device.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Camera.h"
@@ -104,9 +104,19 @@ std::string CompareStored(const std::string& key, const std::string& expected) {
 }
 }  // namespace
 
-void RegisterGameScriptCommands() {
+namespace {
+// The game scene's parts by the names its builder gives them (scripts drive the scene from outside).
+template <class T>
+T* SceneComponent(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void RegisterGameScriptCommands(const core::GameServices& services) {
+    core::PlayState* play = &services.Play();  // lives for the whole run
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = core::PanObject::instance;
+        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
@@ -117,7 +127,7 @@ void RegisterGameScriptCommands() {
     });
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = core::PanObject::instance;
+        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
@@ -144,19 +154,18 @@ void RegisterGameScriptCommands() {
         Input::InjectPointerUp(Input::mousePosition());
         return R::Wait([] { return true; });
     });
-    ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("expect coins", 1, 1, "expect coins N", [play](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n)) return R::Fail("expect coins needs a number, got " + a[0]);
-        const int balance = economy::MoneyManager::GetBalance();
+        const int balance = play->Coins();
         if (balance == n) return R::Ok();
         return R::Fail("expected " + a[0] + " coins, saw " + std::to_string(balance));
     }, ScriptRunner::IntegerArg(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                 "expect coins needs a whole number"));
-    ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [play](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
-        economy::MoneyManager::SetBalance(n);
-        economy::MoneyManager::onBalanceChanged.Raise();
+        play->SetCoins(n);
         return R::Ok();
     }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
     ScriptRunner::RegisterCommand("expect unlocked", 3, 3, "expect unlocked W S L", [](const std::vector<std::string>& a) {
@@ -180,9 +189,9 @@ void RegisterGameScriptCommands() {
         engine::Device::SetReachabilityOverride(a[0] == "on");
         return R::Ok();
     });
-    ScriptRunner::AddDumpField([](nlohmann::json& j) {
-        j["coins"] = economy::MoneyManager::GetBalance();
-        if (core::WordRegion* board = core::WordRegion::instance) {
+    ScriptRunner::AddDumpField([play](nlohmann::json& j) {
+        j["coins"] = play->Coins();
+        if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion")) {
             nlohmann::json lines = nlohmann::json::array();
             for (const core::Zentrix_LineWord* line : board->Lines()) {
                 std::string mask;
@@ -191,10 +200,10 @@ void RegisterGameScriptCommands() {
             }
             j["board"] = lines;
         }
-        if (core::PanObject* pan = core::PanObject::instance) {
+        if (core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan")) {
             j["wheel"] = pan->panWord;
             // Where each slot's disc is, in the design coordinates tapxy and drag take.
-            const float r = core::DrawLine::instance ? core::DrawLine::instance->letterRadius : core::DrawLine::RADIUS;
+            const float r = pan->line ? pan->line->letterRadius : core::DrawLine::RADIUS;
             nlohmann::json letters = nlohmann::json::array();
             for (int s = 0; s < static_cast<int>(pan->letterPositions.size()); ++s) {
                 const engine::Vec3 w = pan->letterPositions[static_cast<size_t>(s)];
@@ -205,7 +214,7 @@ void RegisterGameScriptCommands() {
             j["wheelLetters"] = letters;
             nlohmann::json layout = nlohmann::json::object();
             if (auto box = WindowBox(pan->gameObject())) layout["wheel"] = *box;
-            if (core::WordRegion* board = core::WordRegion::instance)
+            if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion"))
                 if (auto box = WindowBox(board->gameObject())) layout["board"] = *box;
             j["layout"] = layout;
         }

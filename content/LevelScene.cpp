@@ -6,7 +6,7 @@
 #include "content/LevelScene.h"
 #include "content/SceneryArt.h"
 #include "content/UiBuild.h"
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Global.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +42,7 @@ GameObject* BuildMiniLetter(Transform* parent) {
 }
 
 // A level button: the tile, the mini wheel of letters round the level number.
-GameObject* BuildLevelButton(Transform* parent) {
+GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
     RectTransform* rt = Node("LevelButton", parent, 0, 0, kButton, kButton);
     Image* bg = AddImage(rt, "ui/level_locked.svg");
     bg->preserveAspect = true;
@@ -60,6 +60,7 @@ GameObject* BuildLevelButton(Transform* parent) {
     wrapper->currentSprite = Sprite::Load("ui/level_current.svg");
     wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
     wrapper->letterTemplate = kMiniLetterTemplate;
+    wrapper->play = &play;
     wrapper->OnInit();
     return rt->gameObject();
 }
@@ -74,12 +75,14 @@ void Zentrix_LevelScene::OnInit() {
     manager->scrollContent = scrollContent;
     manager->scrollRect = scrollRect;
     manager->levelButton = levelButton;
+    manager->play = play;
     manager->OnInit();
 }
 
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
-    Templates::Register(kLevelButtonTemplate, BuildLevelButton);
+    Templates::Register(kLevelButtonTemplate,
+                        [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
     GameObject* cam = CreateObject("Main Camera");
     auto* camera = cam->AddComponent<Camera>();
@@ -91,10 +94,11 @@ void BuildLevelScene(core::GameServices& services) {
     auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
     mainUI->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    AddSceneryBackground(canvas, core::GameState::currentWorld, camera);
+    AddSceneryBackground(canvas, services.Play().Played().world, camera);
 
     // The sub-chapter's name over the grid.
-    const int w = core::GameState::currentWorld, s = core::GameState::currentSubWorld;
+    const core::LevelPosition chosen = services.Play().Played();
+    const int w = chosen.world, s = chosen.subWorld;
     std::string chapterName, partName;
     if (w >= 0 && w < static_cast<int>(core::Global::Chapters.size())) {
         const core::Chapter& c = core::Global::Chapters[static_cast<size_t>(w)];
@@ -140,6 +144,7 @@ void BuildLevelScene(core::GameServices& services) {
     scene->scrollContent = content;
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;
+    scene->play = &services.Play();
     scene->OnInit();
 }
 

@@ -10,6 +10,10 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace content {
 
 // The level select's wiring: adds the LevelManager and hands it the screen, the grid and its view.
@@ -22,6 +26,7 @@ class Zentrix_LevelScene : public engine::Component {
     engine::Ref<engine::RectTransform> scrollContent;
     engine::Ref<engine::ScrollRect> scrollRect;
     std::string levelButton;
+    core::PlayState* play = nullptr;
 
     void OnInit();
 };

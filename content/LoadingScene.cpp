@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/CCamera.h"
+#include "core/GameServices.h"
 #include "progress/LoadingController.h"
 #include "tween/Tween.h"
 
@@ -38,7 +39,7 @@ GameObject* BuildAlertPanel(Transform* canvas, progress::LoadingController* load
 }
 }  // namespace
 
-void BuildLoadingScene(core::GameServices&) {
+void BuildLoadingScene(core::GameServices& services) {
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
@@ -65,6 +66,7 @@ void BuildLoadingScene(core::GameServices&) {
 
     GameObject* loaderGo = CreateObject("LoadingController");
     auto* loader = loaderGo->AddComponent<progress::LoadingController>();
+    loader->play = &services.Play();
 
     RectTransform* bar = Node("Slider", canvas, 360, 900, 520, 44);
     AddImage(bar, "ui/bar_track.svg", {20, 20, 20, 20});

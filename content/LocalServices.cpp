@@ -10,7 +10,6 @@
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
-#include "core/GameState.h"
 #include "content/GameScene.h"
 #include "economy/CashProbability.h"
 #include "engine/core/SceneManager.h"
@@ -38,6 +37,7 @@ std::optional<int> LocalPlatform::CashDoubleLevel() const {
 }
 
 void InstallLocalServices(core::GameServices& services, engine::App& app) {
+    core::PlayState* play = &services.Play();  // lives for the whole run
     auto platform = std::make_shared<LocalPlatform>();
     services.SetPlatform(platform);
     services.SetCash(std::make_shared<economy::CashService>());
@@ -66,16 +66,16 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
                                       platform->doubleLevel = n;
                                       return R::Ok();
                                   });
-    ScriptRunner::RegisterCommand("set cash", 1, 1, "set cash DOLLARS", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("set cash", 1, 1, "set cash DOLLARS", [play](const std::vector<std::string>& a) {
         double d = 0;
         if (!engine::ParseDouble(a[0], &d)) return R::Fail("set cash needs a number, got " + a[0]);
-        core::Utils::SetCash(d);
+        play->SetCash(d);
         return R::Ok();
     });
-    ScriptRunner::RegisterCommand("set tokens", 1, 1, "set tokens N", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("set tokens", 1, 1, "set tokens N", [play](const std::vector<std::string>& a) {
         double d = 0;
         if (!engine::ParseDouble(a[0], &d) || d < 0) return R::Fail("set tokens needs a number >= 0, got " + a[0]);
-        core::Global::SetTokens(d);
+        play->SetTokens(d);
         return R::Ok();
     });
     ScriptRunner::RegisterCommand("expect cash", 1, 2, "expect cash DOLLARS [MAX] (the total, to the cent)",
@@ -99,20 +99,18 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
             band = economy::CashProbability(static_cast<float>(d), static_cast<float>(d));
         return R::Ok();
     });
-    ScriptRunner::RegisterCommand("play level", 3, 3, "play level W S L (0-based)", [](const std::vector<std::string>& a) {
+    ScriptRunner::RegisterCommand("play level", 3, 3, "play level W S L (0-based)", [play](const std::vector<std::string>& a) {
         int w = 0, s = 0, l = 0;
         if (!engine::ParseInt(a[0], &w) || !engine::ParseInt(a[1], &s) || !engine::ParseInt(a[2], &l) || w < 0 ||
             s < 0 || l < 0)
             return R::Fail("play level needs three whole numbers >= 0");
-        core::GameState::currentWorld = w;
-        core::GameState::currentSubWorld = s;
-        core::GameState::currentLevel = l;
+        play->SetPlayed({w, s, l});
         engine::SceneManager::LoadScene(kGameSceneIndex);
         return R::Ok();
     });
-    ScriptRunner::AddDumpField([](nlohmann::json& j) {
+    ScriptRunner::AddDumpField([play](nlohmann::json& j) {
         j["cash"] = core::Global::GetCashStr(core::Global::GetTotalCash());
-        j["levelCashTaken"] = core::Prefs::GetIsGetCashReward();
+        j["levelCashTaken"] = play->CashRewardTaken() ? 1 : 0;
         j["tip95Shown"] = core::Prefs::GetInt(core::PrefKeys::kUserFirst95, 0);
     });
 }

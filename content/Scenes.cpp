@@ -20,7 +20,7 @@ void RegisterScenes(core::GameServices& services) {
     RegisterGalleryScene();
     engine::SceneManager::Register(kGameSceneIndex, "game", [&services] { BuildGameScene(services); });
     RegisterShellScene(services);
-    RegisterGameScriptCommands();
+    RegisterGameScriptCommands(services);
     RegisterShellScriptCommands(services);
     engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
 }

@@ -205,9 +205,9 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         toast->ShowMessage(a[0], static_cast<float>(seconds));
         return R::Ok();
     });
-    // Launches coins as the game's launchers do: type 0 pays 25 a coin (bonus-word claim), type 1
-    // pays 5 (level complete).
-    ScriptRunner::RegisterCommand("fly coins", 3, 4, "fly coins N X Y [TYPE]", [](const std::vector<std::string>& a) {
+    // Pays and launches coins as the game's launchers do: type 0 pays 25 a coin (bonus-word claim),
+    // type 1 pays 5 (level complete), other types nothing.
+    ScriptRunner::RegisterCommand("fly coins", 3, 4, "fly coins N X Y [TYPE]", [sv](const std::vector<std::string>& a) {
         int count = 0, type = 0;
         double x = 0, y = 0;
         if (!ParseInt(a[0], &count) || count < 1 || count > 100) return R::Fail("fly coins needs 1..100 coins, got " + a[0]);
@@ -218,12 +218,13 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         ::ui::CoinFlight flight;
         flight.start = Vec3(Camera::DesignToWorld({float(x), float(y)}));
         flight.count = count;
-        flight.flyCoinType = type;
+        flight.coins = count * (type == 0 ? 25 : type == 1 ? 5 : 0);
         flight.startScale = type == 1 ? Vec3{1.2f, 1.2f, 1} : Vec3{0.5f, 0.5f, 0.5f};
         flight.endScale = 0.7f;
         flight.spriteTemplate = core::Zentrix_MonoUtils::RubyFlyTemplate();
         flight.parent = layer;
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
+        if (flight.coins > 0) sv->Play().CreditCoins(flight.coins);
         return R::Ok();
     });
     ScriptRunner::AddDumpField([sv](nlohmann::json& j) {

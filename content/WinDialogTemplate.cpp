@@ -31,6 +31,7 @@ GameObject* BuildWinDialog(Transform*) {
     Frame f = MakeFrame("WinDialog", {360, 760}, {kW, kH});
     RectTransform* card = f.card;
     auto* holder = f.root->AddComponent<progress::Zentrix_WinDialog>();
+    holder->card = card;
     holder->light1 = Rays(card, "Light1", 440, 0.4f)->gameObject();
     holder->light2 = Rays(card, "Light2", 300, 0.5f)->gameObject();
     holder->light2->transform()->SetLocalRotation(22.5f);

@@ -90,7 +90,8 @@ GameServices::GameServices()
       bonusWords_(std::make_shared<NoBonusWords>()),
       cash_(std::make_shared<NoCash>()),
       platform_(std::make_shared<NoPlatform>()),
-      meanings_(std::make_shared<NoMeanings>()) {}
+      meanings_(std::make_shared<NoMeanings>()),
+      play_(std::make_shared<PlayState>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {
@@ -107,8 +108,10 @@ void GameServices::SetMeanings(std::shared_ptr<IWordMeaningService> s) {
     meanings_ = OrStub<NoMeanings>(std::move(s));
 }
 
+void GameServices::SetPlay(std::shared_ptr<PlayState> s) { play_ = s ? std::move(s) : std::make_shared<PlayState>(); }
+
 GameServices& GameServices::Unwired() {
-    // Stateless stand-ins, so sharing one across the process holds nothing between tests.
+    // Stand-ins; its play state is only the chosen level of components built without a wrapper.
     static GameServices services;
     return services;
 }

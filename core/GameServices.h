@@ -3,12 +3,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/DialogType.h"
 #include "core/WordMeanings.h"
+#include "core/PlayState.h"
 #include "engine/core/Event.h"
 
 namespace core {
@@ -70,6 +72,10 @@ public:
     virtual ~IBonusWordService() = default;
     // A swiped bonus word (upper case, as swiped).
     virtual void ProcessExtraWord(const std::string& word) = 0;
+    // The bonus jar was claimed (from its dialog): the scene's handler updates its glow.
+    virtual void OnClaimed() {}
+    // The bonus words found in the played level, in the order they were found.
+    virtual std::vector<std::string> FoundWords() const { return {}; }
 };
 
 class IWordMeaningService {
@@ -117,6 +123,8 @@ public:
     ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
     IWordMeaningService& Meanings() const { return *meanings_; }
+    // The state of play; every services object starts with a fresh one.
+    PlayState& Play() const { return *play_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -126,6 +134,8 @@ public:
     void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
     void SetMeanings(std::shared_ptr<IWordMeaningService> s);
+    // nullptr puts a fresh play state in.
+    void SetPlay(std::shared_ptr<PlayState> s);
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -138,6 +148,7 @@ private:
     std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
+    std::shared_ptr<PlayState> play_;
 };
 
 }  // namespace core

@@ -10,7 +10,6 @@
 #include "core/Const.h"
 #include "core/LevelValidator.h"
 #include "core/PrefKeys.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
 #include "engine/core/Log.h"
@@ -18,16 +17,6 @@
 #include "engine/services/Resources.h"
 
 namespace core {
-namespace {
-// The played position starts from its initial values at every start (and in every test).
-void ResetPlayedPosition() {
-    GameState::currentWorld = GameState::currentSubWorld = GameState::currentLevel = 0;
-    GameState::currentSubWorldName = "Subworld name";
-    GameState::unlockedWorld = GameState::unlockedSubWord = GameState::unlockedLevel = -1;
-    Global::CurrentWorld = Global::CurrentSubWorld = Global::CurrentLevel = 0;
-}
-const bool kPlayedPositionReset = engine::ProcessState::Register(&ResetPlayedPosition);
-}  // namespace
 
 namespace {
 

@@ -23,14 +23,9 @@ class Global {
     static inline std::vector<Chapter> Chapters;
     // Membership is exact; the board tries a word's lower- and upper-case forms.
     static inline WordSet ExtraWords;
-    // The triple being played, copied from GameState by the game scene.
-    static inline int32_t CurrentWorld = 0;
-    static inline int32_t CurrentSubWorld = 0;
-    static inline int32_t CurrentLevel = 0;
-    static inline int32_t FirstCoinReward = 5;
-    static inline int32_t CoinReward = 5;
-    static inline int32_t FlyCoinType = 0;
-    static inline std::string ShareLink;
+    // Coins for winning a level, paid once per level.
+    static constexpr int32_t FirstCoinReward = 5;
+    static constexpr int32_t CoinReward = 5;
 
     // Start-up: reads, deciphers and parses "levels" (required) and "extra" (optional), then
     // groups the chapters and fills the bonus set. False, with the reason logged and in `error`,
@@ -62,9 +57,7 @@ class Global {
     // The displayed number of the furthest unlocked level (0 when it has no level).
     static int GetCurrentLevel();
 
-    // Cash (dollars) and tokens (millionths of a dollar), stored; a missing key reads as 0.
-    static double GetTokens();
-    static void SetTokens(double value);
+    // Read from the stored cash and tokens (written only through the play state).
     // The offer wall's last reported balance; not part of the cash total.
     static double GetTapjoyCash();
     static void SetTapjoyCash(double value);

@@ -6,13 +6,11 @@
 
 namespace core {
 
-double Global::GetTokens() { return Prefs::GetDouble(PrefKeys::kGameTokens); }
-void Global::SetTokens(double value) { Prefs::SetDouble(PrefKeys::kGameTokens, value); }
 double Global::GetTapjoyCash() { return Prefs::GetDouble(PrefKeys::kGameTapjoyCash); }
 void Global::SetTapjoyCash(double value) { Prefs::SetDouble(PrefKeys::kGameTapjoyCash, value); }
 
 int64_t Global::GetTotalCents() {
-    return cash::ToCents(Utils::GetCash() + GetTokens() / cash::kTokensPerDollar);
+    return cash::ToCents(Prefs::GetDouble(PrefKeys::kGameCash) + Prefs::GetDouble(PrefKeys::kGameTokens) / cash::kTokensPerDollar);
 }
 
 double Global::GetTotalCash() { return cash::FromCents(GetTotalCents()); }

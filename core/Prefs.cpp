@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Utils.h"
@@ -36,26 +35,18 @@ int Increment(int value) {
     return value < std::numeric_limits<int>::max() ? value + 1 : value;
 }
 
-// Reads one of the unlocked-position keys through its GameState cache.
-int ReadUnlocked(int32_t& cache, std::string_view key) {
-    if (cache == -1) {
-        int stored = PlayerPrefs::GetInt(key, 0);
-        if (stored < 0) {
-            engine::Log::Warning(engine::Cat("Prefs: '", key, "' holds ", stored, "; reading 0"));
-            stored = 0;
-        }
-        cache = stored;
+// Reads one of the unlocked-position keys; a negative stored value reads as 0.
+int ReadUnlocked(std::string_view key) {
+    int stored = PlayerPrefs::GetInt(key, 0);
+    if (stored < 0) {
+        engine::Log::Warning(engine::Cat("Prefs: '", key, "' holds ", stored, "; reading 0"));
+        stored = 0;
     }
-    return cache;
+    return stored;
 }
 
-void WriteUnlocked(int32_t& cache, std::string_view key, int value) {
-    PlayerPrefs::SetInt(key, value);
-    cache = value;
-}
-
-std::string CurrentLevelKey(std::string_view prefix) {
-    return PrefKeys::PerLevel(prefix, Global::CurrentWorld, Global::CurrentSubWorld, Global::CurrentLevel);
+std::string LevelKey(std::string_view prefix, LevelPosition p) {
+    return PrefKeys::PerLevel(prefix, p.world, p.subWorld, p.level);
 }
 }  // namespace
 
@@ -146,27 +137,26 @@ void Prefs::Save() {
 }
 
 int Prefs::UnlockedChapter() {
-    return ReadUnlocked(GameState::unlockedWorld, PrefKeys::kUnlockedChapter);
+    return ReadUnlocked(PrefKeys::kUnlockedChapter);
 }
 void Prefs::SetUnlockedChapter(int value) {
-    WriteUnlocked(GameState::unlockedWorld, PrefKeys::kUnlockedChapter, value);
+    PlayerPrefs::SetInt(PrefKeys::kUnlockedChapter, value);
 }
 int Prefs::UnlockedSubChapter() {
-    return ReadUnlocked(GameState::unlockedSubWord, PrefKeys::kUnlockedSubChapter);
+    return ReadUnlocked(PrefKeys::kUnlockedSubChapter);
 }
 void Prefs::SetUnlockedSubChapter(int value) {
-    WriteUnlocked(GameState::unlockedSubWord, PrefKeys::kUnlockedSubChapter, value);
+    PlayerPrefs::SetInt(PrefKeys::kUnlockedSubChapter, value);
 }
 int Prefs::UnlockedLevel() {
-    return ReadUnlocked(GameState::unlockedLevel, PrefKeys::kUnlockedLevel);
+    return ReadUnlocked(PrefKeys::kUnlockedLevel);
 }
 void Prefs::SetUnlockedLevel(int value) {
-    WriteUnlocked(GameState::unlockedLevel, PrefKeys::kUnlockedLevel, value);
+    PlayerPrefs::SetInt(PrefKeys::kUnlockedLevel, value);
 }
 
-bool Prefs::IsLastLevel() {
-    return GameState::currentWorld == UnlockedChapter() &&
-           GameState::currentSubWorld == UnlockedSubChapter() && GameState::currentLevel == UnlockedLevel();
+bool Prefs::IsLastLevel(LevelPosition p) {
+    return p.world == UnlockedChapter() && p.subWorld == UnlockedSubChapter() && p.level == UnlockedLevel();
 }
 
 std::vector<int> Prefs::GetPanWordIndexes(int world, int subWorld, int level) {
@@ -226,26 +216,17 @@ int Prefs::GetNumHint(int world, int subWorld, int level) {
     return PlayerPrefs::GetInt(PrefKeys::PerLevel(PrefKeys::kHintCountUsedPrefix, world, subWorld, level), 0);
 }
 
-void Prefs::SetIsGetCashReward(int value) {
-    PlayerPrefs::SetInt(CurrentLevelKey(PrefKeys::kHasGetCashPrefix), value);
-    Save();  // a claimed reward must not be claimable again after a crash
-    OnCashRewardSet().Raise();
+void Prefs::SetIsGetCashReward(LevelPosition p, int value) {
+    PlayerPrefs::SetInt(LevelKey(PrefKeys::kHasGetCashPrefix, p), value);
 }
-
-int Prefs::GetIsGetCashReward() {
-    return PlayerPrefs::GetInt(CurrentLevelKey(PrefKeys::kHasGetCashPrefix), 0);
+int Prefs::GetIsGetCashReward(LevelPosition p) {
+    return PlayerPrefs::GetInt(LevelKey(PrefKeys::kHasGetCashPrefix, p), 0);
 }
-void Prefs::SetIsFirstLevel() {
-    PlayerPrefs::SetInt(CurrentLevelKey(PrefKeys::kLevelFirstPrefix), 1);
-    Save();
+void Prefs::SetIsFirstLevel(LevelPosition p) {
+    PlayerPrefs::SetInt(LevelKey(PrefKeys::kLevelFirstPrefix, p), 1);
 }
-int Prefs::GetIsFirstLevel() {
-    return PlayerPrefs::GetInt(CurrentLevelKey(PrefKeys::kLevelFirstPrefix), 0);
-}
-
-engine::Event<>& Prefs::OnCashRewardSet() {
-    static engine::Event<> event;
-    return event;
+int Prefs::GetIsFirstLevel(LevelPosition p) {
+    return PlayerPrefs::GetInt(LevelKey(PrefKeys::kLevelFirstPrefix, p), 0);
 }
 
 }  // namespace core

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/PrefKeys.h"
-#include "engine/core/Event.h"
+#include "core/Progression.h"
 
 namespace core {
 
@@ -43,15 +43,15 @@ class Prefs {
     // Flushes the store to disk.
     static void Save();
 
-    // The furthest unlocked position, cached in GameState after the first read.
+    // The furthest unlocked position; a negative stored value reads as 0.
     static int UnlockedChapter();
     static void SetUnlockedChapter(int value);
     static int UnlockedSubChapter();
     static void SetUnlockedSubChapter(int value);
     static int UnlockedLevel();
     static void SetUnlockedLevel(int value);
-    // GameState's current triple is the furthest unlocked one.
-    static bool IsLastLevel();
+    // `p` is the furthest unlocked level.
+    static bool IsLastLevel(LevelPosition p);
 
     // The wheel's letter order of a level; empty when absent or unreadable.
     static std::vector<int> GetPanWordIndexes(int world, int subWorld, int level);
@@ -74,13 +74,12 @@ class Prefs {
     static void AddToNumHint(int world, int subWorld, int level);
     static int GetNumHint(int world, int subWorld, int level);
 
-    // Cash-taken and first-reward flags of Global's current level.
-    static void SetIsGetCashReward(int value);
-    static int GetIsGetCashReward();
-    static void SetIsFirstLevel();
-    static int GetIsFirstLevel();
-    // Raised after every SetIsGetCashReward; the analytics sends its cash-band event from here.
-    static engine::Event<>& OnCashRewardSet();
+    // Cash-taken and first-reward flags of a level; written without a flush, so that the caller
+    // stores them together with the payment they record.
+    static void SetIsGetCashReward(LevelPosition p, int value);
+    static int GetIsGetCashReward(LevelPosition p);
+    static void SetIsFirstLevel(LevelPosition p);
+    static int GetIsFirstLevel(LevelPosition p);
 };
 
 }  // namespace core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
@@ -88,16 +88,6 @@ AdvanceResult Advance(const CatalogueShape& shape, LevelPosition finished, Level
     return result;
 }
 
-LevelPosition Progression::Current() {
-    return {GameState::currentWorld, GameState::currentSubWorld, GameState::currentLevel};
-}
-
-void Progression::SetCurrent(LevelPosition p) {
-    GameState::currentWorld = p.world;
-    GameState::currentSubWorld = p.subWorld;
-    GameState::currentLevel = p.level;
-}
-
 LevelPosition Progression::Furthest() {
     return {Prefs::UnlockedChapter(), Prefs::UnlockedSubChapter(), Prefs::UnlockedLevel()};
 }
@@ -108,9 +98,9 @@ void Progression::SetFurthest(LevelPosition p) {
     Prefs::SetUnlockedLevel(p.level);
 }
 
-AdvanceResult Progression::CheckUnlock() {
-    const AdvanceResult result = Advance(CatalogueShape::Of(Global::Chapters), Current(), Furthest());
-    SetCurrent(result.current);
+AdvanceResult Progression::CheckUnlock(PlayState& play) {
+    const AdvanceResult result = Advance(CatalogueShape::Of(Global::Chapters), play.Played(), Furthest());
+    play.SetPlayed(result.current);
     if (result.furthest) SetFurthest(*result.furthest);
     return result;
 }

@@ -51,19 +51,18 @@ struct AdvanceResult {
 // is set. A finished position outside the catalogue moves nothing (logged).
 AdvanceResult Advance(const CatalogueShape& shape, LevelPosition finished, LevelPosition furthest);
 
-// The positions as the screens share them: the chosen one in GameState, the furthest one in the
-// stored settings (through Prefs and its GameState cache).
+class PlayState;
+
+// The furthest position, kept in the stored settings; the chosen one is the play state's.
 class Progression {
   public:
-    static LevelPosition Current();
-    static void SetCurrent(LevelPosition p);
     static LevelPosition Furthest();
     // Stores chapter, then sub-chapter, then level.
     static void SetFurthest(LevelPosition p);
 
-    // After a win: Advance on GameState's current triple and the stored furthest position over the
-    // loaded catalogue, then writes back what moved. The Global mirror is left alone.
-    static AdvanceResult CheckUnlock();
+    // After a win: Advance on the played level and the stored furthest position over the loaded
+    // catalogue, then writes back what moved (not flushed: the caller flushes it with the win).
+    static AdvanceResult CheckUnlock(PlayState& play);
     // The stored furthest position clamped to the loaded catalogue (rewritten, logged, when it
     // pointed outside it), so start-up never hands the board a level that does not exist.
     static LevelPosition ValidFurthest();

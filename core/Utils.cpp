@@ -50,8 +50,8 @@ GameLevel Utils::Load(int world, int subWorld, int level) {
     return result;
 }
 
-int Utils::GetLevel() {
-    return Load(Global::CurrentWorld, Global::CurrentSubWorld, Global::CurrentLevel).level;
+int Utils::GetLevel(LevelPosition p) {
+    return Load(p.world, p.subWorld, p.level).level;
 }
 
 int Utils::GetNumLevels(int world, int subWorld) {
@@ -82,14 +82,6 @@ std::vector<std::string> Utils::SeparateLines(std::string_view lines) {
     }
     out.push_back(std::move(current));
     return out;
-}
-
-double Utils::GetCash() {
-    return Prefs::GetDouble(PrefKeys::kGameCash);
-}
-void Utils::SetCash(double value) {
-    Prefs::SetDouble(PrefKeys::kGameCash, value);
-    Prefs::Save();
 }
 
 void Utils::SetNumofEnterScene(std::string_view sceneName, int value) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/Progression.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Math.h"
@@ -52,8 +53,8 @@ class Utils {
     // The level at (world, subWorld, level) as played; a record with level 0 and empty texts when
     // the catalogue has no level there. Always a new record.
     static GameLevel Load(int world, int subWorld, int level);
-    // The displayed number of the level in Global's current triple.
-    static int GetLevel();
+    // The displayed number of the level at `p`.
+    static int GetLevel(LevelPosition p);
     // num_levels of that sub-chapter; 0 (logged) when the catalogue has none there.
     static int GetNumLevels(int world, int subWorld);
 
@@ -118,8 +119,6 @@ class Utils {
     static std::vector<std::string> SeparateLines(std::string_view lines);
 
     // Stored helpers.
-    static double GetCash();
-    static void SetCash(double value);
     static void SetNumofEnterScene(std::string_view sceneName, int value);
     static int GetNumofEnterScene(std::string_view sceneName);
     // Adds one visit, stores it and answers the new count.

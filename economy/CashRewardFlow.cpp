@@ -8,7 +8,8 @@
 namespace economy {
 using core::cash::ToCents;
 
-void CashRewardFlow::Start(IRandomSource& random) {
+void CashRewardFlow::Start(core::PlayState& play, IRandomSource& random) {
+    play_ = &play;
     addCash_ = Global::GetAddCash(random);
     collectEnabled_ = videoEnabled_ = true;
     paid_ = false;
@@ -52,11 +53,15 @@ std::string CashRewardFlow::EarnedToast(double cashAfter, double shownDollars, i
 }
 
 CashRewardFlow::Payment CashRewardFlow::Pay(double amount, int64_t tokensNamed) {
-    const double before = core::Utils::GetCash();
+    const double before = play_ ? play_->Cash() : 0.0;
     const double after = before + amount;
-    core::Utils::SetCash(after);
-    core::Prefs::SetIsGetCashReward(1);
-    core::Prefs::Save();  // money the player was just shown must survive a crash
+    // Money the player was just shown, and the flag that it was paid, survive a crash together.
+    if (play_) {
+        const core::LevelPosition level = play_->Played();
+        play_->SetCash(after, [level] { core::Prefs::SetIsGetCashReward(level, 1); });
+    } else {
+        engine::Log::Error("CashRewardFlow: not started with a play state; nothing paid");
+    }
     paid_ = true;
     collectEnabled_ = videoEnabled_ = false;
     return Payment{amount, EarnedToast(after, amount, tokensNamed)};

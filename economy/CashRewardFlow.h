@@ -4,13 +4,14 @@
 #include <string>
 
 #include "core/DialogType.h"
+#include "core/PlayState.h"
 #include "economy/CashProbability.h"
 
 namespace economy {
 
 // The rules of the cash reward dialog without its controls: the offer drawn once, the two ways to
-// take it, and the button states the dialog shows. Each payment stores the new cash and marks Global's
-// current level as paid; a flow pays at most once.
+// take it, and the button states the dialog shows. Each payment stores the new cash and marks the
+// played level as paid in one flush; a flow pays at most once.
 class CashRewardFlow {
   public:
     // What a payment did: the dollars added and the toast that says so.
@@ -25,7 +26,8 @@ class CashRewardFlow {
     static constexpr int64_t kTokenToastAboveCents = 9600;
 
     // Draws the offer from the current total.
-    void Start(IRandomSource& random);
+    // `play` is paid; it must outlive the flow.
+    void Start(core::PlayState& play, IRandomSource& random);
     double Offer() const { return addCash_; }
     // Whether the level number `level` gets the video offer (the doubling threshold from the remote
     // configuration, or 0 without one).
@@ -53,6 +55,7 @@ class CashRewardFlow {
   private:
     Payment Pay(double amount, int64_t tokensNamed);
 
+    core::PlayState* play_ = nullptr;
     double addCash_ = 0;
     bool collectEnabled_ = false;
     bool videoEnabled_ = false;

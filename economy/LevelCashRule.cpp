@@ -6,9 +6,9 @@
 
 namespace economy {
 
-core::CompletionFollowUp TakeLevelFollowUp(bool showCash) {
+core::CompletionFollowUp TakeLevelFollowUp(const core::PlayState& play, bool showCash) {
     core::CompletionState state;
-    state.cashRewardTaken = core::Prefs::GetIsGetCashReward() != 0;
+    state.cashRewardTaken = play.CashRewardTaken();
     state.showCash = showCash;
     state.totalCash = core::Global::GetTotalCash();
     state.tipShown = core::Prefs::GetInt(core::PrefKeys::kUserFirst95, 0) != 0;

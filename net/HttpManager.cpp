@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -320,32 +320,22 @@ void HttpManager::ApplyRestore(const RestoreData& r) {
             return;
         }
     }
+    if (!play_) {
+        Log::Error("ReqVersion: no play state is installed; nothing is restored");
+        return;
+    }
     if (const std::string refusal = core::RestoreRefusal(r.coins, r.cash); !refusal.empty()) {
         Log::Error("ReqVersion: the restore is refused, nothing is restored: " + refusal);
         return;
     }
     core::RestoreChange change;
-    change.coinsKnown = static_cast<bool>(coinsNow_);
-    if (coinsNow_) change.coinsBefore = coinsNow_();
+    change.coinsKnown = true;
+    change.coinsBefore = play_->Coins();
     change.coinsAfter = r.coins;
-    change.cashBefore = core::Utils::GetCash();
+    change.cashBefore = play_->Cash();
     change.cashAfter = r.cash;
-    change.placeChanged = core::GameState::currentWorld != r.chapter ||
-                          core::GameState::currentSubWorld != r.subChapter ||
-                          core::GameState::currentLevel != r.level;
-    core::Global::CurrentWorld = r.chapter;
-    core::Global::CurrentSubWorld = r.subChapter;
-    core::Global::CurrentLevel = r.level;
-    core::GameState::currentWorld = r.chapter;
-    core::GameState::currentSubWorld = r.subChapter;
-    core::GameState::currentLevel = r.level;
-    core::Utils::SetCash(r.cash);
-    if (setCoins_) {
-        setCoins_(r.coins);
-    } else {
-        Log::Error("ReqVersion: no coin setter is installed; the restored coins are not applied");
-    }
-    core::Prefs::Save();
+    change.placeChanged = play_->Played() != core::LevelPosition{r.chapter, r.subChapter, r.level};
+    play_->Restore({r.chapter, r.subChapter, r.level}, r.coins, r.cash);
     Log::Info(Cat("ReqVersion: restored chapter ", r.chapter, ", sub-chapter ", r.subChapter, ", level ", r.level,
                   ", ", r.coins, " coins, $", r.cash));
     Toast(core::RestoreAnnouncement(change));

@@ -14,6 +14,10 @@
 #include "net/GameData.h"
 #include "net/ServerReplies.h"
 
+namespace core {
+class PlayState;
+}
+
 namespace net {
 
 // The game-server client: every request is a form POST answered by a JSON object whose "code" is 0
@@ -91,11 +95,8 @@ class HttpManager {
     // refused whole, logged.
     engine::Event<const RestoreData&> onRestored;
 
-    // Sets the coin balance of a restore (the wallet lives above this layer). Without one a restore
-    // leaves the coins alone (logged).
-    void SetCoinSetter(std::function<void(int32_t)> setCoins) { setCoins_ = std::move(setCoins); }
-    // The coin balance before a restore, for the announcement of what it changed.
-    void SetCoinGetter(std::function<int32_t()> coinsNow) { coinsNow_ = std::move(coinsNow); }
+    // Where a restore goes. Without one a restore changes nothing (logged).
+    void SetPlayState(core::PlayState* play) { play_ = play; }
     // The "did" field; the engine's device identifier unless set (tests play several devices).
     void SetDeviceId(std::function<std::string()> deviceId) { deviceId_ = std::move(deviceId); }
 
@@ -133,8 +134,7 @@ class HttpManager {
     std::string webUrl2_;
     std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
     std::uint64_t nextId_ = 1;
-    std::function<void(int32_t)> setCoins_;
-    std::function<int32_t()> coinsNow_;
+    core::PlayState* play_ = nullptr;  // where a restore goes; the game root's
     std::function<std::string()> deviceId_;
 };
 

@@ -2,17 +2,15 @@
 
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "core/Utils.h"
 
 namespace net {
 
-double InviteRewards::OnCodeAccepted(GameData& data) {
+double InviteRewards::OnCodeAccepted(GameData& data, core::PlayState& play) {
     data.InviteCodeUsed = true;
-    core::Prefs::SetInt(core::PrefKeys::kUserCodeUsed, 1);
-    const double cash = core::Utils::GetCash();
+    const double cash = play.Cash();
     const double paid = cash <= kCodeCashLimit ? kCodeReward : 0.0;
-    if (paid > 0) core::Utils::SetCash(cash + paid);
-    core::Prefs::Save();
+    // The used flag and the payment are stored together.
+    play.SetCash(cash + paid, [] { core::Prefs::SetInt(core::PrefKeys::kUserCodeUsed, 1); });
     return paid;
 }
 
@@ -20,15 +18,14 @@ double InviteRewards::FriendRewardAmount(int useCount) {
     return useCount > kFullRewardCount ? static_cast<double>(0.1f) : 1.0;
 }
 
-bool InviteRewards::CanCollect() {
-    return core::Utils::GetCash() <= kCollectCashLimit;
+bool InviteRewards::CanCollect(const core::PlayState& play) {
+    return play.Cash() <= kCollectCashLimit;
 }
 
-double InviteRewards::OnRewardCollected(double amount) {
-    const double cash = core::Utils::GetCash();
+double InviteRewards::OnRewardCollected(double amount, core::PlayState& play) {
+    const double cash = play.Cash();
     if (cash > kCollectCashLimit) return 0.0;
-    core::Utils::SetCash(cash + amount);
-    core::Prefs::Save();
+    play.SetCash(cash + amount);
     return amount;
 }
 

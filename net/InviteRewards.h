@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PlayState.h"
 #include "net/GameData.h"
 
 namespace net {
@@ -16,15 +17,15 @@ class InviteRewards {
 
     // The server accepted the player's typed code: it counts as used from now on (stored), and $1
     // is paid unless the stored cash is above $90. Answers what was paid.
-    static double OnCodeAccepted(GameData& data);
+    static double OnCodeAccepted(GameData& data, core::PlayState& play);
     // A friend row's amount, decided when the row is built: $1, or $0.1 (single precision, as the
     // dialog shows it) once more than five rewards were received.
     static double FriendRewardAmount(int useCount);
     // Whether a collect may be asked for: the stored cash is at most $95.
-    static bool CanCollect();
+    static bool CanCollect(const core::PlayState& play);
     // The server confirmed a collect: pays `amount` unless the stored cash is above $95. Answers
     // what was paid.
-    static double OnRewardCollected(double amount);
+    static double OnRewardCollected(double amount, core::PlayState& play);
 };
 
 }  // namespace net

@@ -1,5 +1,6 @@
 #include "platform/InvitePanel.h"
 
+#include "core/GameServices.h"
 #include "core/Global.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
@@ -72,7 +73,11 @@ void InviteListItem::UpdateData(const net::FriendEntry& data, std::function<void
 }
 
 void InviteListItem::OnCollect() {
-    if (!InviteRewards::CanCollect()) {
+    if (!play) {
+        Log::Error("InviteListItem: no play state to pay a collect with");
+        return;
+    }
+    if (!InviteRewards::CanCollect(*play)) {
         SocialToast("Invite friends to reach the limit.");
         return;
     }
@@ -82,7 +87,7 @@ void InviteListItem::OnCollect() {
 void InviteListItem::OnCollected() {
     if (Button* b = button.Get()) b->gameObject()->SetActive(false);
     if (Text* t = statusLab.Get()) t->gameObject()->SetActive(true);
-    if (InviteRewards::OnRewardCollected(amount_) > 0)
+    if (play && InviteRewards::OnRewardCollected(amount_, *play) > 0)
         SocialToast("Congratulations! You earned " + core::Global::GetCashStr(amount_));
     if (refreshList_) refreshList_();
 }
@@ -96,7 +101,7 @@ void InvitePanel::Start() {
     ConnectButtons();
     net::GameData& data = net::GameData::Instance();
     _inviteCode = data.InviteCode;
-    _shareLink = core::Global::ShareLink;
+    _shareLink = Services().Play().shareLink;
     _shareContent = "Congratulations! You get a $1 gift from a friend! Please enter " + data.ProductName +
                     " and Input Referral Code: " + _inviteCode + " to Get! " + _shareLink;
     // Without a game server there is no code to copy or share, and none to check.
@@ -111,7 +116,7 @@ void InvitePanel::Start() {
     std::string shown = _shareLink;
     if (const auto q = shown.find('?'); q != std::string::npos && q > 0) shown.insert(q, "\n");
     SetText(linkLael, shown);
-    SetShown(inputPanel, !data.InviteCodeUsed && core::Utils::GetCash() <= InviteRewards::kCollectCashLimit);
+    SetShown(inputPanel, !data.InviteCodeUsed && InviteRewards::CanCollect(Services().Play()));
     // A code sent before whose answer never came is asked again: accepted, it is paid once.
     if (const auto pending = net::HttpManager::PendingCode(); pending && data.UserId != 0) {
         Log::Info("InvitePanel: a code use had no answer; asking again");
@@ -162,7 +167,7 @@ void InvitePanel::SubmitCode(const std::string& code) {
 
 void InvitePanel::OnCodeAccepted() {
     SetShown(inputPanel, false);
-    const double paid = InviteRewards::OnCodeAccepted(net::GameData::Instance());
+    const double paid = InviteRewards::OnCodeAccepted(net::GameData::Instance(), Services().Play());
     if (paid > 0) SocialToast("Congratulations! You earned " + core::Global::GetCashStr(paid));
 }
 
@@ -204,6 +209,7 @@ void InvitePanel::OnFriends(int result, const std::vector<net::FriendEntry>* lis
                 }
                 row->transform()->SetLocalScale({1, 1, 1});
                 _friendItemList.emplace_back(item);
+                item->play = &Services().Play();
                 item->UpdateData(entry, [this] { OnRewardTaken(); });
             }
             SetShown(friendLoading, false);

@@ -16,6 +16,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace platform {
 
 class InvitePanel;
@@ -25,6 +29,7 @@ class InviteListItem : public engine::Component {
   public:
     engine::Ref<engine::Text> nameLab, statusLab, rewardLab;
     engine::Ref<engine::Button> button;
+    core::PlayState* play = nullptr;  // paid on a collect; set by the panel that makes the row
 
     // The amount is decided here and kept for the row's life.
     void UpdateData(const net::FriendEntry& data, std::function<void()> refreshList);

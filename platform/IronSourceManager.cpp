@@ -4,7 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -260,9 +260,15 @@ engine::Routine TapjoyManager::Poll(TapjoyManager* self, int generation) {
 void TapjoyManager::HandleGetCurrencyBalanceResponse(const std::string& currencyName, int balance) {
     const int p = static_cast<int>(core::Prefs::GetDouble(core::PrefKeys::kGameTapjoyCash));
     if (p == balance) return;
-    core::Prefs::SetDouble(core::PrefKeys::kGameTapjoyCash, balance);
-    core::Prefs::Save();
-    if (balance - p >= 1) economy::MoneyManager::CreditBalance(balance - p);
+    auto remember = [balance] { core::Prefs::SetDouble(core::PrefKeys::kGameTapjoyCash, balance); };
+    // The wall's balance and the coins it paid are stored together.
+    if (balance - p >= 1 && play) {
+        play->CreditCoins(balance - p, remember);
+    } else {
+        if (balance - p >= 1) Log::Error("TapjoyManager: no play state; the new currency is not paid");
+        remember();
+        core::Prefs::Save();
+    }
     if (UpdateTapjoyBalance.Count() > 0) UpdateTapjoyBalance.Raise();
     Log::Info(Cat("TapjoyManager --------------> balance ", currencyName, " ", balance));
 }

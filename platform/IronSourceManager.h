@@ -7,6 +7,10 @@
 #include "engine/core/Event.h"
 #include "sdk/OfferWalls.h"
 
+namespace core {
+class PlayState;
+}
+
 namespace platform {
 
 // The offer wall whose credits raise the cash tokens. Long-lived.
@@ -33,6 +37,7 @@ class TapjoyManager : public engine::Component {
     std::string sdkKey;
     engine::Event<> UpdateTapjoyBalance;
     std::shared_ptr<sdk::ITapjoy> sdk;
+    core::PlayState* play = nullptr;  // credited with the wall's new currency
 
     void Awake() override;
     void Start() override;

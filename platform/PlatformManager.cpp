@@ -8,7 +8,7 @@
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -143,7 +143,7 @@ std::string PlatformManager::GetPackageName() { return std::string(engine::Devic
 void PlatformManager::VideoRewardHandler(int pos) {
     Log::Info(Cat("PlatformManager.VideoRewardHandler pos ", pos));
     if (pos != static_cast<int>(core::VideoRewardAdPos::FreeCoin)) return;
-    economy::MoneyManager::CreditBalance(20);
+    Services().Play().CreditCoins(20);
     InGameToast("You get 20 coins!");
 }
 
@@ -241,7 +241,7 @@ void PlatformManager::OnConfigReply(const engine::WebResponse& reply, const std:
     Log::Info("Download platform config successed!");
     GameData = std::move(data);
     // The invite dialog's link: this game's store page unless the configuration names another.
-    core::Global::ShareLink = GameData->ShareLink;
+    Services().Play().shareLink = GameData->ShareLink;
     Log::Info(Cat("this.GameData.Cash -------------------- >", GameData->Cash));
     if (GameData->CashProbability.empty()) return;
     auto bands = engine::Json::Parse(GameData->CashProbability, &error);

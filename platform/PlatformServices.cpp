@@ -67,6 +67,7 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
 
     auto* purchaser = root->AddComponent<PurchaserManager>();
     purchaser->store = set.store;
+    purchaser->play = &services.Play();
 
     IronSourceManager::appKey = settings.ironsource_app_key;
     auto* iron = root->AddComponent<IronSourceManager>();
@@ -74,6 +75,7 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
 
     auto* tapjoy = root->AddComponent<TapjoyManager>();
     tapjoy->sdk = set.tapjoy;
+    tapjoy->play = &services.Play();
     tapjoy->sdkKey = settings.tapjoy_sdk_key;
     tapjoy->PlaceName = settings.tapjoy_placement;
 }

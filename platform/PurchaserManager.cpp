@@ -4,7 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/Printable.h"
@@ -120,17 +120,17 @@ void PurchaserManager::ProcessPurchase(const sdk::Product& product) {
         // The store consumes the pack now; a purchase with no open shop to pay it is paid here, so
         // a player's money never buys nothing.
         if (onItemPurchased.Count() > 0) onItemPurchased.Raise(&item, i);
-        else PayItem(item);
+        else if (play) PayItem(item, *play);
+        else Log::Error(Cat("ProcessPurchase: no play state to pay '", item.productID, "' with"));
         if (PlatformManager::Instance) PlatformManager::Instance->AnalysisPurchased(item.price, item.productID);
         return;
     }
     Log::Warning(Cat("ProcessPurchase: '", engine::Printable(id), "' is not one of the shop's packs; nothing paid"));
 }
 
-void PurchaserManager::PayItem(const IAPItem& item) {
-    economy::MoneyManager::CreditBalance(item.value);
+void PurchaserManager::PayItem(const IAPItem& item, core::PlayState& play) {
+    play.CreditCoins(item.value, [] { core::Prefs::SetInt(core::PrefKeys::kBuyItem, 1); });
     if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast("Your purchase is successful");
-    core::Prefs::SetInt(core::PrefKeys::kBuyItem, 1);
 }
 
 void PurchaserManager::OnPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason) {

@@ -9,6 +9,10 @@
 #include "platform/IAPItem.h"
 #include "sdk/Store.h"
 
+namespace core {
+class PlayState;
+}
+
 namespace platform {
 
 // Registers the coin packs with the store, starts purchases and tells listeners about completed
@@ -18,6 +22,7 @@ class PurchaserManager : public engine::Component {
     static inline PurchaserManager* instance = nullptr;
     // Set before the first frame.
     std::shared_ptr<sdk::IStore> store;
+    core::PlayState* play = nullptr;  // pays a purchase no open shop took
 
     std::array<IAPItem, 5> iapItems = DefaultIapItems();
     engine::Event<const IAPItem*, int> onItemPurchased;
@@ -36,7 +41,7 @@ class PurchaserManager : public engine::Component {
     const std::optional<std::string>& lastTransactionID() const { return m_LastTransactionID; }
 
     // Pays a completed purchase that no open shop took: its coins, the toast and the stored flag.
-    static void PayItem(const IAPItem& item);
+    static void PayItem(const IAPItem& item, core::PlayState& play);
 
   private:
     void OnInitialized();

@@ -1,5 +1,7 @@
 #include "platform/ShopPanel.h"
 
+#include "core/GameServices.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -37,7 +39,7 @@ void ShopPanel::OnBuyProduct(int index) {
 
 void ShopPanel::OnItemPurchased(const IAPItem* item, int) {
     if (!item || item->productType != sdk::ProductType::Consumable) return;
-    PurchaserManager::PayItem(*item);
+    PurchaserManager::PayItem(*item, Services().Play());
 }
 
 ui::BasePanel* Zentrix_ShopDialog::MakePanel() {

@@ -1,8 +1,9 @@
 #include "platform/SocialDialogs.h"
 
+#include "core/GameServices.h"
 #include "core/Global.h"
 #include "core/Utils.h"
-#include "economy/MoneyManager.h"
+#include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
@@ -65,7 +66,7 @@ void PraiseButton::OnButtonClick() {
 void PraiseButton::UpdateState() {
     const PlatformManager* pm = PlatformManager::Instance;
     const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
-    const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel() : 0;
+    const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
     gameObject()->SetActive(IsVisible(type, core::Global::GetIsPriase(), limit, level, core::Global::GetTotalCash()));
 }
 
@@ -131,9 +132,9 @@ void PriaseDialog::SelectStar(int index) {
 void PriaseDialog::OnReward() {
     ButtonSound();
     SetShown(reward, false);
-    economy::MoneyManager::CreditBalance(kPriaseReward);
+    // The reward and its taken flag go to the store together.
+    Services().Play().CreditCoins(kPriaseReward, [] { core::Global::SetIsGetPriaseReward(1); });
     InGameToast("Congratulations! You got 100 coins!");
-    core::Global::SetIsGetPriaseReward(1);
 }
 
 void PriaseDialog::OnSend() {

@@ -1,9 +1,10 @@
 #include "progress/ChapterItem.h"
 
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Progression.h"
 #include "core/SelectRules.h"
 #include "core/Utils.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -45,9 +46,12 @@ void ChapterItem::OnButtonClick() {
             toast->ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
         return;
     }
-    core::GameState::currentWorld = world;
-    core::GameState::currentSubWorld = subWorld;
-    if (Text* t = subWorldName.Get()) core::GameState::currentSubWorldName = t->text;
+    if (!playState) {
+        Log::Error("ChapterItem: no play state; the chosen sub-chapter is not kept");
+    } else {
+        playState->SetPlayed({world, subWorld, 0});
+        if (Text* t = subWorldName.Get()) playState->SetSubWorldName(t->text);
+    }
     ::ui::Utils::LoadScene(kLevelScene, true);
     using presentation::SoundManager;
     if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
@@ -55,6 +59,7 @@ void ChapterItem::OnButtonClick() {
 
 ChapterItem* Zentrix_ChapterItem::OnInit() {
     auto* item = gameObject()->AddComponent<ChapterItem>();
+    item->playState = playState;
     item->itemName = itemName;
     item->itemNumber = itemNumber;
     item->itemNumberBack = itemNumberBack;

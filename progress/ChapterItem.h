@@ -14,12 +14,17 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace progress {
 
 // One sub-chapter entry of a chapter card: its progress (levels won of all) and its play button,
 // greyed and disabled while locked. A click chooses the sub-chapter and opens the level select.
 class ChapterItem : public engine::Component {
   public:
+    core::PlayState* playState = nullptr;  // the chosen sub-chapter goes here; set by the builder
     static constexpr int kLevelScene = 3;
 
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;  // carried, not used
@@ -42,6 +47,7 @@ class ChapterItem : public engine::Component {
 // The template's wrapper of a sub-chapter entry: hands its settings to the ChapterItem it adds.
 class Zentrix_ChapterItem : public engine::Component {
   public:
+    core::PlayState* playState = nullptr;  // handed to the item
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;
     engine::Ref<engine::Image> play;
     engine::Ref<engine::Button> button;

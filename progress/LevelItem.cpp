@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Prefs.h"
 #include "core/Progression.h"
 #include "core/SelectRules.h"
@@ -24,8 +24,9 @@ namespace progress {
 using namespace engine;
 
 void LevelItem::Start() {
-    world = core::GameState::currentWorld;
-    subWorld = core::GameState::currentSubWorld;
+    const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
+    world = chosen.world;
+    subWorld = chosen.subWorld;
     level = transform()->GetSiblingIndex();
     Button* button = gameObject()->GetComponent<Button>();
     if (button) button->onClick.Add(this, [this] { OnButtonClick(); });
@@ -101,7 +102,8 @@ void LevelItem::Load() {
 }
 
 void LevelItem::OnButtonClick() {
-    core::GameState::currentLevel = level;
+    if (play) play->SetPlayed({world, subWorld, level});
+    else Log::Error("LevelItem: no play state; the chosen level is not kept");
     ::ui::Utils::LoadScene(kGameScene, true);
     using presentation::MusicManager;
     using presentation::SoundManager;
@@ -121,6 +123,7 @@ LevelItem* Zentrix_LevelButton::OnInit() {
     item->currentSprite = currentSprite;
     item->lockedSprite = lockedSprite;
     item->letterTemplate = letterTemplate;
+    item->play = play;
     return item;
 }
 

@@ -15,6 +15,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace progress {
 
 // A level button of the level select: its number, a small wheel of its letters in the order the
@@ -22,6 +26,7 @@ namespace progress {
 // locked ones do not react).
 class LevelItem : public engine::Component {
   public:
+    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     static constexpr float RADIUS = 40;
     static constexpr int kGameScene = 4;
 
@@ -50,6 +55,7 @@ class Zentrix_LevelButton : public engine::Component {
     engine::Ref<engine::Image> background;
     engine::Sprite solvedSprite, currentSprite, lockedSprite;
     std::string letterTemplate;
+    core::PlayState* play = nullptr;  // handed to the item
 
     LevelItem* OnInit();
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Progression.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +18,8 @@ using namespace engine;
 
 void LevelManager::Start() {
     BaseManager::Start();
-    const int n = core::Utils::GetNumLevels(core::GameState::currentWorld, core::GameState::currentSubWorld);
+    const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
+    const int n = core::Utils::GetNumLevels(chosen.world, chosen.subWorld);
     RectTransform* content = scrollContent.Get();
     if (!content) {
         Log::Error("LevelManager: no content for the level buttons");
@@ -38,7 +39,8 @@ void LevelManager::Start() {
 Routine LevelManager::UpdateGrid() {
     co_await WaitForEndOfFrame();  // the buttons are laid out by now
     const core::LevelPosition furthest = core::Progression::Furthest();
-    if (core::GameState::currentWorld != furthest.world || core::GameState::currentSubWorld != furthest.subWorld)
+    const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
+    if (chosen.world != furthest.world || chosen.subWorld != furthest.subWorld)
         co_return;
     RectTransform* content = scrollContent.Get();
     ScrollRect* scroll = scrollRect.Get();

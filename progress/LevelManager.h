@@ -10,12 +10,17 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace progress {
 
 // The level select's manager: one button per level of the chosen sub-chapter, scrolled so that the
 // furthest level stands in the middle when it is in this sub-chapter.
 class LevelManager : public presentation::BaseManager {
   public:
+    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     engine::Ref<engine::RectTransform> mainUI;
     engine::Ref<engine::RectTransform> scrollContent;
     engine::Ref<engine::ScrollRect> scrollRect;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Global.h"
 #include "core/Progression.h"
 #include "core/Utils.h"
@@ -35,10 +35,8 @@ void LoadingController::Start() {
     // The played position starts at the furthest one (clamped to the catalogue as it is now), so
     // the home screen's play button goes on where the player left off.
     const core::LevelPosition furthest = core::Progression::ValidFurthest();
-    core::Progression::SetCurrent(furthest);
-    core::Global::CurrentWorld = furthest.world;
-    core::Global::CurrentSubWorld = furthest.subWorld;
-    core::Global::CurrentLevel = furthest.level;
+    if (play) play->SetPlayed(furthest);
+    else Log::Error("LoadingController: no play state; the played level is not set");
 
     currentProgress = targetProgress = 0;
     if (Text* t = loadingBarText.Get()) t->text = "LOADING:0%";
@@ -51,7 +49,7 @@ void LoadingController::Start() {
         version += Device::Version();
         t->text = version;
     }
-    if (GameObject* d = desc.Get()) d->SetActive(core::Utils::GetCash() > 0);
+    if (GameObject* d = desc.Get()) d->SetActive(play && play->Cash() > 0);
     if (GameObject* a = alertPanel.Get()) a->SetActive(false);
     StartCoroutine(LoadingRoutine());
 }

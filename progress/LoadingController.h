@@ -13,6 +13,10 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace core {
+class PlayState;
+}
+
 namespace progress {
 
 // A horizontal bar: `value` 0..1 is the filled share of `fill`.
@@ -32,6 +36,7 @@ class Slider : public engine::Component {
 // the home scene take over.
 class LoadingController : public engine::Component {
   public:
+    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     static constexpr int kHomeScene = 1;
     static constexpr float kWaitSeconds = 1.0f;
 

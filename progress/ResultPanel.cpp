@@ -1,6 +1,6 @@
 #include "progress/ResultPanel.h"
 
-#include "core/GameState.h"
+#include "core/GameServices.h"
 #include "core/Prefs.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -19,10 +19,11 @@ void ResultPanel::CheckUnlock() {
     // Once per dialog: a second advance would skip a level.
     if (checked_) return;
     checked_ = true;
-    subWorld = core::GameState::currentSubWorld;
-    level = core::GameState::currentLevel;
-    isLastLevel = core::Prefs::IsLastLevel();
-    advance = core::Progression::CheckUnlock();
+    core::PlayState& play = Services().Play();
+    subWorld = play.Played().subWorld;
+    level = play.Played().level;
+    isLastLevel = play.IsFurthest();
+    advance = core::Progression::CheckUnlock(play);
     numLevels = advance.numLevels;
     if (advance.finishedEveryLevel) Log::Info("ResultPanel: the last level of the catalogue is won");
 }

@@ -44,7 +44,7 @@ economy::IRandomSource& Zentrix_CashRewardDialog::Random() const {
 }
 
 void Zentrix_CashRewardDialog::Start() {
-    flow_.Start(Random());
+    flow_.Start(Services().Play(), Random());
     core::IRewardedVideoService& videos = Services().Videos();
     rewardHandle_ = videos.OnVedioCallback().Add(this, [this](int pos) { DoubleCashHandler(pos); });
     failedHandle_ = videos.OnVedioFailedCallback().Add(this, [this](const std::string& t) { OnVedioFailedCallback(t); });
@@ -63,8 +63,7 @@ void Zentrix_CashRewardDialog::Start() {
     // Without a downloaded configuration the record's default threshold, 0, applies: the video is offered.
     const std::optional<int> threshold = Services().Platform().CashDoubleLevel();
     if (!threshold) Log::Info("CashRewardDialog: no platform configuration yet; doubling threshold 0");
-    const int level = core::Utils::Load(core::Global::CurrentWorld, core::Global::CurrentSubWorld,
-                                        core::Global::CurrentLevel).level;
+    const int level = core::Utils::GetLevel(Services().Play().Played());
     offersVideo_ = economy::CashRewardFlow::OffersVideo(level, threshold.value_or(0));
     ShowButtons();
     if (offersVideo_) {
@@ -135,7 +134,6 @@ void Zentrix_CashRewardDialog::PlayCoinAnim() {
     flight.count = 3;
     flight.startScale = {0.6f, 0.6f, 1};
     flight.endScale = 0.5f;
-    flight.flyCoinType = 3;  // the notes pay no coins
     flight.spriteTemplate = cashFly;
     flight.targetTag = kCashTag;
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();

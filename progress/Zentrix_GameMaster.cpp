@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
+#include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "presentation/BaseManager.h"
@@ -22,8 +22,11 @@ void Zentrix_GameMaster::Update() { CheckIsNextDay(); }
 
 void Zentrix_GameMaster::CheckIsNextDay() {
     if (!gift.CheckIsNextDay()) return;
-    economy::MoneyManager::CreditBalance(core::DailyGift::kCoins);
-    core::Prefs::Save();  // the new date and the coins land together
+    if (!play) {
+        Log::Error("Daily gift: no play state; the coins are not paid");
+        return;
+    }
+    play->CreditCoins(core::DailyGift::kCoins);  // the new date and the coins land together
     Log::Info("Daily gift: " + std::to_string(core::DailyGift::kCoins) + " coins for " + gift.lastGift().ToString());
     if (ui::Toast* toast = ui::Toast::instance)
         toast->ShowMessage(std::string(core::DailyGift::kMessage), core::DailyGift::kMessageSeconds);

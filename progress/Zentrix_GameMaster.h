@@ -2,6 +2,10 @@
 #include "core/DailyGift.h"
 #include "engine/core/Component.h"
 
+namespace core {
+class PlayState;
+}
+
 namespace progress {
 
 // The long-lived root object's own behaviour: it keeps itself alive across scene loads, carries the
@@ -9,6 +13,7 @@ namespace progress {
 // the game runs). The shell services beside it are built by the root's template.
 class Zentrix_GameMaster : public engine::Component {
   public:
+    core::PlayState* play = nullptr;  // paid the daily gift; set by the root's builder
     core::DailyGift gift;
 
     void Awake() override;

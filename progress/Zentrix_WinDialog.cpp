@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LevelData.h"
 #include "core/Prefs.h"
@@ -12,6 +11,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/CRotate.h"
 #include "presentation/SoundManager.h"
@@ -34,7 +34,7 @@ constexpr float kNextDelayTaken = 0.1f;
 constexpr float kNextDelayPaid = 0.8f;
 constexpr float kVideoLeaveDelay = 1.2f;
 constexpr float kBackBtnDelay = 1.0f;
-constexpr float kHatTakenY = -140;
+constexpr float kTakenShrink = 300;  // design pixels of reward area a replay does without
 
 void Spin(GameObject* go) {
     if (!go) return;
@@ -77,16 +77,23 @@ void Zentrix_WinDialog::Start() {
     videos.OnVedioFailedCallback().Add(this, [this](const std::string& t) { OnVedioFailedCallback(t); });
     videos.OnVedioClosedCallback().Add(this, [this](const std::string& t) { OnVedioClosedCallback(t); });
 
-    rewardTaken_ = core::Prefs::GetIsFirstLevel() != 0;
+    // The level just won: the played position has moved on to the next one by now.
+    finished_ = p ? p->advance.finished : Services().Play().Played();
+    rewardTaken_ = core::Prefs::GetIsFirstLevel(finished_) != 0;
     float reveal = kFirstRevealDelay;
     if (rewardTaken_) {
         _rewardCoin = core::Global::CoinReward;
         if (GameObject* g = sign.Get()) g->SetActive(false);
         if (GameObject* g = coinPanel.Get()) g->SetActive(false);
-        if (GameObject* h = hatPanel.Get()) {
-            Vec3 pos = h->transform()->localPosition();
-            pos.y = kHatTakenY;
-            h->transform()->SetLocalPosition(pos);
+        // Nothing is paid: no "+5", and the card closes up over the empty reward area.
+        if (GameObject* h = hatPanel.Get()) h->SetActive(false);
+        if (RectTransform* c = card.Get()) {
+            c->SetSizeDelta({c->sizeDelta().x, c->sizeDelta().y - kTakenShrink});
+            if (GameObject* row = button.Get())
+                if (auto* rt = dynamic_cast<RectTransform*>(row->transform())) {
+                    const Vec2 at = rt->anchoredPosition();
+                    rt->SetAnchoredPosition({at.x, at.y + kTakenShrink});
+                }
         }
         reveal = kTakenRevealDelay;
     } else {
@@ -100,7 +107,7 @@ void Zentrix_WinDialog::Start() {
     _isNextClick = true;
 
     // The achievement is reported once per level, on its first win.
-    const int w = core::Global::CurrentWorld, s = core::Global::CurrentSubWorld, l = core::Global::CurrentLevel;
+    const int w = finished_.world, s = finished_.subWorld, l = finished_.level;
     const core::GameLevel played = core::Utils::Load(w, s, l);
     const std::string achieved = Cat("Level_", w, "_", s, "_", played.level);
     if (played.level > 0 && PlayerPrefs::GetInt(achieved, 0) == 0) {
@@ -123,18 +130,33 @@ void Zentrix_WinDialog::Start() {
 
 void Zentrix_WinDialog::OnDestroy() {}
 
-void Zentrix_WinDialog::PlayCoinAnim(int count) {
+void Zentrix_WinDialog::PlayCoinAnim(int coins) {
+    const int count = coins / kCoinsPerSprite;
     if (count <= 0) return;
     Text* from = addCoin.Get();
     ::ui::CoinFlight flight;
     flight.start = from ? Vec3(from->transform()->WorldCenter()) : transform()->position();
     flight.count = count;
+    flight.coins = coins;
     flight.startScale = {1.2f, 1.2f, 1};
     flight.endScale = 0.7f;
-    flight.flyCoinType = 1;
     flight.spriteTemplate = coinTemplate;
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();
     ::ui::FlyCoins(this, flight);
+}
+
+bool Zentrix_WinDialog::PayFirstWin(int coins) {
+    if (rewardTaken_) return false;
+    rewardTaken_ = true;
+    // Taken: the video cannot be asked for again while the card stays.
+    if (Button* v = vedioBtn.Get()) v->interactable = false;
+    // The picture starts first, so the counter holds the coins back until they land; the coins
+    // and the taken flag are stored in one flush.
+    PlayCoinAnim(coins);
+    const core::LevelPosition won = finished_;
+    Services().Play().CreditCoins(coins, [won] { core::Prefs::SetIsFirstLevel(won); });
+    Log::Info(Cat("Level reward: ", coins, " coins paid for level ", won.world, " ", won.subWorld, " ", won.level));
+    return true;
 }
 
 void Zentrix_WinDialog::Leave(int sceneIndex, bool newTrack) {
@@ -148,14 +170,8 @@ void Zentrix_WinDialog::Leave(int sceneIndex, bool newTrack) {
 
 void Zentrix_WinDialog::NextClick() {
     if (!_isNextClick) return;
-    float delay = kNextDelayTaken;
-    if (!rewardTaken_) {
-        PlayCoinAnim(core::Global::CoinReward / 5);
-        delay = kNextDelayPaid;
-    }
-    core::Prefs::SetIsFirstLevel();
-    rewardTaken_ = true;
     _isNextClick = false;
+    const float delay = PayFirstWin(core::Global::CoinReward) ? kNextDelayPaid : kNextDelayTaken;
     presentation::Timer::Schedule(this, delay, [this] {
         Leave(kGameScene, true);
         if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
@@ -163,6 +179,9 @@ void Zentrix_WinDialog::NextClick() {
 }
 
 void Zentrix_WinDialog::VedioClick() {
+    if (rewardTaken_ || videoPending_) return;
+    videoPending_ = true;
+    if (Button* v = vedioBtn.Get()) v->interactable = false;
     _isNextClick = true;
     Services().Analytics().LogEvent("Video_DoubleCoins");
     Services().Videos().ShowVideoReward(core::VideoRewardAdPos::DoubleCoins, "0", 0, 0.1f);
@@ -170,20 +189,24 @@ void Zentrix_WinDialog::VedioClick() {
 
 void Zentrix_WinDialog::OnVedioCallback(core::VideoRewardAdPos pos) {
     if (pos != core::VideoRewardAdPos::DoubleCoins || leaving_) return;
-    PlayCoinAnim(3 * (core::Global::CoinReward / 5));
+    videoPending_ = false;
     _isNextClick = true;
-    core::Prefs::SetIsFirstLevel();
-    rewardTaken_ = true;
+    if (!PayFirstWin(3 * core::Global::CoinReward)) return;
     presentation::Timer::Schedule(this, kVideoLeaveDelay, [this] { Leave(kGameScene, true); });
 }
 
-void Zentrix_WinDialog::OnVedioFailedCallback(const std::string&) { _isNextClick = true; }
-void Zentrix_WinDialog::OnVedioClosedCallback(const std::string&) { _isNextClick = true; }
+void Zentrix_WinDialog::OnVideoEnded() {
+    _isNextClick = true;
+    videoPending_ = false;
+    if (Button* v = vedioBtn.Get()) v->interactable = !rewardTaken_;
+}
+void Zentrix_WinDialog::OnVedioFailedCallback(const std::string&) { OnVideoEnded(); }
+void Zentrix_WinDialog::OnVedioClosedCallback(const std::string&) { OnVideoEnded(); }
 
 void Zentrix_WinDialog::BackBtnClick() {
     if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
-    // Coins without marking the reward taken: a later win of the level pays again.
-    if (!rewardTaken_) PlayCoinAnim(core::Global::CoinReward / 5);
+    // The arrow takes the reward like Next: paid once, then marked taken.
+    PayFirstWin(core::Global::CoinReward);
     presentation::Timer::Schedule(this, kBackBtnDelay, [this] { Leave(kChapterScene, false); });
 }
 

@@ -9,6 +9,7 @@
 namespace engine {
 class Animator;
 class Button;
+class RectTransform;
 class GameObject;
 class Text;
 class Transform;
@@ -36,7 +37,8 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
     engine::Ref<engine::Button> vedioBtn;
     engine::Ref<engine::Text> tipLab;
     engine::Ref<engine::GameObject> sign, coinPanel;  // shown while the reward is due
-    engine::Ref<engine::GameObject> hatPanel;
+    engine::Ref<engine::GameObject> hatPanel;  // the "+5" well
+    engine::Ref<engine::RectTransform> card;    // shortened when nothing is paid
     engine::Ref<engine::GameObject> button;  // the button row, revealed after a delay
     int sceneIndex_ = kLevelScene;
     engine::Ref<engine::Button> backBtn;  // to the chapter-select screen, with coins when due
@@ -60,8 +62,13 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
     void BackBtnClick();
     void BackClick();
 
-    // Sprites paying 5 coins each, from addCoin to the counter tagged "Candy".
-    void PlayCoinAnim(int count);
+    static constexpr int kCoinsPerSprite = 5;
+    // The picture of `coins` already credited: a sprite per kCoinsPerSprite, from addCoin to the
+    // counter tagged "Candy".
+    void PlayCoinAnim(int coins);
+    // Pays this level's first-win reward once (`coins`, with its taken flag in the same flush);
+    // false when it was taken already.
+    bool PayFirstWin(int coins);
     bool rewardTaken() const { return rewardTaken_; }
 
   protected:
@@ -71,7 +78,11 @@ class Zentrix_WinDialog : public ::ui::Zentrix_BaseDialog {
   private:
     core::GameServices& Services() const;
     void Leave(int sceneIndex, bool newTrack);
+    // A tripling video ended without paying: its button works again unless the reward is taken.
+    void OnVideoEnded();
+    core::LevelPosition finished_;  // the level this card is for
     bool rewardTaken_ = false;
+    bool videoPending_ = false;  // a tripling video is on screen
     bool leaving_ = false;
 };
 

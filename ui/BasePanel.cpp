@@ -1,5 +1,8 @@
 #include "ui/BasePanel.h"
 
+#include "core/GameServices.h"
+#include "ui/PanelManager.h"
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +14,13 @@
 #include "presentation/Timer.h"
 
 namespace ui {
+
+core::GameServices& BasePanel::Services() const {
+    if (PanelManager* m = manager.Get())
+        if (core::GameServices* s = m->installedServices()) return *s;
+    return core::GameServices::Unwired();
+}
+
 using namespace engine;
 
 void BasePanel::Start() {

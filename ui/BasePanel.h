@@ -16,6 +16,10 @@ class Button;
 class GameObject;
 }  // namespace engine
 
+namespace core {
+class GameServices;
+}
+
 namespace ui {
 
 class PanelManager;
@@ -41,6 +45,8 @@ class BasePanel : public engine::Component {
     int64_t shownFrame = -1;  // the frame of the last Show
     // The manager that made this dialog; its buttons open further dialogs through it.
     engine::Ref<PanelManager> manager;
+    // The services where the manager is installed; the stand-ins without one.
+    core::GameServices& Services() const;
 
     // The first-frame hook; subclasses run it before their own work.
     void Start() override;

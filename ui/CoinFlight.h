@@ -12,7 +12,9 @@ namespace ui {
 
 // One launch of flying coins towards the counter tagged `targetTag`: sprites from `spriteTemplate`
 // (each carrying a RubyFly) leave `start` 0.1 s apart on an arc, grow or shrink from `startScale`
-// to `endScale` over 0.3 s, and pay on landing.
+// to `endScale` over 0.3 s. The flight is only the picture of a payment: whoever decided the
+// reward has credited it already; the counter holds `coins` back and shows each sprite's share as it
+// lands (a sprite that goes before landing shows its share at once).
 struct CoinFlight {
     static constexpr float kSpeed = 30;           // world units per second along the arc
     static constexpr float kArcDelta = -0.4f;     // sideways offset of the arc's middle point
@@ -23,7 +25,7 @@ struct CoinFlight {
     int count = 1;
     engine::Vec3 startScale{0.5f, 0.5f, 0.5f};
     float endScale = 0.7f;
-    int flyCoinType = 0;  // what the sprites pay (Global::FlyCoinType)
+    int coins = 0;  // the credited amount the sprites carry, shared out among them
     std::string spriteTemplate;
     std::string targetTag = "Candy";
     engine::Transform* parent = nullptr;  // the fly layer above the scene

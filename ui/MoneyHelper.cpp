@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/PlayState.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "presentation/CExtension.h"
 #include "tween/Tween.h"
 
@@ -12,15 +14,25 @@ namespace ui {
 using economy::MoneyManager;
 
 void MoneyHelper::Start() {
+    if (!play) engine::Log::Error("MoneyHelper: no play state wired; the counter shows 0");
     UpdateBalance();
     started_ = true;
-    MoneyManager::onBalanceChanged.Add(this, [this] { OnBalanceChanged(); });
+    if (play) play->onCoinsChanged.Add(this, [this] { OnBalanceChanged(); });
 }
 
 void MoneyHelper::OnBalanceChanged() { UpdateBalance(); }
 
+void MoneyHelper::Hold(int32_t coins) {
+    if (coins > 0) inFlight_ += coins;
+}
+
+void MoneyHelper::Land(int32_t coins) {
+    inFlight_ = coins >= inFlight_ ? 0 : inFlight_ - coins;
+    UpdateBalance();
+}
+
 void MoneyHelper::UpdateBalance() {
-    const int32_t target = MoneyManager::GetBalance();
+    const int32_t target = (play ? play->Coins() : 0) - inFlight_;
     tween::Kill(this);
     if (!started_ || target == shown_ || !gameObject()->activeInHierarchy()) {
         SetShown(target);

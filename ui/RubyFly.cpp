@@ -1,11 +1,9 @@
 #include "ui/RubyFly.h"
 
-#include "core/Global.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "presentation/SoundManager.h"
 #include "tween/Tween.h"
+#include "ui/MoneyHelper.h"
 
 namespace ui {
 using namespace engine;
@@ -24,24 +22,33 @@ void Bump(GameObject* target) {
 }
 }  // namespace
 
+void RubyFly::Carry(Ref<MoneyHelper> counter, int coins) {
+    counter_ = counter;
+    coins_ = coins > 0 ? coins : 0;
+}
+
 void RubyFly::OnMoveComplete() {
     tween::ScaleTo(transform(), 0.0f, 0.15f);
     Destroy(gameObject(), 0.3);
     if (auto* sound = presentation::SoundManager::instance) sound->PlayCoin();
     Bump(GameObject::FindWithTag(targetTag));
-    StartCoroutine(AddCoins());
+    StartCoroutine(ShowCoins());
 }
 
-Routine RubyFly::AddCoins() {
-    const int type = core::Global::FlyCoinType;
-    const int perStep = type == 0 ? 5 : type == 1 ? 1 : 0;
-    if (perStep > 0) {
-        for (int i = 0; i < kSteps; ++i) {
-            if (i > 0) co_await WaitForSeconds(kStepSeconds);
-            economy::MoneyManager::CreditBalance(perStep);
-        }
+Routine RubyFly::ShowCoins() {
+    for (int i = 0; i < kSteps && coins_ > 0; ++i) {
+        if (i > 0) co_await WaitForSeconds(kStepSeconds);
+        const int step = i == kSteps - 1 ? coins_ : (coins_ + (kSteps - 1 - i)) / (kSteps - i);
+        coins_ -= step;
+        if (MoneyHelper* c = counter_.Get()) c->Land(step);
     }
-    Log::Info("RubyFly ----------> OnMoveComplete");
+}
+
+void RubyFly::OnDestroy() {
+    if (coins_ <= 0) return;
+    if (MoneyHelper* c = counter_.Get()) c->Land(coins_);
+    coins_ = 0;
 }
 
 }  // namespace ui
+

@@ -2,23 +2,32 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 namespace ui {
 
-// The flying coin sprite. When its flight ends it shrinks away, plays the coin sound and pays
-// according to Global::FlyCoinType, read once as it lands: type 0 pays 25 coins, type 1 pays 5,
-// each in five credits 0.05 s apart, so the counter climbs visibly; other types pay nothing. A
-// sprite destroyed before it lands pays nothing.
+class MoneyHelper;
+
+// The flying coin sprite: the picture of coins already credited. When its flight ends it shrinks
+// away, plays the coin sound and lets the counter show its share, in five steps 0.05 s apart so the
+// counter climbs visibly. A sprite destroyed before it lands shows its share at once.
 class RubyFly : public engine::Component {
   public:
     static constexpr const char* kTargetTag = "Candy";
     // The counter that bumps as the sprite lands.
     std::string targetTag = kTargetTag;
 
+    // The counter that holds this sprite's `coins` back until it lands.
+    void Carry(engine::Ref<MoneyHelper> counter, int coins);
     // The completion of the flight tween.
     void OnMoveComplete();
-    engine::Routine AddCoins();
+    void OnDestroy() override;
+
+  private:
+    engine::Routine ShowCoins();
+    engine::Ref<MoneyHelper> counter_;
+    int coins_ = 0;  // not yet shown on the counter
 };
 
 }  // namespace ui

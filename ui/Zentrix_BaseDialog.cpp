@@ -1,9 +1,17 @@
 #include "ui/Zentrix_BaseDialog.h"
 
+#include "core/GameServices.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace ui {
+
+core::GameServices& Zentrix_BaseDialog::Services() const {
+    if (BasePanel* p = dialog.Get()) return p->Services();
+    return core::GameServices::Unwired();
+}
+
 using namespace engine;
 
 BasePanel* Zentrix_BaseDialog::Create() {

@@ -32,6 +32,8 @@ class Zentrix_BaseDialog : public engine::Component {
     // Called once the copy is built (by the template itself or by the manager); later calls answer
     // the same panel.
     BasePanel* Create();
+    // The services of the dialog's manager (the stand-ins before Create or without a manager).
+    core::GameServices& Services() const;
 
   protected:
     // Adds the panel (AddPanel) and hands over the subclass's own fields.

@@ -37,7 +37,7 @@ void Zentrix_Header::OnInit() {
         }
     }
     for (const auto& counter : {rubytext, CandyText})
-        if (GameObject* c = counter.Get()) c->AddComponent<MoneyHelper>();
+        if (GameObject* c = counter.Get()) c->AddComponent<MoneyHelper>()->play = services ? &services->Play() : nullptr;
     AddOffer(addbtn.Get(), dialogType, dialogShow, services);
     AddOffer(AddCandyBtn.Get(), dialogType, dialogShow, services);
     if (GameObject* light = open_light.Get()) light->AddComponent<presentation::CRotate>()->speed = -40;

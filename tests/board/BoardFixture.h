@@ -6,7 +6,6 @@
 
 #include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "core/LevelData.h"
 #include "core/Prefs.h"
@@ -33,9 +32,7 @@ class BoardTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
-        core::GameState::currentWorld = 0;
-        core::GameState::currentSubWorld = 1;
-        core::GameState::currentLevel = 2;
+        fakes.services.Play().SetPlayed({0, 1, 2});
         SetUnlocked(0, 1, 2);
         core::Global::ExtraWords.clear();
         content::RegisterBoardTemplates();

@@ -6,7 +6,6 @@
 
 #include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/GameState.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
 #include "board/Zentrix_Compliment.h"
@@ -88,7 +87,6 @@ TEST(BoardLook, RendersBoards) {
         SCOPED_TRACE(s.file);
         GameDriver driver("board_look");
         ASSERT_TRUE(driver.ok());
-        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
         core::Prefs::SetUnlockedChapter(0);
         core::Prefs::SetUnlockedSubChapter(0);
         core::Prefs::SetUnlockedLevel(0);

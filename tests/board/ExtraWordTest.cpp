@@ -20,6 +20,7 @@ class ExtraWordTest : public BoardTest {
         message = CreateObject<RectTransform>("ExistMessage", canvas);
         glow = CreateObject<RectTransform>("Glow", canvas);
         extra = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+        extra->play = &fakes.services.Play();
         extra->existMessage = message;
         extra->beginPoint = CreateObject<RectTransform>("Begin", canvas)->transform();
         extra->endPoint = CreateObject<RectTransform>("End", canvas)->transform();
@@ -56,8 +57,9 @@ TEST_F(ExtraWordTest, AWordCountsOncePerLevelAndARepeatShowsTheMessageOnce) {
     // Another level counts the same word again.
     Destroy(extra->gameObject());
     Frame();
-    core::GameState::currentLevel = 3;
+    fakes.services.Play().SetPlayed({0, 1, 3});
     auto* next = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+    next->play = &fakes.services.Play();
     Frame();
     next->ProcessWorld("TEA");
     EXPECT_EQ(core::Prefs::GetExtraWords(0, 1, 3), (std::vector<std::string>{"TEA"}));
@@ -84,6 +86,7 @@ TEST_F(ExtraWordTest, TheDialogListsThisLevelsWordsAndCountsThoseThatDoNotFit) {
     area->SetSizeDelta({500, 2 * core::BonusWordList::kChipHeight + core::BonusWordList::kGap});
     auto* list = area->gameObject()->AddComponent<core::BonusWordList>();
     list->chipTemplate = content::kBonusWordChipTemplate;
+    list->services = &fakes.services;
     list->emptyText = CreateObject<RectTransform>("Empty", canvas)->AddComponent<Text>();
     list->moreText = CreateObject<RectTransform>("More", canvas)->AddComponent<Text>();
 

@@ -5,59 +5,54 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayState.h"
 #include "economy/MoneyManager.h"
 #include "engine/services/PlayerPrefs.h"
 
-using economy::MoneyManager;
-
 namespace {
+// A fresh play state per case, over an empty store.
 class MoneyManagerTest : public ::testing::Test {
   protected:
+    core::PlayState play;
     std::vector<std::string> journal;
     void SetUp() override {
         engine::PlayerPrefs::DeleteAll();
-        MoneyManager::onBalanceChanged.Clear();
-        MoneyManager::onBallanceIncreased.Clear();
-        MoneyManager::onBalanceChanged.Add([this] { journal.push_back("changed"); });
-        MoneyManager::onBallanceIncreased.Add(
-            [this](int32_t v) { journal.push_back("increased " + std::to_string(v)); });
+        play.onCoinsChanged.Add([this] { journal.push_back("changed"); });
+        play.onCoinsIncreased.Add([this](int32_t v) { journal.push_back("increased " + std::to_string(v)); });
     }
-    void TearDown() override {
-        MoneyManager::onBalanceChanged.Clear();
-        MoneyManager::onBallanceIncreased.Clear();
-        engine::PlayerPrefs::DeleteAll();
-    }
+    void TearDown() override { engine::PlayerPrefs::DeleteAll(); }
 };
 }  // namespace
 
-TEST_F(MoneyManagerTest, AbsentBalanceIsZeroAndSetRaisesNothing) {
-    EXPECT_EQ(MoneyManager::GetBalance(), 0);
-    MoneyManager::SetBalance(42);
-    EXPECT_EQ(MoneyManager::GetBalance(), 42);
-    EXPECT_TRUE(journal.empty());
+TEST_F(MoneyManagerTest, AbsentBalanceIsZeroAndSetRaisesChangedOnly) {
+    EXPECT_EQ(play.Coins(), 0);
+    play.SetCoins(42);
+    EXPECT_EQ(play.Coins(), 42);
+    EXPECT_EQ(journal, std::vector<std::string>{"changed"});
 }
 
 TEST_F(MoneyManagerTest, DebitNeedsTheWholeAmount) {
-    MoneyManager::SetBalance(100);
-    EXPECT_FALSE(MoneyManager::DebitBalance(101));
-    EXPECT_EQ(MoneyManager::GetBalance(), 100);
+    play.SetCoins(100);
+    journal.clear();
+    EXPECT_FALSE(play.DebitCoins(101));
+    EXPECT_EQ(play.Coins(), 100);
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(MoneyManager::DebitBalance(100));
-    EXPECT_EQ(MoneyManager::GetBalance(), 0);
+    EXPECT_TRUE(play.DebitCoins(100));
+    EXPECT_EQ(play.Coins(), 0);
     EXPECT_EQ(journal, std::vector<std::string>{"changed"});
 }
 
 TEST_F(MoneyManagerTest, CreditRaisesChangedThenIncreased) {
-    MoneyManager::CreditBalance(25);
-    EXPECT_EQ(MoneyManager::GetBalance(), 25);
+    play.CreditCoins(25);
+    EXPECT_EQ(play.Coins(), 25);
     EXPECT_EQ(journal, (std::vector<std::string>{"changed", "increased 25"}));
 }
 
 TEST_F(MoneyManagerTest, CreditHoldsAtTheTopInsteadOfWrapping) {
     constexpr int32_t top = std::numeric_limits<int32_t>::max();
-    MoneyManager::SetBalance(top - 5);
-    MoneyManager::CreditBalance(10);
-    EXPECT_EQ(MoneyManager::GetBalance(), top);
+    play.SetCoins(top - 5);
+    play.CreditCoins(10);
+    EXPECT_EQ(play.Coins(), top);
 }
 
 namespace {

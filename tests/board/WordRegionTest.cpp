@@ -8,7 +8,6 @@
 
 using core::WordRegion;
 using Verdict = WordRegion::Verdict;
-using economy::MoneyManager;
 
 TEST_F(BoardTest, LoadLaysOutOneLinePerAnswer) {
     Load("cat|HOG|ACT|");
@@ -155,7 +154,7 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         SCOPED_TRACE(c.coins);
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
-        MoneyManager::SetBalance(c.coins);
+        fakes.services.Play().SetCoins(c.coins);
         std::vector<std::string>& events = fakes.analytics->events;
         events.clear();
         fakes.videos->asks = 0;
@@ -167,7 +166,7 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         };
         Load("CAT|ACT|");
         board->HintClick();
-        EXPECT_EQ(MoneyManager::GetBalance(), c.coinsAfter);
+        EXPECT_EQ(fakes.services.Play().Coins(), c.coinsAfter);
         EXPECT_EQ(Masks(), c.masks);
         EXPECT_EQ(fakes.videos->asks, c.videoAsks);
         EXPECT_EQ(events,
@@ -186,7 +185,7 @@ TEST_F(BoardTest, VideoHintRevealsWithoutCoinsAndCanFinishTheLevel) {
     board->HintHandler();
     board->HintHandler();
     EXPECT_EQ(Masks(), "11");
-    EXPECT_EQ(MoneyManager::GetBalance(), 0);
+    EXPECT_EQ(fakes.services.Play().Coins(), 0);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(core::Prefs::GetNumHint(0, 1, 2), 2);
     board->HintHandler();  // nothing left
@@ -194,17 +193,17 @@ TEST_F(BoardTest, VideoHintRevealsWithoutCoinsAndCanFinishTheLevel) {
 }
 
 TEST_F(BoardTest, AllLinesShownChargesNothing) {
-    MoneyManager::SetBalance(500);
+    fakes.services.Play().SetCoins(500);
     engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "111");
     Load("CAT|");
     board->HintClick();
-    EXPECT_EQ(MoneyManager::GetBalance(), 500);
+    EXPECT_EQ(fakes.services.Play().Coins(), 500);
 }
 
 TEST_F(BoardTest, RightToLeftHintsRunFromTheEnd) {
     auto* config = engine::CreateObject("Config")->AddComponent<net::ConfigManager>();
     config->config.isWordRightToLeft = true;
-    MoneyManager::SetBalance(300);
+    fakes.services.Play().SetCoins(300);
     Load("CAT|");
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {

@@ -92,10 +92,7 @@ TEST_F(CatalogueTest, NumLevelsAndCurrentLevelNumbers) {
     Prefs::SetUnlockedSubChapter(0);
     Prefs::SetUnlockedLevel(0);
     EXPECT_EQ(Global::GetCurrentLevel(), 8);
-    Global::CurrentWorld = 0;
-    Global::CurrentSubWorld = 3;
-    Global::CurrentLevel = 2;
-    EXPECT_EQ(Utils::GetLevel(), 6);
+    EXPECT_EQ(Utils::GetLevel({0, 3, 2}), 6);
 }
 
 TEST(CatalogueParse, MembersByNameWithDefaultsAndTypeErrors) {

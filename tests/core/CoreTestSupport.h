@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/AESEncryptTool.h"
-#include "core/GameState.h"
 #include "core/Global.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/services/Resources.h"
@@ -35,14 +34,12 @@ inline void WriteEnciphered(const std::filesystem::path& path, const std::string
     WriteFile(path, std::string(cipher->begin(), cipher->end()));
 }
 
-// Empty catalogue, empty memory-only store, unread caches: the state of a fresh start.
+// Empty catalogue and empty memory-only store: the state of a fresh start (the play state is
+// made fresh by each test).
 inline void ResetCoreState() {
     core::Global::Leveldata = {};
     core::Global::Chapters.clear();
     core::Global::ExtraWords.clear();
-    core::Global::CurrentWorld = core::Global::CurrentSubWorld = core::Global::CurrentLevel = 0;
-    core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
-    core::GameState::unlockedWorld = core::GameState::unlockedSubWord = core::GameState::unlockedLevel = -1;
     engine::PlayerPrefs::DeleteAll();
     engine::Resources::SetSearchPaths({});
 }

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "CoreTestSupport.h"
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -34,14 +34,14 @@ TEST_F(PrefsTest, DefaultsOfAFreshStore) {
     EXPECT_TRUE(Prefs::GetBool(PrefKeys::kSoundEnabled, true));
     EXPECT_FALSE(Prefs::GetBool(PrefKeys::kBuyItem));
     EXPECT_EQ(Prefs::GetDouble(PrefKeys::kGameCash), 0.0);
-    EXPECT_EQ(Utils::GetCash(), 0.0);
+    EXPECT_EQ(PlayState().Cash(), 0.0);
     EXPECT_TRUE(Prefs::GetPanWordIndexes(0, 0, 0).empty());
     EXPECT_EQ(Prefs::GetExtraWords(0, 0, 0), std::vector<std::string>{""});
     EXPECT_EQ(Prefs::LevelProgress(), std::vector<std::string>{""});
     EXPECT_EQ(Prefs::GetNumHint(1, 2, 3), 0);
     EXPECT_EQ(Prefs::GetFloat("none"), 0.0f);
     EXPECT_EQ(Prefs::GetString("none"), "");
-    EXPECT_TRUE(Prefs::IsLastLevel());  // a new player's furthest position is (0, 0, 0)
+    EXPECT_TRUE(Prefs::IsLastLevel({0, 0, 0}));  // a new player's furthest position is (0, 0, 0)
 }
 
 TEST_F(PrefsTest, BooleansAsOneOrZeroWithBothReadingStyles) {
@@ -70,7 +70,7 @@ TEST_F(PrefsTest, DoublesRoundTripExactlyThroughShortestText) {
     }
     EXPECT_EQ(Prefs::DoubleToString(0.1), "0.1");
     EXPECT_EQ(Prefs::DoubleToString(100), "100");
-    Utils::SetCash(12.34);
+    PlayState().SetCash(12.34);
     EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::kGameCash), "12.34");
     EXPECT_EQ(Prefs::GetDouble("absent", 2.5), 2.5);
 }
@@ -108,7 +108,7 @@ TEST_F(PrefsTest, UnreadableStoredDoubleReadsAsTheDefault) {
     PlayerPrefs::SetString(PrefKeys::kGameCash, "12..5");
     const int warnings = engine::Log::Count(engine::LogLevel::Warning);
     EXPECT_EQ(Prefs::GetDouble(PrefKeys::kGameCash, 7.5), 7.5);
-    EXPECT_EQ(Utils::GetCash(), 0.0);
+    EXPECT_EQ(PlayState().Cash(), 0.0);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), warnings + 2);
     EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Warning).find(PrefKeys::kGameCash), std::string::npos);
     EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::kGameCash), "12..5");
@@ -141,44 +141,36 @@ TEST_F(PrefsTest, PerLevelKeysAndLists) {
     EXPECT_EQ(PlayerPrefs::GetInt("zentrix_numof_enter_scene_Home"), 2);
 }
 
-TEST_F(PrefsTest, UnlockedPositionIsCachedAfterTheFirstReadOrWrite) {
+// The store is the only copy: a value written behind Prefs' back reads back as written.
+TEST_F(PrefsTest, UnlockedPositionReadsTheStore) {
     PlayerPrefs::SetInt(PrefKeys::kUnlockedChapter, 3);
     EXPECT_EQ(Prefs::UnlockedChapter(), 3);
     PlayerPrefs::SetInt(PrefKeys::kUnlockedChapter, 8);
-    EXPECT_EQ(Prefs::UnlockedChapter(), 3);  // the cache, not the store
+    EXPECT_EQ(Prefs::UnlockedChapter(), 8);
 
     Prefs::SetUnlockedLevel(4);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kUnlockedLevel), 4);
-    EXPECT_EQ(GameState::unlockedLevel, 4);
-    PlayerPrefs::SetInt(PrefKeys::kUnlockedLevel, 9);
     EXPECT_EQ(Prefs::UnlockedLevel(), 4);
 
     PlayerPrefs::SetInt(PrefKeys::kUnlockedSubChapter, -5);
     EXPECT_EQ(Prefs::UnlockedSubChapter(), 0);  // a damaged value reads as the first sub-chapter
 
-    GameState::currentWorld = 3;
-    GameState::currentSubWorld = 0;
-    GameState::currentLevel = 4;
-    EXPECT_TRUE(Prefs::IsLastLevel());
-    GameState::currentLevel = 3;
-    EXPECT_FALSE(Prefs::IsLastLevel());
+    Prefs::SetUnlockedChapter(3);
+    Prefs::SetUnlockedSubChapter(0);
+    EXPECT_TRUE(Prefs::IsLastLevel({3, 0, 4}));
+    EXPECT_FALSE(Prefs::IsLastLevel({3, 0, 3}));
 }
 
-TEST_F(PrefsTest, CurrentLevelFlagsUseGlobalsTriple) {
-    Global::CurrentWorld = 1;
-    Global::CurrentSubWorld = 4;
-    Global::CurrentLevel = 9;
-    int raised = 0;
-    const auto handle = Prefs::OnCashRewardSet().Add([&] { ++raised; });
-    EXPECT_EQ(Prefs::GetIsGetCashReward(), 0);
-    Prefs::SetIsGetCashReward(1);
-    Prefs::OnCashRewardSet().Remove(handle);
-    EXPECT_EQ(raised, 1);
+TEST_F(PrefsTest, PerLevelRewardFlags) {
+    const LevelPosition p{1, 4, 9};
+    EXPECT_EQ(Prefs::GetIsGetCashReward(p), 0);
+    Prefs::SetIsGetCashReward(p, 1);
     EXPECT_EQ(PlayerPrefs::GetInt("zentrix_has_getcash_1_4_9"), 1);
-    EXPECT_EQ(Prefs::GetIsGetCashReward(), 1);
-    Prefs::SetIsFirstLevel();
+    EXPECT_EQ(Prefs::GetIsGetCashReward(p), 1);
+    EXPECT_EQ(Prefs::GetIsGetCashReward({1, 4, 8}), 0);
+    Prefs::SetIsFirstLevel(p);
     EXPECT_EQ(PlayerPrefs::GetInt("zentrix_level_first_1_4_9"), 1);
-    EXPECT_EQ(Prefs::GetIsFirstLevel(), 1);
+    EXPECT_EQ(Prefs::GetIsFirstLevel(p), 1);
 }
 
 }  // namespace

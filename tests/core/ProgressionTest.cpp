@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Progression.h"
@@ -81,6 +81,7 @@ class ProgressionTest : public ::testing::Test {
         }
     }
     void TearDown() override { ResetCoreState(); }
+    PlayState play;  // fresh per case
     static LevelPosition Stored() {
         return {engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedChapter, -1),
                 engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedSubChapter, -1),
@@ -90,27 +91,27 @@ class ProgressionTest : public ::testing::Test {
 
 TEST_F(ProgressionTest, WinningTheFurthestLevelStoresTheNextOne) {
     EXPECT_EQ(Progression::Furthest(), (LevelPosition{}));  // a new player starts at the first level
-    Progression::CheckUnlock();
-    Progression::CheckUnlock();
-    EXPECT_EQ(Progression::Current(), (LevelPosition{0, 1, 0}));
+    Progression::CheckUnlock(play);
+    Progression::CheckUnlock(play);
+    EXPECT_EQ(play.Played(), (LevelPosition{0, 1, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{0, 1, 0}));
-    EXPECT_TRUE(Prefs::IsLastLevel());
+    EXPECT_TRUE(play.IsFurthest());
 }
 
 TEST_F(ProgressionTest, AReplayMovesOnlyTheChosenLevel) {
     Progression::SetFurthest({1, 0, 0});
-    Progression::SetCurrent({0, 0, 1});
-    const AdvanceResult r = Progression::CheckUnlock();
+    play.SetPlayed({0, 0, 1});
+    const AdvanceResult r = Progression::CheckUnlock(play);
     EXPECT_FALSE(r.wasFurthest);
-    EXPECT_EQ(Progression::Current(), (LevelPosition{0, 1, 0}));
+    EXPECT_EQ(play.Played(), (LevelPosition{0, 1, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
 }
 
 TEST_F(ProgressionTest, TheLastLevelKeepsThePlayerThere) {
     Progression::SetFurthest({1, 0, 0});
-    Progression::SetCurrent({1, 0, 0});
-    EXPECT_TRUE(Progression::CheckUnlock().finishedEveryLevel);
-    EXPECT_EQ(Progression::Current(), (LevelPosition{1, 0, 0}));
+    play.SetPlayed({1, 0, 0});
+    EXPECT_TRUE(Progression::CheckUnlock(play).finishedEveryLevel);
+    EXPECT_EQ(play.Played(), (LevelPosition{1, 0, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
 }
 

@@ -231,6 +231,98 @@ TEST(GameProcess, KilledAtRandomMomentsEveryAnswerFoundIsThereOnReopen) {
     EXPECT_GT(killedMidPlay, 0) << "the kills never landed while answers were being found";
 }
 
+// The coins and the first-win flag of level (0, 0, 0) as the store holds them after a run.
+struct StoredReward {
+    int coins = 0;
+    bool taken = false;
+    bool operator==(const StoredReward&) const = default;
+};
+
+StoredReward ReadReward(const fs::path& data) {
+    StoredReward r;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return r;
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('coins', 'zentrix_level_first_0_0_0')",
+                       -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (key == "coins") r.coins = sqlite3_column_int(st, 1);
+        else r.taken = sqlite3_column_int(st, 1) == 1;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// The first level won and left by Next: the reward is stored with its flag, so a quit right after
+// it or a kill at any moment around it leaves either nothing paid and the reward due, or the five
+// coins paid and the reward taken; never coins without the flag, the flag without coins, or twice.
+TEST(GameProcess, AWinRewardIsStoredWithItsFlagWhateverEndsTheRun) {
+    TempDir dir;
+    WriteText(dir / "win.txt",
+              "expect scene game\nframes 10\nwait 0.6\ntap CloseButton\nwait 0.4\n"
+              "type now\nkey return\nwait 0.6\ntype own\nkey return\nwait 0.6\ntype won\nkey return\n"
+              "wait 2\nexpect dialog Win\nwait 1.6\nkey return\nframes 5\n");
+    auto args = [&](const fs::path& data) {
+        return std::vector<std::string>{"--headless", "--window", "180x320", "--data-dir", data.string(),
+                                        "--level", "0", "0", "0", "--script", (dir / "win.txt").string()};
+    };
+    const StoredReward none{0, false}, paid{5, true};
+
+    // A clean quit five frames after Next; the time the reward is paid, for the kills below.
+    const auto begin = Clock::now();
+    const pid_t probe = Start(args(dir / "clean"), dir / "probe.out", dir / "probe.err");
+    long paidMs = -1;
+    for (int status = 0; waitpid(probe, &status, WNOHANG) == 0;) {
+        if (paidMs < 0 && ReadAll(dir / "probe.err").find("Level reward: 5 coins paid") != std::string::npos)
+            paidMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(paidMs, 0) << ReadAll(dir / "probe.err");
+    EXPECT_EQ(ReadReward(dir / "clean"), paid);
+
+    int cycles = 100;
+    if (const char* env = std::getenv("ZC_KILL_CYCLES")) cycles = std::max(1, std::atoi(env));
+    cycles = std::min(cycles, 16);  // each run plays a whole level
+    std::mt19937 rng(20261226);
+    std::uniform_int_distribution<long> when(std::max(0L, paidMs - 400), paidMs + 400);
+    int before = 0, after = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        const fs::path data = dir / ("data" + std::to_string(cycle));
+        const pid_t pid = Start(args(data), dir / "play.out", dir / "play.err");
+        std::this_thread::sleep_for(std::chrono::milliseconds(when(rng)));
+        kill(pid, SIGKILL);
+        Wait(pid);
+        const StoredReward r = ReadReward(data);
+        EXPECT_TRUE(r == none || r == paid) << r.coins << " coins, taken " << r.taken;
+        (r == paid ? after : before) += 1;
+        fs::remove_all(data);
+    }
+    std::printf("%d kills: %d before the reward was stored, %d after\n", cycles, before, after);
+}
+
+// A store written by the game before the play state was one object (level 1 won and left by Next,
+// cash and tokens set): every balance, flag and position reads back as it was written.
+TEST(GameProcess, AStoreFromBeforeThePlayStateLoadsUnchanged) {
+    TempDir dir;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    fs::copy_file(fs::path(ZC_FIXTURE_DIR) / "store_before_play_state.db", data / "settings.db");
+    WriteText(dir / "check.txt",
+              "expect scene game\nexpect coins 5\nexpect cash 1.25 1.26\nexpect unlocked 0 0 1\n"
+              "expect stored zentrix_level_first_0_0_0 1\nexpect stored zentrix_game_tokens 5000\n"
+              "frames 10\nexpect text LevelText \"Lv 2\"\n");
+    const Result r = RunGame(dir, {"--headless", "--window", "180x320", "--data-dir", data.string(), "--level", "0",
+                                   "0", "1", "--script", (dir / "check.txt").string()});
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
+    EXPECT_EQ(ReadReward(data), (StoredReward{5, true}));
+}
+
 TEST(GameProcess, ASecondCopyOnTheSameDataFolderExitsWithoutTouchingIt) {
     TempDir dir;
     const fs::path data = dir / "data";

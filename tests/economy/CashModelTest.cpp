@@ -87,8 +87,8 @@ TEST_F(CashFixture, TotalDisplayAndThresholdAgreeToTheCent) {
 TEST_F(CashFixture, StoredValuesSurviveAsWrittenAndTapjoyIsNotCash) {
     SetTotal(0.1 + 0.2, 12.5);
     Global::SetTapjoyCash(300);
-    EXPECT_EQ(core::Utils::GetCash(), 0.1 + 0.2);  // the stored double is kept exactly
-    EXPECT_EQ(Global::GetTokens(), 12.5);
+    EXPECT_EQ(play.Cash(), 0.1 + 0.2);  // the stored double is kept exactly
+    EXPECT_EQ(play.Tokens(), 12.5);
     EXPECT_EQ(Global::GetTapjoyCash(), 300);
     EXPECT_EQ(Global::GetTotalCents(), 30);
 }

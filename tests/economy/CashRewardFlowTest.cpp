@@ -22,7 +22,7 @@ class CashRewardFlowTest : public CashFixture {
     void StartWithOffer(double cash, float offer) {
         SetTotal(cash);
         ScriptedRandom random({offer});
-        flow.Start(random);
+        flow.Start(play, random);
     }
 };
 }  // namespace
@@ -34,14 +34,14 @@ TEST_F(CashRewardFlowTest, PlainCollectPaysTheOfferOnceAndMarksTheLevel) {
     const auto paid = flow.Collect();
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->toast, "Congratulations! You earned $ 0.50");
-    EXPECT_EQ(ToCents(core::Utils::GetCash()), 1050);
-    EXPECT_EQ(core::Prefs::GetIsGetCashReward(), 1);
+    EXPECT_EQ(ToCents(play.Cash()), 1050);
+    EXPECT_EQ(core::Prefs::GetIsGetCashReward(play.Played()), 1);
     EXPECT_FALSE(flow.CollectEnabled() || flow.VideoEnabled());
     // A second press, or a late video reward, pays nothing more.
     EXPECT_FALSE(flow.Collect());
     ScriptedRandom factor({2.0f});
     EXPECT_FALSE(flow.OnVideoReward(VideoRewardAdPos::DoubleCash, factor));
-    EXPECT_EQ(ToCents(core::Utils::GetCash()), 1050);
+    EXPECT_EQ(ToCents(play.Cash()), 1050);
 }
 
 TEST_F(CashRewardFlowTest, DoublingVideoPaysAFactorInRangeOnce) {
@@ -52,18 +52,18 @@ TEST_F(CashRewardFlowTest, DoublingVideoPaysAFactorInRangeOnce) {
     // A reward for another screen's video is not ours.
     ScriptedRandom factor({1.5f});
     EXPECT_FALSE(flow.OnVideoReward(VideoRewardAdPos::FreeCoin, factor));
-    EXPECT_EQ(core::Prefs::GetIsGetCashReward(), 0);
+    EXPECT_EQ(core::Prefs::GetIsGetCashReward(play.Played()), 0);
     auto& real = economy::DefaultRandomSource::Instance();
     const auto paid = flow.OnVideoReward(VideoRewardAdPos::DoubleCash, real);
     ASSERT_TRUE(paid);
-    const int64_t got = ToCents(core::Utils::GetCash()) - 2000;
+    const int64_t got = ToCents(play.Cash()) - 2000;
     EXPECT_GE(got, 38);  // at least a cent above the offer
     EXPECT_LE(got, 74);  // 0.37 x 2.01 = 0.7437
     EXPECT_EQ(paid->toast, "Congratulations! You earned " + core::Global::GetCashStr(paid->amount));
-    EXPECT_EQ(core::Prefs::GetIsGetCashReward(), 1);
+    EXPECT_EQ(core::Prefs::GetIsGetCashReward(play.Played()), 1);
     EXPECT_FALSE(flow.OnVideoReward(VideoRewardAdPos::DoubleCash, real));
     EXPECT_FALSE(flow.Collect());
-    EXPECT_EQ(ToCents(core::Utils::GetCash()) - 2000, got);
+    EXPECT_EQ(ToCents(play.Cash()) - 2000, got);
 }
 
 TEST_F(CashRewardFlowTest, FailedOrClosedVideoPaysNothingAndReenablesBoth) {
@@ -71,8 +71,8 @@ TEST_F(CashRewardFlowTest, FailedOrClosedVideoPaysNothingAndReenablesBoth) {
     flow.VideoRequested();
     flow.OnVideoEnded();
     EXPECT_TRUE(flow.CollectEnabled() && flow.VideoEnabled());
-    EXPECT_EQ(core::Utils::GetCash(), 1.0);
-    EXPECT_EQ(core::Prefs::GetIsGetCashReward(), 0);
+    EXPECT_EQ(play.Cash(), 1.0);
+    EXPECT_EQ(core::Prefs::GetIsGetCashReward(play.Played()), 0);
     // After a payment an ended video turns nothing back on.
     ASSERT_TRUE(flow.Collect());
     flow.OnVideoEnded();
@@ -99,7 +99,7 @@ TEST_F(CashRewardFlowTest, ToastsNameTokensAboveNinetySix) {
     CashRewardFlow second;
     SetTotal(95.99);
     ScriptedRandom draws({0.02f, 1.9f});
-    second.Start(draws);
+    second.Start(play, draws);
     paid = second.OnVideoReward(VideoRewardAdPos::DoubleCash, draws);
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->toast, "Congratulations! You earned 40000 Tokens");
@@ -125,21 +125,21 @@ TEST_F(CashFixture, FollowUpComparesTheShownTotal) {
     };
     for (const Case& c : cases) {
         core::Prefs::SetInt(core::PrefKeys::kUserFirst95, 0);
-        core::Utils::SetCash(c.cash);
-        core::Global::SetTokens(c.tokens);
-        EXPECT_EQ(economy::TakeLevelFollowUp(true), c.next) << c.cash << " + " << c.tokens << " tokens";
+        play.SetCash(c.cash);
+        play.SetTokens(c.tokens);
+        EXPECT_EQ(economy::TakeLevelFollowUp(play, true), c.next) << c.cash << " + " << c.tokens << " tokens";
     }
 }
 
 TEST_F(CashFixture, TipAtNinetyNineFiftyComesOnce) {
     SetTotal(99.5);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::CashTip);
+    EXPECT_EQ(economy::TakeLevelFollowUp(play, true), F::CashTip);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kUserFirst95), 1);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::Win);
+    EXPECT_EQ(economy::TakeLevelFollowUp(play, true), F::Win);
     // The paid flag is per level: another level of a cash player at $10 still pays.
     SetTotal(10);
-    core::Prefs::SetIsGetCashReward(1);
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::Win);
-    core::Global::CurrentLevel = 1;
-    EXPECT_EQ(economy::TakeLevelFollowUp(true), F::CashReward);
+    core::Prefs::SetIsGetCashReward(play.Played(), 1);
+    EXPECT_EQ(economy::TakeLevelFollowUp(play, true), F::Win);
+    play.SetPlayed({0, 0, 1});
+    EXPECT_EQ(economy::TakeLevelFollowUp(play, true), F::CashReward);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Global.h"
+#include "core/PlayState.h"
 #include "core/Utils.h"
 #include "economy/CashProbability.h"
 #include "engine/services/PlayerPrefs.h"
@@ -39,15 +40,15 @@ class CashFixture : public ::testing::Test {
     void SetUp() override {
         engine::PlayerPrefs::DeleteAll();
         economy::Global::InitCashProbability();
-        core::Global::CurrentWorld = core::Global::CurrentSubWorld = core::Global::CurrentLevel = 0;
     }
     void TearDown() override {
         engine::PlayerPrefs::DeleteAll();
         economy::Global::InitCashProbability();
     }
-    static void SetTotal(double cash, double tokens = 0) {
-        core::Utils::SetCash(cash);
-        core::Global::SetTokens(tokens);
+    core::PlayState play;  // fresh per case
+    void SetTotal(double cash, double tokens = 0) {
+        play.SetCash(cash);
+        play.SetTokens(tokens);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/GameState.h"
+#include "core/PlayState.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -48,7 +48,7 @@ class HttpManagerTest : public ::testing::Test {
         engine::PlayerPrefs::DeleteAll();
         ASSERT_TRUE(manager_.SetServerAddress(server_.BaseUrl() + "/"));
         manager_.SetDeviceId([] { return std::string("device-a"); });
-        manager_.SetCoinSetter([this](int32_t coins) { coins_ = coins; });
+        manager_.SetPlayState(&play_);
         manager_.onToast.Add([this](const std::string& text) { toasts_.push_back(text); });
         manager_.ReqComplete = [this] { ++completes_; };
     }
@@ -80,7 +80,7 @@ class HttpManagerTest : public ::testing::Test {
     HttpManager manager_{client_, data_};
     std::vector<std::string> toasts_;
     int completes_ = 0;
-    std::optional<int32_t> coins_;
+    core::PlayState play_;  // fresh per case
 };
 
 TEST_F(HttpManagerTest, ThreeTransportFailuresThenSuccessDeliverTheSuccess) {
@@ -277,9 +277,7 @@ TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
         SCOPED_TRACE(std::string(c.open9) + " stored " + (c.storedUser ? std::to_string(*c.storedUser) : "none"));
         engine::PlayerPrefs::DeleteAll();
         if (c.storedUser) core::Prefs::SetInt(keys::kUserId, *c.storedUser);
-        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
-        core::Global::CurrentWorld = core::Global::CurrentSubWorld = core::Global::CurrentLevel = 0;
-        coins_.reset();
+        play_.SetPlayed({});
         int restores = 0;
         const auto handle = manager_.onRestored.Add([&](const RestoreData&) { ++restores; });
         completes_ = 0;
@@ -290,17 +288,13 @@ TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
         manager_.onRestored.Remove(handle);
 
         EXPECT_EQ(restores, c.restored ? 1 : 0);
-        EXPECT_EQ(core::GameState::currentWorld, c.restored ? 1 : 0);
-        EXPECT_EQ(core::GameState::currentSubWorld, c.restored ? 2 : 0);
-        EXPECT_EQ(core::GameState::currentLevel, c.restored ? 3 : 0);
-        EXPECT_EQ(core::Global::CurrentLevel, c.restored ? 3 : 0);
-        EXPECT_DOUBLE_EQ(core::Utils::GetCash(), c.restored ? 7.0 : 0.0);
-        EXPECT_EQ(coins_, c.restored ? std::optional<int32_t>(500) : std::nullopt);
+        EXPECT_EQ(play_.Played(), (c.restored ? core::LevelPosition{1, 2, 3} : core::LevelPosition{}));
+        EXPECT_DOUBLE_EQ(play_.Cash(), c.restored ? 7.0 : 0.0);
+        EXPECT_EQ(play_.Coins(), c.restored ? 500 : 0);
     }
 }
 
 TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneSaysWhatChanged) {
-    manager_.SetCoinGetter([] { return int32_t{4321}; });
     struct Case {
         const char* open9;
         const char* toast;  // nullptr: refused, nothing applied or shown
@@ -318,8 +312,8 @@ TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneS
         SCOPED_TRACE(c.open9);
         engine::PlayerPrefs::DeleteAll();
         core::Prefs::SetInt(keys::kUserId, 123);
-        core::GameState::currentWorld = core::GameState::currentSubWorld = core::GameState::currentLevel = 0;
-        coins_.reset();
+        play_.SetPlayed({});
+        play_.SetCoins(4321);
         toasts_.clear();
         completes_ = 0;
         server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore(c.open9))});
@@ -328,11 +322,10 @@ TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneS
         PollUntil([this] { return completes_ > 0; });
         if (c.toast) {
             EXPECT_EQ(toasts_, std::vector<std::string>{c.toast});
-            EXPECT_TRUE(coins_);
         } else {
             EXPECT_TRUE(toasts_.empty());
-            EXPECT_FALSE(coins_);
-            EXPECT_DOUBLE_EQ(core::Utils::GetCash(), 0.0);
+            EXPECT_EQ(play_.Coins(), 4321);
+            EXPECT_DOUBLE_EQ(play_.Cash(), 0.0);
         }
     }
 }
@@ -485,20 +478,20 @@ TEST_F(HttpManagerTest, InviteRewardsKeepToTheirCashLimits) {
         SCOPED_TRACE(c.cash);
         engine::PlayerPrefs::DeleteAll();
         data_.InviteCodeUsed = false;
-        core::Utils::SetCash(c.cash);
-        EXPECT_DOUBLE_EQ(InviteRewards::OnCodeAccepted(data_), c.paid);
-        EXPECT_DOUBLE_EQ(core::Utils::GetCash(), c.cash + c.paid);
+        play_.SetCash(c.cash);
+        EXPECT_DOUBLE_EQ(InviteRewards::OnCodeAccepted(data_, play_), c.paid);
+        EXPECT_DOUBLE_EQ(play_.Cash(), c.cash + c.paid);
         EXPECT_TRUE(data_.InviteCodeUsed);
         EXPECT_EQ(core::Prefs::GetInt(keys::kUserCodeUsed), 1);
     }
     EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(5), 1.0);
     EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(6), static_cast<double>(0.1f));
-    core::Utils::SetCash(95.0);
-    EXPECT_TRUE(InviteRewards::CanCollect());
-    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0), 1.0);
-    EXPECT_FALSE(InviteRewards::CanCollect());
-    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0), 0.0);
-    EXPECT_DOUBLE_EQ(core::Utils::GetCash(), 96.0);
+    play_.SetCash(95.0);
+    EXPECT_TRUE(InviteRewards::CanCollect(play_));
+    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0, play_), 1.0);
+    EXPECT_FALSE(InviteRewards::CanCollect(play_));
+    EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0, play_), 0.0);
+    EXPECT_DOUBLE_EQ(play_.Cash(), 96.0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "PlatformFixture.h"
 #include "core/PrefKeys.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
@@ -260,7 +259,7 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
 TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
     Boot();
     ReadyVideos();
-    economy::MoneyManager::SetBalance(100);
+    services.Play().SetCoins(100);
     for (auto pos : {core::VideoRewardAdPos::FreeHint, core::VideoRewardAdPos::DoubleCoins,
                      core::VideoRewardAdPos::DoubleCash, core::VideoRewardAdPos::FreeCoin}) {
         services.Videos().ShowVideoReward(pos, "0", 0, 0.1f);
@@ -270,7 +269,7 @@ TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
         set.ads->DeliverWatched();
         set.ads->DeliverLoaded(set.ads->lastShown);
     }
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 120);
+    EXPECT_EQ(services.Play().Coins(), 120);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "PlatformFixture.h"
 #include "core/PrefKeys.h"
-#include "economy/MoneyManager.h"
 #include "engine/ui/Button.h"
 #include "net/FacebookManager.h"
 #include "platform/IronSourceManager.h"
@@ -34,7 +33,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
     Boot();
     set.store->DeliverInitialized();
     auto* shop = PurchaserManager::instance;
-    economy::MoneyManager::SetBalance(10);
+    services.Play().SetCoins(10);
     shop->BuyProduct(2);
     EXPECT_EQ(set.store->lastRequested, "zentrixlink.003");
     EXPECT_EQ(set.store->Count("InitiatePurchase zentrixlink.003 aDemoDeveloperPayload"), 1);
@@ -42,7 +41,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
 
     set.store->DeliverFailure("zentrixlink.003", sdk::PurchaseFailureReason::UserCancelled);
     EXPECT_FALSE(shop->purchaseInProgress());
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 10);
+    EXPECT_EQ(services.Play().Coins(), 10);
     EXPECT_FALSE(core::Prefs::HasKey(core::PrefKeys::kBuyItem));
 
     // An open shop's listener pays; the manager itself does not pay twice.
@@ -50,25 +49,25 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
     auto* owner = engine::World::Get().CreateObject("Shop");
     shop->onItemPurchased.Add(owner, [&](const platform::IAPItem* item, int index) {
         heard.push_back(index);
-        PurchaserManager::PayItem(*item);
+        PurchaserManager::PayItem(*item, services.Play());
     });
     set.store->DeliverPurchase("zentrixlink.003");
     EXPECT_EQ(heard, std::vector<int>{2});
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 10 + 1320);
+    EXPECT_EQ(services.Play().Coins(), 10 + 1320);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kBuyItem), 1);
 
     // Unknown ids are not the shop's.
     set.store->DeliverPurchase("zentrixlink.999");
     EXPECT_EQ(heard.size(), 1u);
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 1330);
+    EXPECT_EQ(services.Play().Coins(), 1330);
 }
 
 TEST_F(PlatformTest, APurchaseCompletedWhileTheShopIsClosedIsStillPaid) {
     Boot();
     set.store->DeliverInitialized();
-    economy::MoneyManager::SetBalance(0);
+    services.Play().SetCoins(0);
     set.store->DeliverPurchase("zentrixlink.001");
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 240);
+    EXPECT_EQ(services.Play().Coins(), 240);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kBuyItem), 1);
 }
 
@@ -95,11 +94,11 @@ TEST_F(PlatformTest, IronSourceCreditRaisesTheTokensAndSaysSo) {
 
 TEST_F(PlatformTest, TapjoyBalanceIncreasesArePaidAsCoins) {
     Boot();
-    economy::MoneyManager::SetBalance(0);
+    services.Play().SetCoins(0);
     const std::pair<int, int> series[] = {{0, 0}, {0, 0}, {30, 30}, {30, 30}, {45, 45}, {20, 45}, {25, 50}};
     for (auto [balance, coins] : series) {
         set.tapjoy->DeliverBalance(balance);
-        EXPECT_EQ(economy::MoneyManager::GetBalance(), coins) << "after a report of " << balance;
+        EXPECT_EQ(services.Play().Coins(), coins) << "after a report of " << balance;
         EXPECT_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTapjoyCash), balance);
     }
 }
@@ -146,12 +145,12 @@ TEST_F(PlatformTest, FreeCoinButtonNeedsThePurchaseManagerThenPaysTwentyCoins) {
     reward->services = &services;
     Frame();
     ReadyVideos();
-    economy::MoneyManager::SetBalance(0);
+    services.Play().SetCoins(0);
     button->onClick.Raise();
     Frames(15);
     ASSERT_EQ(set.ads->Count("ShowRewardedVideo"), 1);
     set.ads->DeliverWatched();
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 20);
+    EXPECT_EQ(services.Play().Coins(), 20);
     EXPECT_NE(std::find(set.flurry->events.begin(), set.flurry->events.end(), "Video_FreeCoin"), set.flurry->events.end());
 }
 

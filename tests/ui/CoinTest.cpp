@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "content/DialogTemplates.h"
 #include "content/HeaderTemplate.h"
+#include "core/Const.h"
+#include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,7 +11,6 @@
 #include "ui/RubyFly.h"
 
 using namespace engine;
-using economy::MoneyManager;
 
 namespace {
 class CoinTest : public ShellTest {
@@ -27,14 +28,17 @@ class CoinTest : public ShellTest {
     ui::MoneyHelper* Counter() const {
         return FindIn(header->transform(), "CoinText")->gameObject()->GetComponent<ui::MoneyHelper>();
     }
-    bool Launch(int count, int type) {
+    // A reward decided and paid as the game's launchers do it: the picture first, then the credit.
+    bool Pay(int count, int coins) {
         ui::CoinFlight flight;
         flight.start = {0, -3, 0};
         flight.count = count;
-        flight.flyCoinType = type;
+        flight.coins = coins;
         flight.spriteTemplate = content::kRubyFlyTemplate;
         flight.parent = fly->transform();
-        return ui::FlyCoins(fly->transform(), flight);
+        const bool launched = ui::FlyCoins(fly->transform(), flight);
+        services.Play().CreditCoins(coins);
+        return launched;
     }
 };
 }  // namespace
@@ -42,50 +46,64 @@ class CoinTest : public ShellTest {
 TEST_F(CoinTest, TheCounterCountsToTheBalanceInsteadOfJumping) {
     ui::MoneyHelper* counter = Counter();
     EXPECT_EQ(counter->ShownValue(), 0);
-    MoneyManager::CreditBalance(100);
+    services.Play().CreditCoins(100);
     Frames(6);
     EXPECT_GT(counter->ShownValue(), 0);
     EXPECT_LT(counter->ShownValue(), 100);
     Seconds(0.4);
     EXPECT_EQ(counter->ShownValue(), 100);
     EXPECT_EQ(counter->gameObject()->GetComponent<Text>()->text, "100");
-    ASSERT_TRUE(MoneyManager::DebitBalance(40));
+    ASSERT_TRUE(services.Play().DebitCoins(40));
     Seconds(0.4);
     EXPECT_EQ(counter->ShownValue(), 60);
 }
 
-TEST_F(CoinTest, FlyingCoinsPayByTypeOnLanding) {
+// The coins are in the store the moment the reward is decided; the counter shows them as the
+// sprites land. Two flights in the air at once each show what they were started with.
+TEST_F(CoinTest, FlightsOnlyShowCoinsAlreadyPaid) {
     struct Case {
-        int type, coins, paid;
+        int sprites, coins;
     };
-    for (const Case c : {Case{0, 2, 50}, Case{1, 3, 15}, Case{3, 3, 0}}) {
+    for (const Case c : {Case{2, 50}, Case{3, 15}, Case{3, 0}, Case{4, 7}}) {
         core::Prefs::DeleteAll();
-        MoneyManager::SetBalance(0);  // raises no event: the counter is told
-        Counter()->UpdateBalance();
-        ASSERT_TRUE(Launch(c.coins, c.type));
-        EXPECT_EQ(core::Global::FlyCoinType, c.type);
-        EXPECT_EQ(MoneyManager::GetBalance(), 0) << "nothing is paid before a coin lands";
-        Seconds(2);
-        EXPECT_EQ(MoneyManager::GetBalance(), c.paid) << "type " << c.type;
+        services.Play().SetCoins(0);
         Seconds(0.4);
-        EXPECT_EQ(Counter()->ShownValue(), c.paid);
+        ASSERT_TRUE(Pay(c.sprites, c.coins));
+        EXPECT_EQ(services.Play().Coins(), c.coins) << "paid when decided, not on landing";
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(core::Const::CURRENCY, -1), c.coins) << "and stored at once";
+        Frames(2);
+        EXPECT_EQ(Counter()->ShownValue(), 0) << "the counter waits for the coins to land";
+        Seconds(2.4);
+        EXPECT_EQ(Counter()->ShownValue(), c.coins);
         EXPECT_TRUE(fly->transform()->children().empty()) << "landed coins are destroyed";
     }
+    // Two at once: 50 in two sprites and 15 in three.
+    core::Prefs::DeleteAll();
+    services.Play().SetCoins(0);
+    Seconds(0.4);
+    ASSERT_TRUE(Pay(2, 50));
+    Frames(1);
+    ASSERT_TRUE(Pay(3, 15));
+    EXPECT_EQ(services.Play().Coins(), 65);
+    Seconds(2.4);
+    EXPECT_EQ(services.Play().Coins(), 65);
+    EXPECT_EQ(Counter()->ShownValue(), 65);
 }
 
-TEST_F(CoinTest, ACreditThatLandsWhileItsCounterIsGoneStillPays) {
-    ASSERT_TRUE(Launch(2, 0));
+TEST_F(CoinTest, CoinsWhoseSpritesGoBeforeLandingStayPaid) {
+    ASSERT_TRUE(Pay(2, 50));
     Frames(3);
     Destroy(FindIn(header->transform(), "CoinText")->gameObject());
     Seconds(2);
-    EXPECT_EQ(MoneyManager::GetBalance(), 50);
-    // Coins whose screen goes before they land pay nothing.
-    ASSERT_TRUE(Launch(2, 0));
+    EXPECT_EQ(services.Play().Coins(), 50);
+    // The screen goes before the coins land: they were paid all the same.
+    ASSERT_TRUE(Pay(2, 50));
     Frames(2);
     SceneManager::LoadScene(1);
     Seconds(2);
-    EXPECT_EQ(MoneyManager::GetBalance(), 50);
-    // Without a counter to fly to, nothing is launched.
+    EXPECT_EQ(services.Play().Coins(), 100);
+    // Without a counter to fly to, nothing is launched, and the reward is still paid.
     fly = CreateObject<RectTransform>("TextFly");
-    EXPECT_FALSE(Launch(1, 0));
+    EXPECT_FALSE(Pay(1, 25));
+    EXPECT_EQ(services.Play().Coins(), 125);
 }

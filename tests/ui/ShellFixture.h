@@ -7,7 +7,6 @@
 #include "core/Global.h"
 #include "core/GameServices.h"
 #include "core/Prefs.h"
-#include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -30,9 +29,7 @@ class ShellTest : public EngineTest {
         EngineTest::SetUp();
         opened = closed = 0;
         core::Prefs::DeleteAll();
-        economy::MoneyManager::onBalanceChanged.Clear();
         net::GameData::Instance().UserId = 0;
-        core::Global::FlyCoinType = 0;
         engine::SceneManager::Register(0, "one", [] { engine::CreateObject("SceneOne"); });
         engine::SceneManager::Register(1, "two", [] { engine::CreateObject("SceneTwo"); });
         engine::SceneManager::LoadSceneNow(0);

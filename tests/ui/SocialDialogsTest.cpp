@@ -65,7 +65,7 @@ TEST_F(SocialTest, StarsLeadToTheFeedbackBoxOrTheStorePage) {
         SCOPED_TRACE(c.cash);
         engine::Device::ClearOpenedUrls();
         core::Prefs::DeleteAll();
-        core::Utils::SetCash(c.cash);
+        services.Play().SetCash(c.cash);
         ui::BasePanel* d = Open(DialogType::Priase, DialogShow::OVER_CURRENT);
         Frame();
         auto* holder = d->GetComponent<platform::PriaseDialog>();
@@ -97,7 +97,7 @@ TEST_F(SocialTest, TheRatingRewardIsTakenOnceAndFeedbackMarksRated) {
     Seconds(0.6);
     ASSERT_TRUE(Part(d, "reward")->activeSelf());
     Click(d, "okBtn");
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 100);
+    EXPECT_EQ(services.Play().Coins(), 100);
     EXPECT_EQ(LastToast(), "Congratulations! You got 100 coins!");
     EXPECT_FALSE(Part(d, "reward")->activeSelf());
     d->GetComponent<platform::PriaseDialog>()->SelectStar(1);
@@ -109,7 +109,7 @@ TEST_F(SocialTest, TheRatingRewardIsTakenOnceAndFeedbackMarksRated) {
     ui::BasePanel* again = Open(DialogType::Priase, DialogShow::OVER_CURRENT);
     Seconds(1);
     EXPECT_FALSE(Part(again, "reward")->activeSelf()) << "the reward is offered until it is taken, then never";
-    EXPECT_EQ(economy::MoneyManager::GetBalance(), 100);
+    EXPECT_EQ(services.Play().Coins(), 100);
 }
 
 TEST_F(SocialTest, PauseContactButtonReplacesItWithTheContactDialog) {
@@ -198,9 +198,10 @@ TEST_F(SocialTest, FriendRowsTakeTheirAmountAndStateWhenBuilt) {
         engine::Destroy(row);
     }
     // Above $95 a collect is refused here, before any request.
-    core::Utils::SetCash(95.01);
+    services.Play().SetCash(95.01);
     GameObject* row = engine::Templates::Instantiate(content::kInviteListItemTemplate);
     auto* item = row->GetComponent<InviteListItem>();
+    item->play = &services.Play();
     item->UpdateData({"Player 9", 0, 42}, nullptr);
     item->button.Get()->onClick.Raise();
     EXPECT_EQ(LastToast(), "Invite friends to reach the limit.");

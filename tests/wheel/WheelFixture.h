@@ -5,7 +5,6 @@
 #include "EngineFixture.h"
 #include "content/WheelTemplates.h"
 #include "board/DrawLine.h"
-#include "core/GameState.h"
 #include "core/LevelData.h"
 #include "board/PanObject.h"
 #include "board/Zentrix_TextPreview.h"
@@ -31,9 +30,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
-        core::GameState::currentWorld = 0;
-        core::GameState::currentSubWorld = 0;
-        core::GameState::currentLevel = 0;
         BuildScene();
     }
     void TearDown() override {
@@ -58,14 +54,15 @@ protected:
         pan->centerPoint = wheel->transform()->Find("CenterPoint");
         pan->letterDiscRadius = content::kWheelLetterDiscLocal;
         pan->textPreview = preview;
+        pan->line = line;
+        line->pan = pan;
     }
 
     // Loads a level of these letters at this level index and lets the letters reach their slots.
     void Load(const std::string& letters, int levelIndex = 0) {
-        core::GameState::currentLevel = levelIndex;
         core::GameLevel level;
         level.word = letters;
-        pan->Load(level);
+        pan->Load(level, {0, 0, levelIndex});
         Frames(2);
     }
 

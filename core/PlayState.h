@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Progression.h"
+#include "engine/core/Event.h"
+
+namespace core {
+
+// What changes while the game is played: the level chosen or in play, the coin, cash and token
+// balances with their change events, and the share link. The game's root owns one; scenes reach it
+// through GameServices. The balances live in the stored settings (the store is their only copy);
+// this object is their one writer, and a reward is stored in the same flush as the flags that say
+// it was paid. Main thread only.
+class PlayState {
+public:
+    static constexpr int32_t kDefaultCoins = 0;
+
+    // The level chosen on the select screens or in play on the board.
+    LevelPosition Played() const { return played_; }
+    void SetPlayed(LevelPosition p) { played_ = p; }
+    const std::string& SubWorldName() const { return subWorldName_; }
+    void SetSubWorldName(std::string name) { subWorldName_ = std::move(name); }
+    // The played level is the furthest unlocked one.
+    bool IsFurthest() const;
+
+    // The stored coin balance; kDefaultCoins when nothing is stored.
+    int32_t Coins() const;
+    // Adds `amount` (a sum beyond the 32-bit range is held at the limit, logged), lets `alongside`
+    // write what belongs to the same decision (the flag that the reward was paid), and flushes both
+    // at once; then onCoinsChanged and onCoinsIncreased go out.
+    void CreditCoins(int32_t amount, const std::function<void()>& alongside = {});
+    // False, with nothing changed or raised, when the balance is below `amount`.
+    bool DebitCoins(int32_t amount);
+    // Replaces the balance (a restore from the server, scripts); flushed, onCoinsChanged raised.
+    void SetCoins(int32_t value);
+    engine::Event<> onCoinsChanged;
+    engine::Event<int32_t> onCoinsIncreased;
+
+    // Cash in dollars and tokens in millionths of a dollar, stored; a missing key reads as 0.
+    double Cash() const;
+    // Stores `value` with what `alongside` writes in one flush; onCashChanged goes out.
+    void SetCash(double value, const std::function<void()>& alongside = {});
+    double Tokens() const;
+    void SetTokens(double value);
+    engine::Event<> onCashChanged;
+
+    // A restore from the game server: position, coins and cash replaced and flushed at once.
+    void Restore(LevelPosition played, int32_t coins, double cash);
+
+    // The invite link the platform configuration sent; empty until it arrives.
+    std::string shareLink;
+
+    // The played level's cash reward was paid.
+    bool CashRewardTaken() const;
+
+private:
+    LevelPosition played_;
+    std::string subWorldName_ = "Subworld name";
+};
+
+}  // namespace core
