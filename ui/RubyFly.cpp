@@ -41,7 +41,7 @@ Routine RubyFly::AddCoins() {
             economy::MoneyManager::CreditBalance(perStep);
         }
     }
-    Log::Info("RubyFly ----------> OnMoveComplete");
+    Log::Info("RubyFly: landed");
 }
 
 }  // namespace ui
