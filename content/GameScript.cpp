@@ -137,8 +137,8 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
         Input::InjectPointerDown(points->front());
         auto next = std::make_shared<size_t>(1);
         auto step = std::make_shared<int>(0);
-        const int framesPerLetter = static_cast<int>(kSwipeSecondsPerLetter * 60);
-        return R::Wait([points, next, step, framesPerLetter] {
+        constexpr int framesPerLetter = static_cast<int>(kSwipeSecondsPerLetter * 60);
+        return R::Wait([points, next, step] {
             if (*next >= points->size()) return true;
             const Vec2 from = (*points)[*next - 1], to = (*points)[*next];
             const float t = float(++*step) / float(framesPerLetter);

@@ -29,7 +29,7 @@ std::optional<CashRewardFlow::Payment> CashRewardFlow::OnVideoReward(core::Video
                                                                      IRandomSource& random) {
     if (pos != core::VideoRewardAdPos::DoubleCash || paid_) return std::nullopt;
     const float factor = random.Range(1.01f, 2.01f);
-    engine::Log::Info(engine::Cat("rand ------------- ", factor));
+    engine::Log::Info(engine::Cat("CashRewardFlow: doubling factor ", factor));
     // The token form names twice the offer, not the drawn multiple.
     return Pay(static_cast<double>(DoubledAmount(addCash_, factor)), 2 * ToCents(addCash_) * 10000);
 }

@@ -36,23 +36,23 @@ void AppsFlyerManager::Start() {
 }
 
 void AppsFlyerManager::didReceiveConversionData(const std::string& conversionData) {
-    Log::Info(Cat("AppsFlyerTrackerCallbacks:: got conversion data = ", engine::Printable(conversionData)));
+    Log::Info(Cat("AppsFlyerManager: conversion data ", engine::Printable(conversionData)));
     if (conversionData.find("Non") != std::string::npos) {
-        Log::Info("AppsFlyerTrackerCallbacks::  Non-Organic Install ");
+        Log::Info("AppsFlyerManager: non-organic install");
         onNonOrganic.Raise();
     } else {
-        Log::Info("AppsFlyerTrackerCallbacks::  Organic Install ");
+        Log::Info("AppsFlyerManager: organic install");
     }
 }
 
 void AppsFlyerManager::didReceiveConversionDataWithError(const std::string& error) {
-    Log::Info(Cat("AppsFlyerTrackerCallbacks:: got conversion data error = ", engine::Printable(error)));
+    Log::Info(Cat("AppsFlyerManager: conversion data failed: ", engine::Printable(error)));
 }
 void AppsFlyerManager::onAppOpenAttribution(const std::string& r) {
-    Log::Info(Cat("AppsFlyerTrackerCallbacks:: got onAppOpenAttribution  = ", engine::Printable(r)));
+    Log::Info(Cat("AppsFlyerManager: app-open attribution ", engine::Printable(r)));
 }
 void AppsFlyerManager::onAppOpenAttributionFailure(const std::string& e) {
-    Log::Info(Cat("AppsFlyerTrackerCallbacks:: got onAppOpenAttributionFailure error = ", engine::Printable(e)));
+    Log::Info(Cat("AppsFlyerManager: app-open attribution failed: ", engine::Printable(e)));
 }
 
 }  // namespace net

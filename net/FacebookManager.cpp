@@ -40,7 +40,7 @@ void FacebookManager::InitCallback() {
         facebook->ActivateApp();
         ActivatedApp();
     } else {
-        Log::Warning("Failed to Initialize the Facebook SDK");
+        Log::Warning("FacebookManager: the app-events service did not start");
     }
 }
 

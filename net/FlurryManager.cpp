@@ -17,7 +17,7 @@ void FlurryManager::Start() {
     if (!flurry) return;
     flurry->Configure(true, true, "verbose", versionName);
     flurry->Start(FLURRY_API_KEY);
-    Log::Info(Cat("Flurry agent version ", flurry->AgentVersion(), ", release ", flurry->ReleaseVersion()));
+    Log::Info(Cat("FlurryManager: service version ", flurry->AgentVersion(), ", release ", flurry->ReleaseVersion()));
     flurry->SetReportLocation(true);
 }
 
@@ -27,7 +27,7 @@ void FlurryManager::LogEvent(const std::string& eventName) {
         return;
     }
     int result = flurry->LogEvent(eventName);
-    Log::Info(Cat("Flurry LogEvent ", eventName, " status ", result));
+    Log::Info(Cat("FlurryManager: event ", eventName, " status ", result));
 }
 
 void FlurryManager::AddParamEvent(const std::string& key, const std::string& value) {

@@ -191,7 +191,7 @@ void HttpManager::SendRequest(const std::string& type, engine::WebFormFields dat
     request->onFailed = std::move(onFailed);
     Request& r = *request;
     requests_.emplace(r.id, std::move(request));
-    Log::Info(r.url + " ------- Request ------ ");
+    Log::Info("HttpManager: request " + r.url);
     Transmit(r);
 }
 
@@ -241,7 +241,7 @@ void HttpManager::Retry(std::uint64_t id) {
         if (request->onFailed) request->onFailed();
         return;
     }
-    Log::Info(Cat(r.url, " ------- Request reqCount = ", r.reqCount));
+    Log::Info(Cat("HttpManager: retrying ", r.url, ", reqCount ", r.reqCount));
     Transmit(r);
     ++r.reqCount;
 }
@@ -257,7 +257,7 @@ engine::WebFormFields HttpManager::UserFields(engine::WebFormFields extra) const
 
 bool HttpManager::CheckUser(const char* operation) const {
     if (data_.UserId != 0) return true;
-    Log::Info(Cat(operation, " -------> GameData.Instance.UserId = 0"));
+    Log::Info(Cat("HttpManager: ", operation, " skipped: no user id yet"));
     return false;
 }
 

@@ -42,22 +42,22 @@ void IronSourceManager::Start() {
         return;
     }
     sdk->SetClientSideCallbacks(true);
-    Log::Info(Cat("IronSource advertiser id ", engine::Device::IdForLog(sdk->GetAdvertiserId())));
+    Log::Info(Cat("IronSourceManager: advertiser id ", engine::Device::IdForLog(sdk->GetAdvertiserId())));
     sdk->ValidateIntegration();
-    Log::Info("IronSource engine version: zentrix engine");
+    Log::Info("IronSourceManager: started");
     sdk->Init(appKey);
-    sdk->OnOfferwallOpened.Add(this, [] { Log::Info("IronSource OfferwallOpenedEvent"); });
-    sdk->OnOfferwallClosed.Add(this, [] { Log::Info("IronSource OfferwallClosedEvent"); });
+    sdk->OnOfferwallOpened.Add(this, [] { Log::Info("IronSourceManager: offer wall opened"); });
+    sdk->OnOfferwallClosed.Add(this, [] { Log::Info("IronSourceManager: offer wall closed"); });
     sdk->OnOfferwallShowFailed.Add(this, [](int code, std::string d) {
-        Log::Info(Cat("IronSource OfferwallShowFailedEvent code ", code, " ", d));
+        Log::Info(Cat("IronSourceManager: the offer wall failed to show, code ", code, " ", d));
     });
     sdk->OnOfferwallAdCredited.Add(this, [this](std::map<std::string, std::string> dict) { OfferwallAdCreditedEvent(dict); });
-    sdk->OnGetOfferwallCreditsFailed.Add(this, [](std::string d) { Log::Info(Cat("IronSource GetOfferwallCreditsFailedEvent ", d)); });
-    sdk->OnOfferwallAvailable.Add(this, [](bool a) { Log::Info(Cat("IronSource OfferwallAvailableEvent ", a)); });
+    sdk->OnGetOfferwallCreditsFailed.Add(this, [](std::string d) { Log::Info(Cat("IronSourceManager: reading the credits failed: ", d)); });
+    sdk->OnOfferwallAvailable.Add(this, [](bool a) { Log::Info(Cat("IronSourceManager: offer wall available ", a)); });
 }
 
 void IronSourceManager::OnApplicationPause(bool paused) {
-    Log::Info(Cat("IronSource OnApplicationPause ", paused));
+    Log::Info(Cat("IronSourceManager: paused ", paused));
     if (sdk) sdk->OnApplicationPause(paused);
 }
 
@@ -66,7 +66,7 @@ void IronSourceManager::ShowContent() {
         sdk->ShowOfferwall();
         return;
     }
-    Log::Info("IronSource.Agent.isOfferwallAvailable - False");
+    Log::Info("IronSourceManager: the offer wall is not available");
     Toast("Task list is loading, please wait a moment!");
 }
 
@@ -76,11 +76,11 @@ void IronSourceManager::OfferwallAdCreditedEvent(const std::map<std::string, std
         return it == dict.end() ? std::string() : it->second;
     };
     std::string credits = find("credits");
-    Log::Info(Cat("IronSource credits ", engine::Printable(credits), " totalCredits ", engine::Printable(find("totalCredits"))));
+    Log::Info(Cat("IronSourceManager: credits ", engine::Printable(credits), " totalCredits ", engine::Printable(find("totalCredits"))));
     int c = 0;
     auto [end, ec] = std::from_chars(credits.data(), credits.data() + credits.size(), c);
     if (ec != std::errc() || end != credits.data() + credits.size() || c < 0) {
-        Log::Warning(Cat("IronSource credit '", engine::Printable(credits), "' is not a whole number >= 0; nothing credited"));
+        Log::Warning(Cat("IronSourceManager: credit '", engine::Printable(credits), "' is not a whole number >= 0; nothing credited"));
         return;
     }
     // Tokens are millionths of a dollar of cash.
@@ -132,7 +132,7 @@ void TapjoyManager::Subscribe() {
     auto live = [this, g] { return g == generation_; };
     sdk->OnConnectSuccess.Add(this, [this, live] {
         if (!live()) return;
-        Log::Info("TapjoyManager --------------> Connect Success");
+        Log::Info("TapjoyManager: connected");
         failures_ = 0;
         if (placement_.empty()) {
             placement_ = PlaceName;
@@ -143,51 +143,51 @@ void TapjoyManager::Subscribe() {
     });
     sdk->OnConnectFailure.Add(this, [this, live] {
         if (!live()) return;
-        Log::Info("TapjoyManager --------------> Connect Failure");
+        Log::Info("TapjoyManager: connection failed");
         if (!sdk->IsConnected()) RetryLater(true);
     });
     sdk->OnRequestSuccess.Add(this, [this, live](std::string p) {
         if (!live()) return;
         failures_ = 0;
-        Log::Info(Cat("TapjoyManager --------------> RequestSuccess ", p, " content available ", sdk->IsContentAvailable(p)));
+        Log::Info(Cat("TapjoyManager: RequestSuccess ", p, " content available ", sdk->IsContentAvailable(p)));
     });
     sdk->OnRequestFailure.Add(this, [this, live](std::string p, std::string e) {
         if (!live()) return;
-        Log::Info(Cat("TapjoyManager --------------> RequestFailure ", p, " ", e));
+        Log::Info(Cat("TapjoyManager: RequestFailure ", p, " ", e));
         RetryLater(false);
     });
-    sdk->OnContentReady.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager --------------> ContentReady ", p)); });
-    sdk->OnContentShow.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager --------------> ContentShow ", p)); });
-    sdk->OnClick.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager --------------> Click ", p)); });
+    sdk->OnContentReady.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager: ContentReady ", p)); });
+    sdk->OnContentShow.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager: ContentShow ", p)); });
+    sdk->OnClick.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager: Click ", p)); });
     sdk->OnContentDismiss.Add(this, [this, live](std::string p) {
         if (!live()) return;
-        Log::Info(Cat("TapjoyManager --------------> ContentDismiss ", p));
+        Log::Info(Cat("TapjoyManager: ContentDismiss ", p));
         RequestContent();
     });
     sdk->OnPurchaseRequest.Add(this, [this, live](std::string p, std::string id, std::string product) {
         if (!live()) return;
-        Log::Info(Cat("TapjoyManager --------------> PurchaseRequest ", p, " ", id, " ", product));
+        Log::Info(Cat("TapjoyManager: PurchaseRequest ", p, " ", id, " ", product));
         sdk->ActionRequestCompleted(id);
     });
     sdk->OnRewardRequest.Add(this, [this, live](std::string p, std::string id, std::string item, int quantity) {
         if (!live()) return;
-        Log::Info(Cat("TapjoyManager --------------> RewardRequest ", p, " ", id, " ", item, " ", quantity));
+        Log::Info(Cat("TapjoyManager: RewardRequest ", p, " ", id, " ", item, " ", quantity));
         sdk->ActionRequestCompleted(id);
     });
-    sdk->OnVideoStart.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager --------------> VideoStart ", p)); });
-    sdk->OnVideoError.Add(this, [live](std::string p, std::string m) { if (live()) Log::Info(Cat("TapjoyManager --------------> VideoError ", p, " ", m)); });
-    sdk->OnVideoComplete.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager --------------> VideoComplete ", p)); });
-    sdk->OnAwardCurrencyResponse.Add(this, [live](std::string n, int b) { if (live()) Log::Info(Cat("TapjoyManager --------------> AwardCurrency ", n, " ", b)); });
-    sdk->OnAwardCurrencyResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager --------------> AwardCurrency failed ", e)); });
-    sdk->OnSpendCurrencyResponse.Add(this, [live](std::string n, int b) { if (live()) Log::Info(Cat("TapjoyManager --------------> SpendCurrency ", n, " ", b)); });
-    sdk->OnSpendCurrencyResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager --------------> SpendCurrency failed ", e)); });
+    sdk->OnVideoStart.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager: VideoStart ", p)); });
+    sdk->OnVideoError.Add(this, [live](std::string p, std::string m) { if (live()) Log::Info(Cat("TapjoyManager: VideoError ", p, " ", m)); });
+    sdk->OnVideoComplete.Add(this, [live](std::string p) { if (live()) Log::Info(Cat("TapjoyManager: VideoComplete ", p)); });
+    sdk->OnAwardCurrencyResponse.Add(this, [live](std::string n, int b) { if (live()) Log::Info(Cat("TapjoyManager: AwardCurrency ", n, " ", b)); });
+    sdk->OnAwardCurrencyResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager: AwardCurrency failed ", e)); });
+    sdk->OnSpendCurrencyResponse.Add(this, [live](std::string n, int b) { if (live()) Log::Info(Cat("TapjoyManager: SpendCurrency ", n, " ", b)); });
+    sdk->OnSpendCurrencyResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager: SpendCurrency failed ", e)); });
     sdk->OnGetCurrencyBalanceResponse.Add(this, [this, live](std::string n, int b) {
         if (live()) HandleGetCurrencyBalanceResponse(n, b);
     });
-    sdk->OnGetCurrencyBalanceResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager --------------> GetCurrencyBalance failed ", e)); });
+    sdk->OnGetCurrencyBalanceResponseFailure.Add(this, [live](std::string e) { if (live()) Log::Info(Cat("TapjoyManager: GetCurrencyBalance failed ", e)); });
     sdk->OnEarnedCurrency.Add(this, [this, live](std::string n, int amount) {
         if (!live()) return;
-        Log::Info(Cat("TapjoyManager --------------> EarnedCurrency ", n, " ", amount));
+        Log::Info(Cat("TapjoyManager: EarnedCurrency ", n, " ", amount));
         sdk->ShowDefaultEarnedCurrencyAlert();
     });
 }
@@ -197,7 +197,7 @@ void TapjoyManager::RequestContent() {
     if (sdk->IsConnected()) {
         if (!placement_.empty() && !sdk->IsContentReady(placement_)) sdk->RequestContent(placement_);
     } else {
-        Log::Warning("TapjoyManager --------------> Tapjoy SDK must be connected before you can request content.");
+        Log::Warning("TapjoyManager: not connected; content is asked for once connected");
         Connect();
     }
 }
@@ -210,7 +210,7 @@ void TapjoyManager::RetryLater(bool connect) {
     retryPending_ = true;
     double delay = PlatformManager::RetryDelay(failures_) * 10.0 / 3.0;  // 1 s, 2 s, 4 s ... 60 s
     delay = std::min(delay, 60.0);
-    Log::Info(Cat("TapjoyManager --------------> retry ", connect ? "connect" : "content request", " in ", delay, " s"));
+    Log::Info(Cat("TapjoyManager: retry ", connect ? "connect" : "content request", " in ", delay, " s"));
     StartCoroutine(Retry(this, delay, connect, generation_));
 }
 
@@ -270,7 +270,7 @@ void TapjoyManager::HandleGetCurrencyBalanceResponse(const std::string& currency
         core::Prefs::Save();
     }
     if (UpdateTapjoyBalance.Count() > 0) UpdateTapjoyBalance.Raise();
-    Log::Info(Cat("TapjoyManager --------------> balance ", currencyName, " ", balance));
+    Log::Info(Cat("TapjoyManager: balance ", currencyName, " ", balance));
 }
 
 }  // namespace platform

@@ -30,33 +30,33 @@ void MoPubHelper::Start() {
     ads->OnSdkInitializedEvent.Add(this, [this](std::string id) { OnSdkInitializedEvent(id); });
     _videoRewardIds = {videoRewardID2, videoRewardID3, videoRewardID1};
     ads->OnRewardedVideoLoadedEvent.Add(this, [this](std::string id) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoLoadedEvent ----------> ", id));
+        Log::Info(Cat("MoPubHelper: video loaded ", id));
         if (ads->HasRewardedVideo(id)) {
             _videoCache.push_back(id);
             Send("Mopub_OnRewardedVideoLoadedEvent");
         }
     });
     ads->OnRewardedVideoFailedEvent.Add(this, [this](std::string id, std::string code) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoFailedEvent ----------> ", id, " ", code));
+        Log::Info(Cat("MoPubHelper: video failed to load ", id, " ", code));
         Send("Mopub_OnRewardedVideoFailedEvent");
         RemoveFromCache(id);
     });
     ads->OnRewardedVideoExpiredEvent.Add(this, [this](std::string id) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoExpiredEvent ----------> ", id));
+        Log::Info(Cat("MoPubHelper: video expired ", id));
         RemoveFromCache(id);
     });
     ads->OnRewardedVideoShownEvent.Add(this, [this](std::string id) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoShownEvent ----------> ", id));
+        Log::Info(Cat("MoPubHelper: video shown ", id));
         Send("Mopub_OnRewardedVideoShownEvent");
     });
     ads->OnRewardedVideoClickedEvent.Add(
-        this, [](std::string id) { Log::Info(Cat("MoPubHelper.OnRewardedVideoClickedEvent ----------> ", id)); });
+        this, [](std::string id) { Log::Info(Cat("MoPubHelper: video clicked ", id)); });
     ads->OnRewardedVideoFailedToPlayEvent.Add(this, [this](std::string id, std::string msg) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoFailedToPlayEvent ----------> ", id, " ", msg));
+        Log::Info(Cat("MoPubHelper: video failed to play ", id, " ", msg));
         RemoveFromCache(id);
     });
     ads->OnRewardedVideoReceivedRewardEvent.Add(this, [this](std::string id, std::string label, float amount) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoReceivedRewardEvent ----------> ", id, " ", label, " ", amount));
+        Log::Info(Cat("MoPubHelper: video reward ", id, " ", label, " ", amount));
         OnVedioCallback.Raise(_curVideoPos);
         _curVideoPos = -1;
         _videoReqDelay = -1;
@@ -64,20 +64,20 @@ void MoPubHelper::Start() {
         Send("Mopub_OnRewardedVideoReceivedRewardEvent");
     });
     ads->OnRewardedVideoClosedEvent.Add(this, [this](std::string id) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoClosedEvent ----------> ", id));
+        Log::Info(Cat("MoPubHelper: video closed ", id));
         OnVedioClosedCallback.Raise(std::string());
         _videoReqDelay = -1;
         RemoveFromCache(id);
     });
     ads->OnRewardedVideoLeavingApplicationEvent.Add(this, [this](std::string id) {
-        Log::Info(Cat("MoPubHelper.OnRewardedVideoLeavingApplicationEvent ----------> ", id));
+        Log::Info(Cat("MoPubHelper: video left the game ", id));
         RemoveFromCache(id);
     });
     ads->LoadPlugins(_videoRewardIds);
 }
 
 void MoPubHelper::OnSdkInitializedEvent(const std::string& id) {
-    Log::Info(Cat("MoPubHelper.InitializeSdk ----> OnSdkInitializedEvent ", id));
+    Log::Info(Cat("MoPubHelper: ad network ready ", id));
     Send("Mopub_InitializeSdk");
     _isInited = true;
     // The first unit goes through the countdown from the next frame on.
@@ -103,13 +103,13 @@ void MoPubHelper::AdvanceCursor() {
 
 void MoPubHelper::RequestRewardedVideo(const std::string& id) {
     if (_videoReqDelay >= 0) {
-        Log::Info(Cat("MoPubHelper.RequestRewardedVideo ----------> Now Countdowning... ", _videoReqDelay));
+        Log::Info(Cat("MoPubHelper: the next request waits for the countdown (", _videoReqDelay, " s left)"));
         return;
     }
     _videoReqDelay = VideoReqDelay;
     StartCoroutine(Countdown(this, ++_countdownGeneration));
     Send("Mopub_RequestRewardedVideo");
-    Log::Info(Cat("MoPubHelper.RequestRewardedVideo ----------> ", id));
+    Log::Info(Cat("MoPubHelper: requesting video ", id));
     ads->RequestRewardedVideo(id);
 }
 
@@ -131,7 +131,7 @@ void MoPubHelper::ShowRewardedVideo(int pos) {
     if (!_videoCache.empty()) {
         std::string id = _videoCache.front();
         _videoCache.erase(_videoCache.begin());
-        Log::Info(Cat("MoPubHelper.ShowRewardedVideo id ----------> ", id));
+        Log::Info(Cat("MoPubHelper: showing video ", id));
         Send("Mopub_ShowRewardedVideo");
         OnVedioClosedCallback.Raise(std::string());
         ads->ShowRewardedVideo(id);

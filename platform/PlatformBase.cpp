@@ -24,7 +24,7 @@ int PlatformBase::GetVersionCode() {
 }
 
 void PlatformGooglePlay::ShowVideoReward(int pos, const std::string&, int) {
-    Log::Info(Cat("ShowVideoReward pos-----------------> ", pos));
+    Log::Info(Cat("Store platform: showing the rewarded video of position ", pos));
     // The scheduler is long-lived, but a test or a shutdown may have gone ahead of us.
     if (MoPubHelper::Instance) MoPubHelper::Instance->ShowRewardedVideo(pos);
     else Log::Warning("ShowVideoReward: no ad scheduler");
@@ -33,13 +33,13 @@ void PlatformGooglePlay::ShowVideoReward(int pos, const std::string&, int) {
 void PlatformGooglePlay::ExitGame() {
     if (!ajo) return;
     ajo->ExitGame();
-    Log::Info("ExitGame -----------------> ");
+    Log::Info("Exiting the game");
 }
 
 void PlatformNormal::ExitGame() {
     if (!ajo) return;
     ajo->ExitGame();
-    Log::Info("ExitGame -----------------> ");
+    Log::Info("Exiting the game");
 }
 
 }  // namespace platform

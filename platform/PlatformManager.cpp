@@ -42,7 +42,7 @@ constexpr int kGameSceneIndex = 4;
 void PlatformManager::Awake() {
     Instance = this;
     gameObject()->DontDestroyOnLoad();
-    Log::Info(Cat("PlatformManager androidClass ", androidClass));
+    Log::Info(Cat("PlatformManager: phone helper ", androidClass));
 }
 
 void PlatformManager::OnDestroy() {
@@ -77,12 +77,12 @@ void PlatformManager::Start() {
 
 void PlatformManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        Log::Info("KeyCode.Escape -------------------------> 触发");
+        Log::Info("PlatformManager: back key");
         bool gameScene = engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex;
         if (gameScene || Services().Dialogs().IsDialogShowing() || Services().Dialogs().TookBackKey()) {
             // The screen in front takes the back key (pause dialog, closing the dialog).
         } else if (_platform && _platform->IsHasExit()) {
-            Log::Info("PlatformManager.Instance.ExitGame -------------------------> 调用");
+            Log::Info("PlatformManager: the back key exits the game");
             _platform->ExitGame();
         }
     }
@@ -242,7 +242,7 @@ void PlatformManager::OnConfigReply(const engine::WebResponse& reply, const std:
     GameData = std::move(data);
     // The invite dialog's link: this game's store page unless the configuration names another.
     Services().Play().shareLink = GameData->ShareLink;
-    Log::Info(Cat("this.GameData.Cash -------------------- >", GameData->Cash));
+    Log::Info(Cat("PlatformManager: cash ", GameData->Cash));
     if (GameData->CashProbability.empty()) return;
     auto bands = engine::Json::Parse(GameData->CashProbability, &error);
     if (!bands) {

@@ -42,7 +42,7 @@ void Zentrix_ExchargeDialog::Connect(::ui::BasePanel* panel) {
     if (Button* b = HelpBtn.Get()) b->onClick.Add(this, [this] { ShowPage(3); });
     if (Button* b = BackBtn2.Get()) b->onClick.Add(this, [this] { ShowPage(1); });
     if (Button* b = PayPalBtn.Get()) b->onClick.Add(this, [this] {
-            Log::Info(Cat("--------", core::Global::GetTotalCash()));
+            Log::Info(Cat("ExchargeDialog: payout page, total cash ", core::Global::GetTotalCash()));
             OpenPayout(2);
         });
     if (Button* b = GoogleBtn.Get()) b->onClick.Add(this, [this] { OpenPayout(1); });

@@ -54,6 +54,21 @@ folder_of() {
   esac
 }
 
+# The path "DIR/INC" with "." and ".." segments worked out, in RESOLVED ("" when it climbs above
+# the source root).
+resolve() {
+  local IFS=/ part path="$1/$2"
+  local -a out=()
+  for part in $path; do
+    case "$part" in
+      "" | .) ;;
+      ..) [ ${#out[@]} -gt 0 ] || { RESOLVED=""; return; }; unset 'out[${#out[@]}-1]' ;;
+      *) out+=("$part") ;;
+    esac
+  done
+  RESOLVED="${out[*]}"
+}
+
 status=0
 checked=0
 while IFS= read -r file; do
@@ -62,6 +77,18 @@ while IFS= read -r file; do
   [ -n "${allowed[$from]+x}" ] || continue
   checked=$((checked + 1))
   while IFS=: read -r line inc; do
+    # A relative include may look around its own folder, never step out of it: "../economy/x.h"
+    # from core would reach a sibling without saying so.
+    case "/$inc/" in
+      */../* | */./*)
+        resolve "${file%/*}" "$inc"
+        folder_of "$RESOLVED"
+        if [ -z "$RESOLVED" ] || [ "$FOLDER" != "$from" ]; then
+          echo "$file:$line: includes \"$inc\": a relative include may not leave $from"
+          status=1
+        fi
+        continue ;;
+    esac
     folder_of "$inc"
     target=$FOLDER
     [ -n "$target" ] || continue

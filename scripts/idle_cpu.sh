@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Idle CPU and peak memory of the game in a window on a virtual X display (Xvfb): starts the game,
 # lets it settle for WARMUP seconds, then reads its CPU time from /proc/PID/stat over SPAN seconds.
-# Usage: scripts/idle_cpu.sh [GAME] [-- game arguments]   (needs xvfb; WARMUP=5 SPAN=20 by default)
+# Usage: scripts/idle_cpu.sh [GAME] [-- game arguments]   (needs xvfb; WARMUP=5 SPAN=20 by default;
+# GAME defaults to the one scripts/run.sh and the release preset build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=${1:-build/rel/app/zentrix-crumbix}
+game=${1:-build/release/app/zentrix-crumbix}
 shift || true
 [ "${1:-}" = "--" ] && shift
 warmup=${WARMUP:-5}

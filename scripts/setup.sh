@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, only those that are missing.
+# Installs the Debian packages the project builds, tests and packages with, only those that are
+# missing: the scripted journeys call curl and python3, cpack needs file, package.sh runs lintian.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +13,8 @@ PACKAGES=(
   fonts-quicksand fonts-open-sans fonts-dejavu-core scowl wordnet-base
   librsvg2-bin desktop-file-utils appstream
   xvfb xdotool openbox wmctrl x11-utils
-  ca-certificates
+  ca-certificates curl python3
+  file lintian
 )
 
 missing=()

@@ -3,10 +3,11 @@
 # display (scripts/idle_cpu.sh) for the title screen and a level, and start-up to exit with
 # `--headless --frames 1` (median of RUNS, warm raster cache), each next to the minimal SDL2 program
 # bench/floor/sdl_minimal that only clears and presents.
-# Usage: scripts/window_figures.sh [BUILD]   (BUILD: a tree with ZC_BENCH=ON, default build/rel)
+# Usage: scripts/window_figures.sh [BUILD]   (BUILD: a tree with ZC_BENCH=ON, default build/bench,
+# the one scripts/bench.sh builds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/rel}
+build=${1:-build/bench}
 game=$build/app/zentrix-crumbix
 floor=$build/bench/sdl_minimal
 runs=${RUNS:-15}

@@ -11,14 +11,14 @@
 
 #include "engine/core/Activity.h"
 #include "engine/core/Camera.h"
-#include "engine/platform/DisplayGuard.h"
-#include "engine/platform/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/DisplayGuard.h"
+#include "engine/platform/Graphics.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/WindowState.h"
-#include "engine/core/World.h"
 #include "engine/services/Audio.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
@@ -32,7 +32,9 @@ App& App::Get() {
     return app;
 }
 
-App::App() { RegisterOptions(); }
+App::App() {
+    RegisterOptions();
+}
 
 void App::RegisterOptions() {
     auto& cl = commandLine_;
@@ -54,29 +56,31 @@ void App::RegisterOptions() {
         options_.dataDir = a[0];
         return std::string();
     });
-    cl.Add("--window", 1, "WxH", "window (or headless output) size in pixels, e.g. 450x800", [this](const auto& a) {
-        const auto x = a[0].find('x');
-        int w = 0, h = 0;
-        if (x == std::string::npos || !ParseInt(a[0].substr(0, x), &w) || !ParseInt(a[0].substr(x + 1), &h) ||
-            w < 64 || h < 64 || w > 8192 || h > 8192)
-            return std::string("expects WIDTHxHEIGHT between 64 and 8192, got ") + a[0];
-        options_.windowWidth = w;
-        options_.windowHeight = h;
-        return std::string();
-    });
-    cl.Add("--renderer", 1, "auto|gpu|software",
-           "how the window is drawn: the GPU, or in memory (auto: in memory when there is no direct rendering)",
+    cl.Add("--window", 1, "WxH", "window (or headless output) size in pixels, e.g. 450x800",
            [this](const auto& a) {
-               if (a[0] == "auto")
-                   options_.renderer = WindowRenderer::Auto;
-               else if (a[0] == "gpu")
-                   options_.renderer = WindowRenderer::Gpu;
-               else if (a[0] == "software")
-                   options_.renderer = WindowRenderer::Software;
-               else
-                   return std::string("expects auto, gpu or software, got ") + a[0];
+               const auto x = a[0].find('x');
+               int w = 0, h = 0;
+               if (x == std::string::npos || !ParseInt(a[0].substr(0, x), &w) ||
+                   !ParseInt(a[0].substr(x + 1), &h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+                   return std::string("expects WIDTHxHEIGHT between 64 and 8192, got ") + a[0];
+               options_.windowWidth = w;
+               options_.windowHeight = h;
                return std::string();
            });
+    cl.Add(
+        "--renderer", 1, "auto|gpu|software",
+        "how the window is drawn: the GPU, or in memory (auto: in memory when there is no direct rendering)",
+        [this](const auto& a) {
+            if (a[0] == "auto")
+                options_.renderer = WindowRenderer::Auto;
+            else if (a[0] == "gpu")
+                options_.renderer = WindowRenderer::Gpu;
+            else if (a[0] == "software")
+                options_.renderer = WindowRenderer::Software;
+            else
+                return std::string("expects auto, gpu or software, got ") + a[0];
+            return std::string();
+        });
     cl.Add("--scene", 1, "N|NAME", "start in this scene (build index or name)", [this](const auto& a) {
         options_.scene = a[0];
         return std::string();
@@ -87,10 +91,11 @@ void App::RegisterOptions() {
         options_.frames = n;
         return std::string();
     });
-    cl.Add("--script", 1, "FILE", "play the commands of FILE (see README)", [this](const auto& a) {
-        options_.script = a[0];
-        return std::string();
-    });
+    cl.Add("--script", 1, "FILE", "play the commands of FILE (see zentrix-crumbix(6))",
+           [this](const auto& a) {
+               options_.script = a[0];
+               return std::string();
+           });
     cl.Add("--screenshot", 1, "FILE", "write the last frame as PNG when quitting", [this](const auto& a) {
         options_.screenshot = a[0];
         return std::string();
@@ -149,7 +154,8 @@ bool App::Init(const AppOptions& options) {
     if (!DataDir::Lock(dataDir_, &running)) return Fatal(running);
     DataDir::Set(dataDir_);
     Log::OpenFile(dataDir_ + "/logs/zentrix-crumbix.log");
-    Log::Info(Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
+    Log::Info(
+        Cat("zentrix-crumbix ", ZC_VERSION, options_.headless ? " (headless)" : "", ", data in ", dataDir_));
     // Headless runs start no display or sound server, so nothing forks: workers may start at once.
     if (options_.headless) logReady_.Raise();
 
@@ -169,7 +175,8 @@ bool App::Init(const AppOptions& options) {
         // A click on the window while another one has the focus still presses what is under it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            return Fatal(std::string("The display cannot be used (SDL_Init failed: ") + SDL_GetError() + ").");
+            return Fatal(std::string("The display cannot be used (SDL_Init failed: ") + SDL_GetError() +
+                         ").");
         sdlStarted_ = true;
         clock_.UseRealTime();
         // The window comes back where and how the player left it.
@@ -183,8 +190,8 @@ bool App::Init(const AppOptions& options) {
     SceneManager::SetInlinePreparation(options_.headless);
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
-        Log::Error("App: progress is kept in memory until the store can be written (" + PlayerPrefs::SaveProblem() +
-                   "); the game retries");
+        Log::Error("App: progress is kept in memory until the store can be written (" +
+                   PlayerPrefs::SaveProblem() + "); the game retries");
     Audio::Init(options_.headless);
     // Only now may a window's workers start: video and sound start-up can fork a helper (the D-Bus
     // session bus launcher, a sound server), and a child forked while another thread allocates
@@ -203,7 +210,8 @@ bool App::Init(const AppOptions& options) {
         });
     }
     const int imgFlags = IMG_INIT_PNG;
-    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) Log::Warning(std::string("App: PNG support: ") + IMG_GetError());
+    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
+        Log::Warning(std::string("App: PNG support: ") + IMG_GetError());
 
     if (!options_.script.empty()) {
         script_ = std::make_unique<ScriptRunner>();
@@ -245,9 +253,15 @@ bool App::PumpEvents() {
         any = true;
         Activity::Stir(Time::unscaledTime());
         switch (e.type) {
-            case SDL_QUIT: Quit(0); break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_QUIT:
+                Quit(0);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
@@ -257,17 +271,23 @@ bool App::PumpEvents() {
                 g.Invalidate();
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: g.Invalidate(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                g.Invalidate();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: {
                 const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
                 const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
                 const Vec2 p{x * g.pixelScale(), g.pixelHeight() - y * g.pixelScale()};
-                if (e.type == SDL_MOUSEMOTION) Input::InjectPointerMove(p);
-                else if (e.button.button != SDL_BUTTON_LEFT) break;
-                else if (e.type == SDL_MOUSEBUTTONDOWN) Input::InjectPointerDown(p);
-                else Input::InjectPointerUp(p);
+                if (e.type == SDL_MOUSEMOTION)
+                    Input::InjectPointerMove(p);
+                else if (e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                else if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::InjectPointerDown(p);
+                else
+                    Input::InjectPointerUp(p);
                 break;
             }
             case SDL_MOUSEWHEEL: {
@@ -284,33 +304,71 @@ bool App::PumpEvents() {
                 }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
-                    case SDLK_AC_BACK: Input::InjectKeyDown(KeyCode::Escape); break;
+                    case SDLK_AC_BACK:
+                        Input::InjectKeyDown(KeyCode::Escape);
+                        break;
                     case SDLK_RETURN:
-                    case SDLK_KP_ENTER: Input::InjectKeyDown(KeyCode::Return); break;
-                    case SDLK_BACKSPACE: Input::InjectKeyDown(KeyCode::Backspace); break;
-                    case SDLK_DELETE: Input::InjectKeyDown(KeyCode::Delete); break;
-                    case SDLK_LEFT: Input::InjectKeyDown(KeyCode::Left); break;
-                    case SDLK_RIGHT: Input::InjectKeyDown(KeyCode::Right); break;
-                    case SDLK_HOME: Input::InjectKeyDown(KeyCode::Home); break;
-                    case SDLK_END: Input::InjectKeyDown(KeyCode::End); break;
-                    case SDLK_TAB: Input::InjectKeyDown(KeyCode::Tab); break;
-                    case SDLK_SPACE: Input::InjectKeyDown(KeyCode::Space); break;
-                    case SDLK_F12: Input::InjectKeyDown(KeyCode::F12); break;
-                    case SDLK_UP: Input::InjectKeyDown(KeyCode::Up); break;
-                    case SDLK_DOWN: Input::InjectKeyDown(KeyCode::Down); break;
-                    case SDLK_PAGEUP: Input::InjectKeyDown(KeyCode::PageUp); break;
-                    case SDLK_PAGEDOWN: Input::InjectKeyDown(KeyCode::PageDown); break;
-                    default: break;
+                    case SDLK_KP_ENTER:
+                        Input::InjectKeyDown(KeyCode::Return);
+                        break;
+                    case SDLK_BACKSPACE:
+                        Input::InjectKeyDown(KeyCode::Backspace);
+                        break;
+                    case SDLK_DELETE:
+                        Input::InjectKeyDown(KeyCode::Delete);
+                        break;
+                    case SDLK_LEFT:
+                        Input::InjectKeyDown(KeyCode::Left);
+                        break;
+                    case SDLK_RIGHT:
+                        Input::InjectKeyDown(KeyCode::Right);
+                        break;
+                    case SDLK_HOME:
+                        Input::InjectKeyDown(KeyCode::Home);
+                        break;
+                    case SDLK_END:
+                        Input::InjectKeyDown(KeyCode::End);
+                        break;
+                    case SDLK_TAB:
+                        Input::InjectKeyDown(KeyCode::Tab);
+                        break;
+                    case SDLK_SPACE:
+                        Input::InjectKeyDown(KeyCode::Space);
+                        break;
+                    case SDLK_F12:
+                        Input::InjectKeyDown(KeyCode::F12);
+                        break;
+                    case SDLK_UP:
+                        Input::InjectKeyDown(KeyCode::Up);
+                        break;
+                    case SDLK_DOWN:
+                        Input::InjectKeyDown(KeyCode::Down);
+                        break;
+                    case SDLK_PAGEUP:
+                        Input::InjectKeyDown(KeyCode::PageUp);
+                        break;
+                    case SDLK_PAGEDOWN:
+                        Input::InjectKeyDown(KeyCode::PageDown);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
-            case SDL_SYSWMEVENT: DisplayGuard::OnSystemEvent(e); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                Input::InjectText(e.text.text);
+                break;
+            case SDL_SYSWMEVENT:
+                DisplayGuard::OnSystemEvent(e);
+                break;
+            default:
+                break;
         }
     }
     // Closed from outside is a close like any other; a lost X server is an error.
-    if (DisplayGuard::DisplayLost()) Quit(1);
-    else if (DisplayGuard::WindowLost()) Quit(0);
+    if (DisplayGuard::DisplayLost())
+        Quit(1);
+    else if (DisplayGuard::WindowLost())
+        Quit(0);
     return any;
 }
 
@@ -377,7 +435,8 @@ int App::Run() {
         Frame();
         if (!quit_) Pace(begin);
     }
-    if (!options_.screenshot.empty() && !Graphics::Get().SaveScreenshot(options_.screenshot) && exitCode_ == 0)
+    if (!options_.screenshot.empty() && !Graphics::Get().SaveScreenshot(options_.screenshot) &&
+        exitCode_ == 0)
         exitCode_ = 1;
     return exitCode_;
 }

@@ -52,7 +52,7 @@ TEST_F(EncryptorTest, PausesEveryMaxCountFilesAndCountsThemAll) {
     Frame();
     EXPECT_EQ(FilesIn("out"), 25u);
     EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Info)
-                  .find("<color=green> 文件加密完成，共有文件 ：</color>25"),
+                  .find("AESEncryption: files enciphered: 25"),
               std::string::npos)
         << engine::Log::LastLine(engine::LogLevel::Info);
     EXPECT_FALSE(tool->finished());  // EncryptAll waits one more frame end
@@ -88,7 +88,7 @@ TEST_F(EncryptorTest, MissingSourceIsReportedAndNothingIsTouched) {
     AESEncryption* tool = Create("absent", "out");
     RunToEnd(tool);
     EXPECT_TRUE(tool->failed());
-    EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("<color=red> 该目录不存在  </color>"),
+    EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("AESEncryption: no such folder "),
               std::string::npos);
     EXPECT_EQ(ReadFile(root / "out/keep.bytes"), "keep");
 }
@@ -141,10 +141,10 @@ TEST_F(EncryptorTest, DeletingAFolderRefusesTheDataFolder) {
     tool->DeletJsonFile(root.path().string());
     EXPECT_TRUE(fs::exists(root / "json/a.json"));
     tool->DeletJsonFile((root / "absent").string());
-    EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "文件夹不存在");
+    EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "AESEncryption: nothing to delete at " + (root / "absent").string());
     tool->DeletJsonFile((root / "out").string());
     EXPECT_FALSE(fs::exists(root / "out"));
-    EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "文件夹已删除");
+    EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "AESEncryption: deleted " + (root / "out").string());
 }
 
 TEST_F(EncryptorTest, FolderModeEnciphersEachSubfolderIntoItsOwnOutput) {
@@ -159,7 +159,7 @@ TEST_F(EncryptorTest, FolderModeEnciphersEachSubfolderIntoItsOwnOutput) {
     EXPECT_TRUE(fs::exists(root / "out/two.d/b.bytes"));
     EXPECT_FALSE(fs::exists(root / "out/c.bytes"));
     EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Info)
-                  .find("<color=blue> 文件夹加密完成，共有文件夹 ：</color>2"),
+                  .find("AESEncryption: folders enciphered: 2"),
               std::string::npos)
         << engine::Log::LastLine(engine::LogLevel::Info);
 }

@@ -16,7 +16,9 @@ fail() {
     for f in "$work"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 40 "$f"; }; done
     exit 1
 }
-command -v curl >/dev/null || fail "curl is needed"
+for tool in curl python3; do
+    command -v "$tool" >/dev/null || fail "$tool is needed (scripts/setup.sh installs it)"
+done
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 url="http://127.0.0.1:$port"

@@ -48,7 +48,7 @@ endif()
 
 # The reference server, when it was built: its switches and the platform configuration it serves.
 if(EXISTS ${prefix}/bin/zentrix-server)
-  foreach(f share/zentrix-server/zentrix-server.json share/zentrix-server/zentrix-crumbix.json)
+  foreach(f share/zentrix-server/zentrix-server.json share/zentrix-server/zentrix-crumbix.json share/man/man1/zentrix-server.1.gz)
     if(NOT EXISTS ${prefix}/${f})
       message(FATAL_ERROR "not installed: ${f}")
     endif()

@@ -115,7 +115,7 @@ bool AESEncryption::Fail(const std::string& message) {
 bool AESEncryption::PrepareOutput(const fs::path& jsonPath, const fs::path& dataPath) {
     std::error_code ec;
     if (!fs::is_directory(jsonPath, ec)) {
-        return Fail(Cat("<color=red> 该目录不存在  </color>", jsonPath.string()));
+        return Fail(Cat("AESEncryption: no such folder ", jsonPath.string()));
     }
     if (auto why = CheckOutputFolder(jsonPath, dataPath, dataFolder_)) {
         return Fail(Cat("AESEncryption: refusing to delete and rebuild ", dataPath.string(), ": ", *why));
@@ -178,7 +178,7 @@ engine::Routine AESEncryption::WriteEncryptFile(std::string jsonPath, std::strin
             co_await engine::WaitForEndOfFrame{};
         }
     }
-    Log::Info(Cat("<color=green> 文件加密完成，共有文件 ：</color>", count));
+    Log::Info(Cat("AESEncryption: files enciphered: ", count));
 }
 
 engine::Routine AESEncryption::WriteEncryptFolder(std::string jsonPath, std::string dataPath) {
@@ -200,7 +200,7 @@ engine::Routine AESEncryption::WriteEncryptFolder(std::string jsonPath, std::str
         ++count;
         co_await engine::WaitForEndOfFrame{};
     }
-    Log::Info(Cat("<color=blue> 文件夹加密完成，共有文件夹 ：</color>", count));
+    Log::Info(Cat("AESEncryption: folders enciphered: ", count));
 }
 
 engine::Routine AESEncryption::EncryptAll() {
@@ -218,7 +218,7 @@ engine::Routine AESEncryption::EncryptAll() {
 void AESEncryption::DeletJsonFile(const std::string& jsonPath) {
     std::error_code ec;
     if (!fs::is_directory(jsonPath, ec)) {
-        Log::Info("文件夹不存在");
+        Log::Info(Cat("AESEncryption: nothing to delete at ", jsonPath));
         return;
     }
     const fs::path resolved = Resolve(jsonPath);
@@ -232,7 +232,7 @@ void AESEncryption::DeletJsonFile(const std::string& jsonPath) {
         Fail(Cat("AESEncryption: cannot delete ", jsonPath, ": ", ec.message()));
         return;
     }
-    Log::Info("文件夹已删除");
+    Log::Info(Cat("AESEncryption: deleted ", jsonPath));
 }
 
 }  // namespace encrypt

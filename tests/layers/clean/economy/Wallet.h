@@ -1,0 +1,3 @@
+#pragma once
+// Fixture: economy may include core.
+#include "core/Clock.h"

@@ -1,0 +1,2 @@
+// Fixture: a core file reaching economy through a relative path.
+#include "../economy/MoneyManager.h"
