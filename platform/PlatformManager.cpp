@@ -161,7 +161,7 @@ void PlatformManager::CheckIsLink() {
     if (GameData && GameData->Cash) {
         IsLink = true;
         Prefs::SetInt(key, 1);
-        Log::Info(Cat("this.GameData.Cash ================", GameData->Cash));
+        Log::Info(Cat("PlatformManager: the configuration shows cash (", GameData->Cash, ")"));
         return;
     }
     if (isNonOrganic) IsLink = true;
@@ -169,7 +169,7 @@ void PlatformManager::CheckIsLink() {
     if (Services().Cash().GetTotalCash() > 0) {
         IsLink = true;
         Prefs::SetInt(key, 1);
-        Log::Info(Cat("PlatformManager.IsLink isOldPlayer ================", IsLink));
+        Log::Info(Cat("PlatformManager: an earlier player, cash link ", IsLink));
         return;
     }
     if (IsLink) Prefs::SetInt(key, 1);
