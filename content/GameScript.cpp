@@ -165,7 +165,16 @@ void RegisterGameScriptCommands() {
             }
             j["board"] = lines;
         }
-        if (core::PanObject* pan = core::PanObject::instance) j["wheel"] = pan->panWord;
+        if (core::PanObject* pan = core::PanObject::instance) {
+            j["wheel"] = pan->panWord;
+            // Where each letter is on the output (pixels, y up), for players outside the process.
+            nlohmann::json points = nlohmann::json::array();
+            for (const auto& at : pan->letterPositions) {
+                const Vec2 p = InputDriver::WorldToScreen(at.xy());
+                points.push_back({p.x, p.y});
+            }
+            j["wheelPoints"] = points;
+        }
         if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
     });
 }

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/services/DataDir.h"
 #include "engine/services/Printable.h"
 
 namespace engine {
@@ -610,6 +611,7 @@ bool SaveLocked(Store& s) {
     s.dirty.clear();
     s.deleteAllPending = false;
     s.rewriteAll = false;
+    DataDir::Sync();
     return true;
 }
 
