@@ -141,6 +141,8 @@ WebResponse ReadFileUrl(const std::string& url, std::size_t maxBody) {
     r.url = url;
     std::string path = url.substr(7);
     if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
+    // A query or fragment is not part of a file's name (cache-busting queries are common).
+    if (const auto end = path.find_first_of("?#"); end != std::string::npos) path.resize(end);
     if (path.empty() || path[0] != '/') {
         r.error = Cat("'", Printable(url), "' names no local file");
         return r;
