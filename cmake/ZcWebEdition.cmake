@@ -30,7 +30,7 @@ set_target_properties(zentrix-crumbix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZC_S
   LINK_DEPENDS "${ZC_PAGE_DIR}/prelude.js;${ZC_PAGE_DIR}/index.html;${ZC_PAGE_DIR}/page.css;${ZC_PAGE_DIR}/page.js;${ZC_WEB_PRELOAD_DEPS}")
 target_link_options(zentrix-crumbix PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8
   # SDL's audio resumes the browser's sound at the first click, touch or key press (the names
   # start with '$', so they go through a file rather than the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ZC_WEB_FUNCS}

@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 double gLastFrame = 0;  // ms, emscripten_get_now
 bool gStopped = false;
+double gWorstFrameMs = 0;  // the longest frame since the last probe
 }  // namespace
 
 void BrowserFrame(void* raw) {
@@ -32,6 +33,7 @@ void BrowserFrame(void* raw) {
     }
     gLastFrame = now;
     app.Frame();
+    gWorstFrameMs = std::max(gWorstFrameMs, emscripten_get_now() - now);
     if (app.quit_) {
         gStopped = true;
         emscripten_cancel_main_loop();
@@ -58,6 +60,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zc_probe() {
     j["pixelScale"] = g.pixelScale();
     j["pixelWidth"] = g.pixelWidth();
     j["pixelHeight"] = g.pixelHeight();
+    j["worstFrameMs"] = engine::gWorstFrameMs;
+    engine::gWorstFrameMs = 0;
     text = j.dump();
     return text.c_str();
 }
