@@ -95,7 +95,8 @@ bool AcceptsGzip(std::string_view header) {
         std::string params = Lower(item.substr(semi + 1));
         params.erase(std::remove(params.begin(), params.end(), ' '), params.end());
         // q=0, q=0.0, q=0.00 ... refuse; any other weight admits.
-        if (params.rfind("q=0", 0) == 0 && params.find_first_not_of("0.", 2) == std::string::npos) return false;
+        if (params.rfind("q=0", 0) == 0 && params.find_first_not_of("0.", 2) == std::string::npos)
+            return false;
         return true;
     }
     return false;
@@ -112,10 +113,11 @@ void ServeWebFiles(httplib::Server& http, const std::string& folder) {
         }
         const std::string gz = file.path + ".gz";
         // A gzip copy older than its file is left over from an earlier build.
-        const bool useGzip = AcceptsGzip(req.get_header_value("Accept-Encoding")) &&
-                             std::filesystem::is_regular_file(gz, ec) &&
-                             std::filesystem::last_write_time(gz, ec) >= std::filesystem::last_write_time(file.path, ec) &&
-                             !ec;
+        const bool useGzip =
+            AcceptsGzip(req.get_header_value("Accept-Encoding")) &&
+            std::filesystem::is_regular_file(gz, ec) &&
+            std::filesystem::last_write_time(gz, ec) >= std::filesystem::last_write_time(file.path, ec) &&
+            !ec;
         const std::string sent = useGzip ? gz : file.path;
         const std::string etag = ETagOf(sent);
         res.set_header("Cache-Control", "no-cache");

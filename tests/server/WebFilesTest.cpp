@@ -1,13 +1,13 @@
-#include "server/WebFiles.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <thread>
-#include <unistd.h>
+
+#include "server/WebFiles.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(WebFiles, ServesPlainNamesOfKnownTypesOnly) {
     EXPECT_EQ(server::ResolveWebFile("/site", "/game.wasm").contentType, "application/wasm");
     EXPECT_EQ(server::ResolveWebFile("/site", "/game.data").contentType, "application/octet-stream");
     EXPECT_EQ(server::ResolveWebFile("/site", "/game.js").contentType, "text/javascript; charset=utf-8");
-    for (const char* refused : {"/../etc/passwd", "/..", "/.hidden.js", "/a/b.js", "/x.exe", "/noext", "", "x.js",
-                                "/a%2fb.js", "/a\\b.js"})
+    for (const char* refused : {"/../etc/passwd", "/..", "/.hidden.js", "/a/b.js", "/x.exe", "/noext", "",
+                                "x.js", "/a%2fb.js", "/a\\b.js"})
         EXPECT_TRUE(server::ResolveWebFile("/site", refused).path.empty()) << refused;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Activity.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/Graphics.h"
 #include "engine/platform/InputDriver.h"
 #include "engine/platform/ScriptRunner.h"

@@ -17,6 +17,7 @@ bool Online() {
 
 void WriteClipboard(std::string_view text) {
     const std::string copy(text);
+    // clang-format off
     EM_ASM(
         {
             const text = UTF8ToString($0);
@@ -27,6 +28,7 @@ void WriteClipboard(std::string_view text) {
             navigator.clipboard.writeText(text).catch((e) => console.warn("Device: the clipboard refused the text: " + e));
         },
         copy.c_str());
+    // clang-format on
 }
 
 }  // namespace browser

@@ -14,6 +14,8 @@
 #include "engine/services/Printable.h"
 #include "engine/services/WebClient.h"
 
+// The page's JavaScript, kept as written.
+// clang-format off
 // The page's side: one entry per request in a table, read back by Poll. state: 0 running,
 // 1 finished, 2 failed. A body that grows past the limit is cut off there, before it is kept whole.
 EM_JS(void, zc_fetch_start, (double id, const char* url, const char* form, int post, double maxBody, int follow), {
@@ -92,6 +94,7 @@ EM_JS(void, zc_fetch_drop, (double id), {
     if (entry.state === 0) entry.controller.abort();
     table.delete(id);
 });
+// clang-format on
 
 namespace engine {
 
