@@ -217,6 +217,13 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion"))
                 if (auto box = WindowBox(board->gameObject())) layout["board"] = *box;
             j["layout"] = layout;
+            // Where each letter is on the output (pixels, y up), for players outside the process.
+            nlohmann::json points = nlohmann::json::array();
+            for (const auto& at : pan->letterPositions) {
+                const Vec2 p = InputDriver::WorldToScreen(at.xy());
+                points.push_back({p.x, p.y});
+            }
+            j["wheelPoints"] = points;
         }
         if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
     });

@@ -209,11 +209,13 @@ Preload& ThePreload() {
 void Global::PreloadCatalogue() {
     Preload& p = ThePreload();
     if (p.loaded.valid()) return;
+#ifndef __EMSCRIPTEN__  // single-threaded in a browser, where a failed std::async waits forever
     try {
         p.loaded = std::async(std::launch::async, [&p] { return LoadCatalogueNow(&p.error); });
     } catch (const std::system_error&) {
         // No thread to spare: LoadCatalogue loads it in place.
     }
+#endif
 }
 
 void Global::WaitForPreload() {
@@ -232,11 +234,13 @@ bool Global::LoadCatalogue(std::string* error) {
 bool Global::LoadCatalogueNow(std::string* error) {
     // The dictionary does not depend on the levels: read it beside them, it halves the wait.
     std::future<std::optional<WordSet>> extra;
+#ifndef __EMSCRIPTEN__
     try {
         extra = std::async(std::launch::async, LoadExtraWords);
     } catch (const std::system_error&) {
         // No thread to spare: read it afterwards.
     }
+#endif
 
     std::string why;
     auto data = LoadLevelData(&why);

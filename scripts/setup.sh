@@ -15,7 +15,28 @@ PACKAGES=(
   xvfb xdotool openbox wmctrl x11-utils
   ca-certificates curl python3
   file lintian
+  emscripten nodejs npm chromium dpkg-dev tcl
 )
+
+# The web edition builds its libraries from the registry's source packages: a deb-src entry for
+# each Debian registry of the deb entries.
+if [ ! -e /etc/apt/sources.list.d/zentrix-crumbix-src.sources ] && ! grep -rqs "^Types:.*deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  src=$(mktemp)
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /Types:[^\n]*deb/ && /debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$src"
+  done
+  if [ -f /etc/apt/sources.list ]; then sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$src.list"; fi
+  if [ -s "$src" ] || [ -s "$src.list" ]; then
+    echo "setup: adding deb-src entries for the web edition's library sources"
+    if [ "$(id -u)" -eq 0 ]; then AS_ROOT=(); else AS_ROOT=(sudo); fi
+    [ -s "$src" ] && "${AS_ROOT[@]}" cp "$src" /etc/apt/sources.list.d/zentrix-crumbix-src.sources
+    [ -s "$src.list" ] && "${AS_ROOT[@]}" cp "$src.list" /etc/apt/sources.list.d/zentrix-crumbix-src.list
+    "${AS_ROOT[@]}" chmod 644 /etc/apt/sources.list.d/zentrix-crumbix-src.* 2>/dev/null || true
+    "${AS_ROOT[@]}" apt-get update -qq || true
+  fi
+  rm -f "$src" "$src.list"
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,3 +13,10 @@ ctest --preset ci -j "$jobs"
 cmake --preset ci-release
 cmake --build --preset ci-release -j "$jobs"
 ctest --preset ci-release -j "$jobs"
+
+# The web edition, built with emscripten (its libraries cached outside the clone) and played in
+# Debian's chromium, headless, against the game server of the Release build.
+./scripts/web.sh --build-only
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+ZC_WEB_SITE="$PWD/build/web/site" ZC_SERVER="$PWD/build/ci-release/server/zentrix-server" \
+  node --test tests/web/journeys.test.js

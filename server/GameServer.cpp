@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "server/WebFiles.h"
 
 namespace server {
 namespace {
@@ -242,6 +243,8 @@ void GameServer::Routes() {
         res.set_content(std::move(text), "application/json");
         tNote.code = kOk;
     });
+
+    if (!options_.webDir.empty()) ServeWebFiles(http, options_.webDir);
 
     // Errors of the HTTP layer (unknown path or method, body too large, bad request line) get the
     // same JSON shape as refusals.

@@ -23,6 +23,7 @@ struct HttpOptions {
     double ratePerSecond = 20;  // per remote address; 0 turns the limit off
     double rateBurst = 40;
     std::string publicDir;       // serves <publicDir>/zentrix-crumbix.json; empty: not served
+    std::string webDir;          // serves the web edition's files (server/WebFiles.h); empty: not
     std::size_t maxBody = 8192;  // bytes of a request body
     int timeoutSeconds = 5;      // headers, body, an idle keep-alive and writing a reply, each
     int maxPerAddress = 64;      // open connections per remote address

@@ -36,6 +36,8 @@ after the requests being handled have been answered.
   --config FILE        switches and levels (JSON: pid, open, open1..open4, open9, white);
                        built-in defaults without it
   --public DIR         folder holding zentrix-crumbix.json; not served without it
+  --web DIR            the web edition's folder (build/web/site): the page at /, its files
+                       beside it; not served without it
   --access-log TARGET  one JSON line per request: a file, "-" for standard output (default),
                        or "" for none
   --threads N          requests served at once (default 64)
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
             configPath = value;
         } else if (arg == "--public") {
             http.publicDir = value;
+        } else if (arg == "--web") {
+            http.webDir = value;
         } else if (arg == "--access-log") {
             accessLog = value;
         } else if (arg == "--threads") {

@@ -187,7 +187,12 @@ bool App::Init(const AppOptions& options) {
         windowState_->Follow(Graphics::Get().window(), placement);
     }
     Device::SetHeadless(options_.headless);
+#ifdef __EMSCRIPTEN__
+    // The web edition is single-threaded: scenes are prepared on the main thread.
+    SceneManager::SetInlinePreparation(true);
+#else
     SceneManager::SetInlinePreparation(options_.headless);
+#endif
     Activity::AllowAmbientRest(!options_.headless && options_.script.empty());
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
         Log::Error("App: progress is kept in memory until the store can be written (" +
@@ -430,6 +435,9 @@ void App::Pace(uint64_t frameBegin) {
 }
 
 int App::Run() {
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser();
+#endif
     while (!quit_) {
         const uint64_t begin = SDL_GetPerformanceCounter();
         Frame();

@@ -82,6 +82,9 @@ private:
     // After a frame: the frame cap, or an idle sleep until the next event or wake-up.
     void Pace(uint64_t frameBegin);
     int ResolveScene() const;
+    // The web edition: the browser calls each frame (never returns to Main); see platform/web/.
+    int RunInBrowser();
+    friend void BrowserFrame(void* app);
 
     CommandLine commandLine_;
     AppOptions options_;

@@ -111,4 +111,8 @@ void DataDir::Unlock() {
     gLockFd = -1;
 }
 
+#ifndef __EMSCRIPTEN__
+void DataDir::Sync() {}
+#endif
+
 }  // namespace engine

@@ -25,6 +25,10 @@ class DataDir {
     // can be made or opened (read-only) goes unlocked: nothing can be written there to fight over.
     static bool Lock(const std::filesystem::path& folder, std::string* error);
     static void Unlock();
+
+    // What was written in the folder is made to last: nothing to do on the desktop; in a browser
+    // the folder's copy in IndexedDB is brought up to date (in the background).
+    static void Sync();
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Printable.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/services/web/Browser.h"
+#endif
 
 namespace engine {
 namespace {
@@ -195,6 +198,10 @@ bool Device::IsNetworkReachable() {
         std::lock_guard lock(s.mutex);
         if (s.reachabilityOverride) return *s.reachabilityOverride;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no routing table; the browser says whether it is offline.
+    return browser::Online();
+#endif
     bool ok4 = false;
     bool ok6 = false;
     const std::string v4 = ReadSmallFile("/proc/net/route", &ok4);
@@ -224,6 +231,10 @@ std::string Device::GetClipboard() {
 }
 
 void Device::SetClipboard(std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    // SDL keeps the text for GetClipboard; the page hands it to the system clipboard too.
+    browser::WriteClipboard(text);
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_SetClipboardText(std::string(text).c_str()) != 0) {
             Log::Error(Cat("Device: cannot set the clipboard: ", SDL_GetError()));

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/services/DataDir.h"
 #include "engine/services/Printable.h"
 
 namespace engine {
@@ -767,6 +768,7 @@ bool SaveLocked(Store& s) {
     s.rewriteAll = false;
     if (!s.noticeOnSave.empty()) s.notice = std::exchange(s.noticeOnSave, {});
     KeepMarker(s);
+    DataDir::Sync();
     return true;
 }
 
