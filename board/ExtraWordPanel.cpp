@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CoinFlight.h"
+#include "ui/RubyFly.h"
 
 namespace core {
 using namespace engine;
@@ -63,6 +64,17 @@ void ExtraWordPanel::Claim() {
     UpdateUI();
     ClaimEffect();
     if (ExtraWord* handler = ExtraWord::instance) handler->UpdateUI();
+    if (!claim->canClaimAgain()) StartCoroutine(CloseWhenPaid());
+}
+
+Routine ExtraWordPanel::CloseWhenPaid() {
+    co_await WaitForSeconds(::ui::CoinFlight::kSpacingSeconds * float(claimQuantity));
+    while (true) {
+        Transform* parent = flyParent.Get() ? flyParent.Get() : transform();
+        if (parent->gameObject()->GetComponentsInChildren<::ui::RubyFly>(true).empty()) break;
+        co_await NextFrame();
+    }
+    Close();
 }
 
 void ExtraWordPanel::ClaimEffect() {

@@ -49,6 +49,8 @@ class ExtraWordPanel : public ::ui::BasePanel {
 
   private:
     void ClaimEffect();
+    // An emptied jar closes once its coins have landed and paid.
+    engine::Routine CloseWhenPaid();
 };
 
 class Zentrix_ExtraWordDialog : public ::ui::Zentrix_BaseDialog {
