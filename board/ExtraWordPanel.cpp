@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CoinFlight.h"
+#include "ui/RubyFly.h"
 
 namespace core {
 using namespace engine;
@@ -67,6 +68,17 @@ void ExtraWordPanel::Claim() {
     ClaimEffect(claim->coins);
     Services().Play().CreditCoins(claim->coins);
     Services().BonusWords().OnClaimed();
+    if (!claim->canClaimAgain()) StartCoroutine(CloseWhenPaid());
+}
+
+Routine ExtraWordPanel::CloseWhenPaid() {
+    co_await WaitForSeconds(::ui::CoinFlight::kSpacingSeconds * float(claimQuantity));
+    while (true) {
+        Transform* parent = flyParent.Get() ? flyParent.Get() : transform();
+        if (parent->gameObject()->GetComponentsInChildren<::ui::RubyFly>(true).empty()) break;
+        co_await NextFrame();
+    }
+    Close();
 }
 
 void ExtraWordPanel::ClaimEffect(int coins) {

@@ -50,6 +50,7 @@ class ExtraWordPanel : public ::ui::BasePanel {
   private:
     // The picture of `coins` already credited.
     void ClaimEffect(int coins);
+    engine::Routine CloseWhenPaid();
 };
 
 class Zentrix_ExtraWordDialog : public ::ui::Zentrix_BaseDialog {

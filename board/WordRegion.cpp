@@ -253,9 +253,18 @@ void WordRegion::HintClick() {
             CheckGameComplete();
             CountHint(Services().Play());
         }
-    } else {
-        Services().Analytics().LogEvent("Video_FreeHint");
-        Services().Videos().ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+    } else if (std::any_of(lines.begin(), lines.end(),
+                           [](const Zentrix_LineWord* l) { return !l->isShown; })) {
+        // A full-screen video only when the player asks for it.
+        GameServices* services = &Services();
+        const bool asked = services->Dialogs().ShowYesNoDialog(
+            "FREE HINT", "Not enough coins \u2014 watch a video for a free hint?", "Watch", "No thanks",
+            [services] {
+                services->Analytics().LogEvent("Video_FreeHint");
+                services->Videos().ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+            },
+            DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+        if (!asked) engine::Log::Warning("WordRegion: the free-hint offer could not open; no video started");
     }
     if (auto* sound = presentation::SoundManager::instance)
         sound->PlayButton(presentation::SoundManager::Button::Default);

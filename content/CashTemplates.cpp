@@ -175,6 +175,7 @@ GameObject* BuildExchargeDialog(Transform*) {
 
     holder->GetToken = FadingButton(p1, "GetToken", w / 2 - 140, 470, 250, "blue", "Token tasks");
     holder->GetToken1 = FadingButton(p1, "GetToken1", w / 2 + 140, 470, 250, "blue", "Token offers");
+    holder->TokenBalanceLab = Body(p1, "TokenBalanceLab", w / 2, 516, w - 80, 26, "", 20, theme::kCardMuted);
     Body(p1, "MethodsCaption", w / 2, 548, w - 80, 30, "Payout methods", 24, theme::kCardTitle);
     holder->GoogleBtn = MethodRow(p1, "GoogleBtn", 610, w, "cash/gift_card.svg", "Gift card");
     holder->PayPalBtn = MethodRow(p1, "PayPalBtn", 704, w, "cash/wallet.svg", "Online wallet");

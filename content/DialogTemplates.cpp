@@ -18,6 +18,7 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::Pause, kPauseDialogTemplate, BuildPauseDialog},
         {DialogType::Settings, kSettingDialogTemplate, BuildSettingDialog},
         {DialogType::Ok, kOkDialogTemplate, BuildOkDialog},
+        {DialogType::YesNo, kYesNoDialogTemplate, BuildYesNoDialog},
         {DialogType::HowtoPlay, kHowtoPlayDialogTemplate, BuildHowtoPlayDialog},
         {DialogType::Win, kWinDialogTemplate, BuildWinDialog},
         {DialogType::ExtraWord, kExtraWordDialogTemplate, BuildExtraWordDialog},

@@ -15,6 +15,7 @@ namespace content {
 inline constexpr const char* kPauseDialogTemplate = "PauseDialog";
 inline constexpr const char* kSettingDialogTemplate = "SettingDialog";
 inline constexpr const char* kOkDialogTemplate = "OkDialog";
+inline constexpr const char* kYesNoDialogTemplate = "YesNoDialog";
 inline constexpr const char* kHowtoPlayDialogTemplate = "HowtoPlayDialog";
 inline constexpr const char* kWinDialogTemplate = "WinDialog";
 inline constexpr const char* kExtraWordDialogTemplate = "ExtraWordDialog";
@@ -34,6 +35,7 @@ std::vector<std::string> RegisterDialogTemplates();
 engine::GameObject* BuildPauseDialog(engine::Transform* parent);
 engine::GameObject* BuildSettingDialog(engine::Transform* parent);
 engine::GameObject* BuildOkDialog(engine::Transform* parent);
+engine::GameObject* BuildYesNoDialog(engine::Transform* parent);
 engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
 engine::GameObject* BuildWinDialog(engine::Transform* parent);
 engine::GameObject* BuildExtraWordDialog(engine::Transform* parent);

@@ -30,4 +30,28 @@ GameObject* BuildOkDialog(Transform*) {
     return f.root;
 }
 
+// A title, a question and two answers side by side: the left one (the offer) is the default, the
+// right one and the back key decline. The caller sets the texts.
+GameObject* BuildYesNoDialog(Transform*) {
+    const float w = 600, h = 440;
+    Frame f = MakeFrame("YesNoDialog", {360, 640}, {w, h});
+    RectTransform* card = f.card;
+    Text* title = Ribbon(card, "");
+    Text* message = Label(card, "Question", w / 2, 186, w - 80, 190, "", kBodyFont, 30, theme::kCardBody);
+    Button* yes = TextButton(card, "YesButton", w / 2 - 138, 350, 250, 96, "green", "", 36);
+    Button* no = TextButton(card, "NoButton", w / 2 + 138, 350, 250, 96, "blue", "", 36);
+    ClickSound(yes);
+    ClickSound(no);
+
+    auto* holder = f.root->AddComponent<::ui::YesNoDialog>();
+    Setup(holder, f, core::DialogType::YesNo, title->gameObject(), message->gameObject());
+    holder->yesbtn = yes;
+    holder->nobtn = no;
+    holder->yesLabel = yes->transform()->Find("Label")->gameObject();
+    holder->noLabel = no->transform()->Find("Label")->gameObject();
+    yes->gameObject()->AddComponent<::ui::DefaultButton>();
+    holder->Create();
+    return f.root;
+}
+
 }  // namespace content

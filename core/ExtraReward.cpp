@@ -35,6 +35,8 @@ long long Whole(float value) {
 }  // namespace
 
 std::string ExtraClaim::ProgressText(float progress, float target) {
+    // A full jar reads full: words past the target wait for the next jar.
+    if (target > 0 && progress > target) progress = target;
     return std::to_string(Whole(progress)) + "/" + std::to_string(Whole(target));
 }
 

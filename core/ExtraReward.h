@@ -28,7 +28,7 @@ struct ExtraClaim {
     // Width of the progress bar as a share of its full width: progress / target within 0..1; 0 for a
     // target that is not positive.
     static float BarFraction(float progress, float target);
-    // "3/5": both as whole numbers.
+    // "3/5": both as whole numbers, the progress at most the target.
     static std::string ProgressText(float progress, float target);
 
     // Makes the claim on the stored counters (progress, and the target when it rises); nothing when

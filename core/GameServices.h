@@ -33,6 +33,13 @@ public:
                               std::function<void()> /*onOk*/, DialogShow /*mode*/) {
         return false;
     }
+    // A question answered by `yes` or `no` (the back key answers `no`); `onYes` runs after the
+    // dialog began to close. Whether it opened.
+    virtual bool ShowYesNoDialog(const std::string& /*title*/, const std::string& /*content*/,
+                                 const std::string& /*yes*/, const std::string& /*no*/,
+                                 std::function<void()> /*onYes*/, DialogShow /*mode*/) {
+        return false;
+    }
     // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
     virtual void CloseDialog(DialogType) {}
     virtual void CloseCurrentDialog() {}

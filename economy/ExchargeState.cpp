@@ -1,5 +1,7 @@
 #include "economy/ExchargeState.h"
 
+#include <cmath>
+
 #include "core/Cash.h"
 #include "core/Global.h"
 #include "engine/core/TextUtil.h"
@@ -26,6 +28,18 @@ ExchargeState ExchargeState::For(int64_t totalCents) {
     s.tokenOffersActive = totalCents >= 5000;
     s.helpBtn = s.tokenOffersActive;
     return s;
+}
+
+std::string TaskTokensText(double tokens, bool* valid) {
+    const bool ok = std::isfinite(tokens) && tokens >= 0 && tokens < 1e15;
+    if (valid) *valid = ok;
+    const std::string digits = std::to_string(ok ? static_cast<long long>(tokens) : 0LL);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return "Tokens from tasks: " + grouped + " (a million make $1 of score)";
 }
 
 namespace {

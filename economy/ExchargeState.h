@@ -26,6 +26,10 @@ struct ExchargeState {
     static bool CanWithdraw(int64_t totalCents) { return totalCents >= 10000; }
 };
 
+// The offer walls' own balance, which the cash total counts in: "Tokens from tasks: 1,500 (a million
+// make $1 of score)". A stored value that is not a finite count >= 0 reads as 0 (false in `valid`).
+std::string TaskTokensText(double tokens, bool* valid = nullptr);
+
 inline constexpr std::string_view kNeedAtLeast100 = "Need at least $100 to withdraw";
 
 // An e-mail address a person could type for a payout contact: one '@', a local part of allowed

@@ -1,5 +1,7 @@
 #include "progress/Zentrix_ExchargeDialog.h"
 
+#include <cmath>
+
 #include "core/Global.h"
 #include "economy/ExchargeState.h"
 #include "engine/core/GameObject.h"
@@ -55,6 +57,12 @@ void Zentrix_ExchargeDialog::Start() {
     ShowPage(1);
 }
 
+void Zentrix_ExchargeDialog::Update() {
+    // A task finished on an offer wall over this dialog shows here at once.
+    const double tokens = core::Global::GetTokens();
+    if (tokens != shownTokens_ && !(std::isnan(tokens) && std::isnan(shownTokens_))) UpdateCashInfo();
+}
+
 void Zentrix_ExchargeDialog::ShowPage(int page) {
     Show(panel1, page == 1);
     Show(panel2, page == 2);
@@ -67,6 +75,16 @@ void Zentrix_ExchargeDialog::UpdateCashInfo() {
     if (Text* t = CashDescLab.Get()) t->text = s.cashDescText;
     if (Text* t = CashStrLab.Get()) t->text = s.tokensText;
     UpdateState();
+    if (Text* t = TokenBalanceLab.Get()) {
+        const double tokens = core::Global::GetTokens();
+        shownTokens_ = tokens;
+        bool valid = true;
+        t->text = economy::TaskTokensText(tokens, &valid);
+        if (!valid)
+            Log::Warning(
+                Cat("Withdrawal dialog: the stored token count ", tokens, " is not a count; shown as 0"));
+        t->gameObject()->SetActive(s.tokenOffersActive || (valid && tokens >= 1));
+    }
 }
 
 void Zentrix_ExchargeDialog::Reset() {

@@ -26,6 +26,7 @@ class Zentrix_ExchargeDialog : public ::ui::Zentrix_BaseDialog {
     engine::Ref<engine::Button> CloseBtn, BackBtn, HelpBtn, BackBtn2;
     engine::Ref<engine::Button> PayPalBtn, GoogleBtn, AmazonBtn;
     engine::Ref<engine::Text> CashLab, CashDescLab, CashStrLab;
+    engine::Ref<engine::Text> TokenBalanceLab;  // the offer walls' tokens, where they can be earned
     engine::Ref<engine::Text> DescLab, TipLab, TipLab1, EmailTipLab;
     engine::Ref<engine::GameObject> TipsCash95;
     engine::Ref<engine::Button> GetToken, GetToken1, GoLevel, GoLevel1, SendBtn;
@@ -34,6 +35,7 @@ class Zentrix_ExchargeDialog : public ::ui::Zentrix_BaseDialog {
     engine::Ref<engine::GameObject> CashPanel, CashPanel1;
 
     void Start() override;
+    void Update() override;
     void UpdateCashInfo();
     void UpdateState();
     void UpdateTapjoyBalance() { UpdateCashInfo(); }
@@ -49,6 +51,9 @@ class Zentrix_ExchargeDialog : public ::ui::Zentrix_BaseDialog {
   protected:
     ::ui::BasePanel* MakePanel() override;
     void Connect(::ui::BasePanel* panel) override;
+
+  private:
+    double shownTokens_ = 0;  // the token count TokenBalanceLab shows
 };
 
 // Makes `reward` open the withdrawal dialog over the current one.

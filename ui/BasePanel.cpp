@@ -109,4 +109,22 @@ void OkPanel::Start() {
     }
 }
 
+void YesNoPanel::Start() {
+    BasePanel::Start();
+    if (Button* b = yesbtn.Get()) {
+        b->onClick.Add(this, [this] {
+            if (!IsShowing()) return;  // one answer per question
+            Close();
+            if (yesFunc) yesFunc();
+        });
+    } else {
+        Log::Warning("YesNoPanel: no yes button");
+    }
+    if (Button* b = nobtn.Get()) {
+        b->onClick.Add(this, [this] { Close(); });
+    } else {
+        Log::Warning("YesNoPanel: no no button");
+    }
+}
+
 }  // namespace ui

@@ -87,6 +87,19 @@ class OkPanel : public BasePanel {
     void OnBackKey() override;
 };
 
+// A question with two answers: yesbtn closes the dialog and then runs yesFunc; nobtn and the back
+// key only close it.
+class YesNoPanel : public BasePanel {
+  public:
+    engine::Ref<engine::Button> yesbtn;
+    engine::Ref<engine::Button> nobtn;
+    engine::Ref<engine::GameObject> yesLabel;
+    engine::Ref<engine::GameObject> noLabel;
+    std::function<void()> yesFunc;
+
+    void Start() override;
+};
+
 class AlertPanel : public BasePanel {};
 
 }  // namespace ui

@@ -134,6 +134,26 @@ bool PanelManager::ShowOkDialog(const std::string& title, const std::string& con
     return ShowDialog(panel, option);
 }
 
+bool PanelManager::ShowYesNoDialog(const std::string& title, const std::string& content,
+                                   const std::string& yes, const std::string& no, std::function<void()> onYes,
+                                   DialogShow option) {
+    BasePanel* panel = GetDialog(DialogType::YesNo);
+    if (!panel) return false;
+    if (GameObject* t = panel->title.Get()) presentation::CExtension::SetText(t, title);
+    if (GameObject* m = panel->message.Get()) presentation::CExtension::SetText(m, content);
+    if (auto* question = dynamic_cast<YesNoPanel*>(panel)) {
+        if (GameObject* l = question->yesLabel.Get()) presentation::CExtension::SetText(l, yes);
+        if (GameObject* l = question->noLabel.Get()) presentation::CExtension::SetText(l, no);
+        question->yesFunc = std::move(onYes);
+    } else {
+        Log::Error("PanelManager: the YesNo template has no YesNoPanel; the question is not asked");
+        panel->gameObject()->SetActive(false);
+        Destroy(panel->gameObject());
+        return false;
+    }
+    return ShowDialog(panel, option);
+}
+
 void PanelManager::CloseCurrentDialog() {
     Prune();
     if (BasePanel* front = current.Get()) front->Close();

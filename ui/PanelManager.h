@@ -48,6 +48,9 @@ class PanelManager : public engine::Component, public core::IDialogService {
     BasePanel* GetDialog(core::DialogType type);
     bool ShowOkDialog(const std::string& title, const std::string& content, std::function<void()> onOkListener,
                       core::DialogShow option) override;
+    bool ShowYesNoDialog(const std::string& title, const std::string& content, const std::string& yes,
+                         const std::string& no, std::function<void()> onYes,
+                         core::DialogShow option) override;
     void CloseCurrentDialog() override;
     // Closes the front dialog only when it has this type.
     void CloseDialog(core::DialogType type) override;

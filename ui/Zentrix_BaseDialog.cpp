@@ -46,4 +46,13 @@ BasePanel* OkDialog::MakePanel() {
     return panel;
 }
 
+BasePanel* YesNoDialog::MakePanel() {
+    auto* panel = AddPanel<YesNoPanel>();
+    panel->yesbtn = yesbtn;
+    panel->nobtn = nobtn;
+    panel->yesLabel = yesLabel;
+    panel->noLabel = noLabel;
+    return panel;
+}
+
 }  // namespace ui

@@ -72,4 +72,16 @@ class OkDialog : public Zentrix_BaseDialog {
     BasePanel* MakePanel() override;
 };
 
+// The two-answer question dialog.
+class YesNoDialog : public Zentrix_BaseDialog {
+  public:
+    engine::Ref<engine::Button> yesbtn;
+    engine::Ref<engine::Button> nobtn;
+    engine::Ref<engine::GameObject> yesLabel;
+    engine::Ref<engine::GameObject> noLabel;
+
+  protected:
+    BasePanel* MakePanel() override;
+};
+
 }  // namespace ui

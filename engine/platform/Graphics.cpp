@@ -44,7 +44,8 @@ bool Graphics::InitWindow(const WindowPlacement& placement, const std::string& t
     window_ = SDL_CreateWindow(title.c_str(), placement.hasPosition ? r.x : int(SDL_WINDOWPOS_CENTERED),
                                placement.hasPosition ? r.y : int(SDL_WINDOWPOS_CENTERED), r.w, r.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (placement.maximized ? SDL_WINDOW_MAXIMIZED : 0));
+                                   (placement.maximized ? SDL_WINDOW_MAXIMIZED : 0) |
+                                   (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         Log::Error(std::string("Graphics: cannot open a window: ") + SDL_GetError());
         return false;

@@ -26,9 +26,10 @@ constexpr int kIconPixels = 256;
 struct StoredWindow {
     std::optional<int> x, y, width, height;
     bool maximized = false;
+    std::optional<bool> fullscreen;         // absent in files of older versions
     std::optional<std::vector<int>> frame;  // left, top, right, bottom
 };
-ZC_JSON_FIELDS(StoredWindow, x, y, width, height, maximized, frame)
+ZC_JSON_FIELDS(StoredWindow, x, y, width, height, maximized, fullscreen, frame)
 
 long long Overlap(const WindowRect& a, const WindowRect& b) {
     const long long w = std::min<long long>(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -103,6 +104,7 @@ std::optional<WindowPlacement> WindowState::Parse(std::string_view text, std::st
     WindowPlacement placement;
     placement.rect = {0, 0, *stored.width, *stored.height};
     placement.maximized = stored.maximized;
+    placement.fullscreen = stored.fullscreen.value_or(false);
     if (stored.frame) {
         const auto& f = *stored.frame;
         if (f.size() != 4) return fail("frame needs 4 sides (left, top, right, bottom)");
@@ -129,6 +131,7 @@ std::string WindowState::Serialize(const WindowPlacement& placement) {
     j["width"] = placement.rect.w;
     j["height"] = placement.rect.h;
     j["maximized"] = placement.maximized;
+    if (placement.fullscreen) j["fullscreen"] = true;
     if (placement.frame != WindowFrame{}) {
         const WindowFrame& f = placement.frame;
         j["frame"] = {f.left, f.top, f.right, f.bottom};
@@ -202,6 +205,7 @@ WindowPlacement WindowState::Initial(int requestedWidth, int requestedHeight) {
         p.rect.w = requestedWidth;
         p.rect.h = requestedHeight;
         p.maximized = false;
+        p.fullscreen = false;
         remember_ = false;
     }
     return Fit(p, displays);
@@ -220,8 +224,17 @@ void WindowState::Follow(SDL_Window* window, const WindowPlacement& opened) {
 void WindowState::OnWindowEvent() {
     if (!window_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     WindowPlacement p = sampled_.value_or(WindowPlacement{});
+    const bool wasFullscreen = p.fullscreen;
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    // SDL sets no minimum on a full-screen window, so one that opened full screen gets it on leaving.
+    if (wasFullscreen && !p.fullscreen) SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    if (p.fullscreen) {
+        // The display's size says nothing of the window to go back to: keep the last one.
+        sampled_ = p;
+        return;
+    }
     p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     if (!p.maximized) {
         // A maximised window has other decorations (often none at the sides): only a normal one's

@@ -29,11 +29,12 @@ struct WindowPlacement {
     bool hasPosition = false;  // false: centred on the first display
     bool maximized = false;
     WindowFrame frame;
+    bool fullscreen = false;  // covers its display; leaving it goes back to the normal or maximised window
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// The game window's size, place and maximised state, kept in a small JSON file in the data folder
-// between runs, fitted to the displays there are at start. Positions are those of the window's frame,
+// The game window's size, place, maximised and full-screen state, kept in a small JSON file in the data
+// folder between runs, fitted to the displays there are at start. Positions are those of the window's frame,
 // which is what window managers place a new window by.
 class WindowState {
   public:
@@ -48,16 +49,16 @@ class WindowState {
     static void PrepareVideo();
 
     // Where to open the window: the saved placement, else a portrait window of about 85 % of the
-    // first display's height, centred; a requested size (both > 0) wins over both and is not
-    // maximised, for this run only: Save then keeps the stored placement. Fitted to the current
-    // displays. Needs SDL video.
+    // first display's height, centred; a requested size (both > 0) wins over both and is neither
+    // maximised nor full screen, for this run only: Save then keeps the stored placement. Fitted to the
+    // current displays. Needs SDL video.
     WindowPlacement Initial(int requestedWidth, int requestedHeight);
 
     // Starts following a window opened with `opened`: sets its minimum size and icon, and samples
     // its geometry from now on.
     void Follow(SDL_Window* window, const WindowPlacement& opened);
-    // Call on every window event of the followed window: samples its normal geometry and maximised
-    // state (full-screen, minimised and hidden states leave the last sample alone).
+    // Call on every window event of the followed window: samples its normal geometry, maximised and
+    // full-screen state (a full-screen, minimised or hidden window leaves the geometry alone).
     void OnWindowEvent();
     // Stops following (the window is going away); what was sampled stays.
     void Unfollow() { window_ = nullptr; }
@@ -71,10 +72,10 @@ class WindowState {
     // F11 and Alt+Return (SDL key code and modifier state).
     static bool IsFullscreenShortcut(int keycode, int modifiers);
 
-    // The file format: {"x":..,"y":..,"width":..,"height":..,"maximized":..,"frame":[l,t,r,b]}; x and y
-    // together or not at all; the frame is optional. Parse refuses anything else (wrong types, sizes
-    // outside 64..16384, positions beyond +-100000, a frame side outside 0..512) with a one-line
-    // reason and no placement.
+    // The file format: {"x":..,"y":..,"width":..,"height":..,"maximized":..,"fullscreen":..,
+    // "frame":[l,t,r,b]}; x and y together or not at all; fullscreen and the frame are optional. Parse
+    // refuses anything else (wrong types, sizes outside 64..16384, positions beyond +-100000, a frame side
+    // outside 0..512) with a one-line reason and no placement.
     static std::optional<WindowPlacement> Parse(std::string_view text, std::string* error);
     static std::string Serialize(const WindowPlacement& placement);
     // Nothing when the file does not exist; a bad file is logged and ignored.

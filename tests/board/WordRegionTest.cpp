@@ -144,20 +144,25 @@ TEST_F(BoardTest, PraiseOnTheLastLineAndOnABigBoardsCompletion) {
 TEST_F(BoardTest, HintCoinPathAndVideoPath) {
     struct Case {
         int coins;
+        bool watch;  // the answer to the video offer, when there is one
         int coinsAfter;
         const char* masks;
+        int offers;
         int videoAsks;
         int hintsCounted;
     };
     for (const Case& c :
-         {Case{100, 0, "100|000", 0, 1}, Case{99, 99, "000|000", 1, 0}, Case{250, 150, "100|000", 0, 1}}) {
-        SCOPED_TRACE(c.coins);
+         {Case{100, true, 0, "100|000", 0, 0, 1}, Case{99, true, 99, "000|000", 1, 1, 0},
+          Case{99, false, 99, "000|000", 1, 0, 0}, Case{250, true, 150, "100|000", 0, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.coins << (c.watch ? " watch" : " no thanks"));
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
         fakes.services.Play().SetCoins(c.coins);
         std::vector<std::string>& events = fakes.analytics->events;
         events.clear();
         fakes.videos->asks = 0;
+        fakes.dialogs->questions.clear();
+        fakes.dialogs->onYes = nullptr;
         fakes.videos->onShow = [&](core::VideoRewardAdPos pos, std::string_view id, int type, float delay) {
             EXPECT_EQ(pos, core::VideoRewardAdPos::FreeHint);
             EXPECT_EQ(id, "0");
@@ -166,6 +171,13 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         };
         Load("CAT|ACT|");
         board->HintClick();
+        EXPECT_EQ(fakes.videos->asks, 0);  // never a video before the player says so
+        ASSERT_EQ(fakes.dialogs->questions.size(), size_t(c.offers));
+        if (c.offers) {
+            EXPECT_EQ(fakes.dialogs->questions[0],
+                      "FREE HINT|Not enough coins \u2014 watch a video for a free hint?|Watch|No thanks");
+            if (c.watch) fakes.dialogs->onYes();
+        }
         EXPECT_EQ(fakes.services.Play().Coins(), c.coinsAfter);
         EXPECT_EQ(Masks(), c.masks);
         EXPECT_EQ(fakes.videos->asks, c.videoAsks);
@@ -198,6 +210,9 @@ TEST_F(BoardTest, AllLinesShownChargesNothing) {
     Load("CAT|");
     board->HintClick();
     EXPECT_EQ(fakes.services.Play().Coins(), 500);
+    fakes.services.Play().SetCoins(0);
+    board->HintClick();  // nor is a video offered for nothing
+    EXPECT_TRUE(fakes.dialogs->questions.empty());
 }
 
 TEST_F(BoardTest, RightToLeftHintsRunFromTheEnd) {

@@ -45,6 +45,7 @@ TEST(ExtraClaimTest, BarAndText) {
     EXPECT_FLOAT_EQ(ExtraClaim::BarFraction(3, 0), 0.0f);
     EXPECT_EQ(ExtraClaim::ProgressText(3, 5), "3/5");
     EXPECT_EQ(ExtraClaim::ProgressText(0, 10), "0/10");
+    EXPECT_EQ(ExtraClaim::ProgressText(8, 5), "5/5");
 }
 
 class ExtraClaimStoreTest : public ::testing::Test {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window comes back as the player left it, under a real window manager (whose decorations shift
-# every position): moved and resized, then maximised, across restarts; a stored place that is on no
-# display any more is brought back whole; the window never shrinks below its minimum.
+# every position): moved and resized, then maximised, then full screen, across restarts; a stored
+# place that is on no display any more is brought back whole; the window never shrinks below its
+# minimum.
 # Runs on a private Xvfb display with openbox; skips (status 77) when a tool is missing.
 # usage: window_placement.sh EXE WORKDIR
 set -uo pipefail
@@ -100,6 +101,20 @@ start
 eventually maximised || fail "reopened not maximised"
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 eventually inside_is "$left" || fail "un-maximised to $(inside), the normal place was $left"
+
+# Full screen (the game's own F11), then restarted: full screen again, and leaving it goes back to
+# the normal place.
+fullscreen() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+settle
+xdotool windowactivate --sync "$win" key F11
+eventually fullscreen || fail "F11 did not make it full screen"
+settle
+stop
+grep -q '"fullscreen":true' "$work/data/window.json" || fail "full screen not stored"
+start
+eventually fullscreen || fail "reopened not full screen"
+xdotool windowactivate --sync "$win" key F11
+eventually inside_is "$left" || fail "left full screen to $(inside), the normal place was $left"
 
 # Never below the minimum size.
 xdotool windowsize "$win" 100 100

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "economy/ExchargeState.h"
 
 using economy::ExchargeState;
@@ -38,6 +40,26 @@ TEST(ExchargeState, ThreeStatesAndTheirLines) {
     EXPECT_EQ(ninety.cashText, "$ 90.00");
     EXPECT_EQ(ninety.cashDescText, "You have $ 90.00.");
     EXPECT_EQ(ExchargeState::For(9499).tokensText, "(You have 94990000 Tokens)");
+}
+
+TEST(ExchargeState, TaskTokensText) {
+    struct Case {
+        double tokens;
+        const char* shown;
+        bool valid;
+    };
+    const Case cases[] = {
+        {0, "0", true},        {150, "150", true},           {999.9, "999", true},
+        {1500, "1,500", true}, {1234567, "1,234,567", true}, {-5, "0", false},
+        {NAN, "0", false},     {INFINITY, "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tokens);
+        bool valid = !c.valid;
+        EXPECT_EQ(economy::TaskTokensText(c.tokens, &valid),
+                  std::string("Tokens from tasks: ") + c.shown + " (a million make $1 of score)");
+        EXPECT_EQ(valid, c.valid);
+    }
 }
 
 TEST(PayoutForm, ValidatesTheAddressAndSendsNothing) {

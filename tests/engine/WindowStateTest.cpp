@@ -15,6 +15,7 @@ void PrintTo(const WindowPlacement& p, std::ostream* os) {
     *os << p.rect.w << "x" << p.rect.h;
     if (p.hasPosition) *os << " at " << p.rect.x << "," << p.rect.y;
     if (p.maximized) *os << " maximised";
+    if (p.fullscreen) *os << " full screen";
 }
 
 namespace {
@@ -28,10 +29,14 @@ WindowPlacement Framed(WindowPlacement p) {
     p.frame = {1, 20, 1, 1};
     return p;
 }
+WindowPlacement FullScreen(WindowPlacement p) {
+    p.fullscreen = true;
+    return p;
+}
 
 TEST(WindowStateTest, ParsesWhatItWrites) {
     for (const auto& p : {At(-40, 25, 540, 960, true), At(1920, 0, 800, 700), Unplaced(450, 800),
-                          Framed(At(10, 0, 600, 900))}) {
+                          Framed(At(10, 0, 600, 900)), FullScreen(At(5, 5, 500, 800, true))}) {
         std::string error;
         const auto back = WindowState::Parse(WindowState::Serialize(p), &error);
         ASSERT_TRUE(back) << error;
@@ -53,6 +58,8 @@ TEST(WindowStateTest, RefusesBadFiles) {
         R"({"width": 540, "height": 960, "x": 10, "y": -2000000})",
         R"({"width": 540, "height": 960, "x": 1e30, "y": 0})",
         R"({"width": 540, "height": 960, "maximized": "yes"})",
+        R"({"width": 540, "height": 960, "fullscreen": "yes"})",
+        R"({"width": 540, "height": 960, "fullscreen": [true]})",
         R"({"width": 540, "height": 960, "x": {"a": {"b": 1}}, "y": 0})",
         R"({"width": 540, "height": 960, "frame": [1, 20, 1]})",
         R"({"width": 540, "height": 960, "frame": [1, -20, 1, 1]})",
@@ -153,13 +160,19 @@ TEST_F(FollowedWindowTest, RemembersTheNormalGeometryAcrossFullScreen) {
     state.OnWindowEvent();
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     state.OnWindowEvent();
+    ASSERT_TRUE(state.Save());
+    EXPECT_EQ(WindowState::Load(file), FullScreen(At(60, 45, 500, 880)));
+    // Opened full screen the next time; leaving it is remembered too.
+    EXPECT_TRUE(state.Initial(0, 0).fullscreen);
+    SDL_SetWindowFullscreen(window_, 0);
+    state.OnWindowEvent();
     state.Unfollow();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     state.OnWindowEvent();  // no window any more: nothing happens
 
     ASSERT_TRUE(state.Save());
-    EXPECT_EQ(WindowState::Load(file), At(60, 45, 500, 880));
+    EXPECT_FALSE(WindowState::Load(file)->fullscreen);
 }
 
 TEST_F(FollowedWindowTest, ASizeAskedForIsForThatRunOnly) {

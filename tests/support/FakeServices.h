@@ -19,6 +19,15 @@ struct FakeDialogs : core::IDialogService {
     }
     bool IsDialogShowing() const override { return showing; }
     bool IsSocialShowing() const override { return social; }
+    // The questions asked ("title|content|yes|no"); the last one's yes answer waits in onYes.
+    std::vector<std::string> questions;
+    std::function<void()> onYes;
+    bool ShowYesNoDialog(const std::string& title, const std::string& content, const std::string& yes,
+                         const std::string& no, std::function<void()> yesAnswer, core::DialogShow) override {
+        questions.push_back(title + "|" + content + "|" + yes + "|" + no);
+        onYes = std::move(yesAnswer);
+        return opens;
+    }
 };
 
 struct FakeAnalytics : core::IAnalyticsService {
