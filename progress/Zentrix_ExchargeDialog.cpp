@@ -59,7 +59,7 @@ void Zentrix_ExchargeDialog::Start() {
 
 void Zentrix_ExchargeDialog::Update() {
     // A task finished on an offer wall over this dialog shows here at once.
-    const double tokens = core::Global::GetTokens();
+    const double tokens = Services().Play().Tokens();
     if (tokens != shownTokens_ && !(std::isnan(tokens) && std::isnan(shownTokens_))) UpdateCashInfo();
 }
 
@@ -76,7 +76,7 @@ void Zentrix_ExchargeDialog::UpdateCashInfo() {
     if (Text* t = CashStrLab.Get()) t->text = s.tokensText;
     UpdateState();
     if (Text* t = TokenBalanceLab.Get()) {
-        const double tokens = core::Global::GetTokens();
+        const double tokens = Services().Play().Tokens();
         shownTokens_ = tokens;
         bool valid = true;
         t->text = economy::TaskTokensText(tokens, &valid);
