@@ -14,6 +14,7 @@
 #include "content/ShellScene.h"
 #include "core/Global.h"
 #include "core/DialogType.h"
+#include "core/GameState.h"
 #include "core/GameServices.h"
 #include "ui/PanelManager.h"
 #include "engine/platform/App.h"
@@ -113,6 +114,7 @@ struct Shot {
     const char* scene = "gallery";
     int dialog = -1;  // a DialogType value opened after the first frame
     bool game = false;  // the game's own scenes, over the level catalogue
+    int level[3] = {0, 0, 0};  // the game scene's chapter, sub-chapter and level (0-based)
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -133,6 +135,9 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
         Resources::SetSearchPaths(paths);
         ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&loadError)) << loadError;
         content::RegisterScenes(services);
+        core::GameState::currentWorld = shot.level[0];
+        core::GameState::currentSubWorld = shot.level[1];
+        core::GameState::currentLevel = shot.level[2];
     }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
@@ -207,6 +212,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
                          ::testing::Values(Shot{"home", 720, 1280, 30, 2, "home", -1, true},
                                            Shot{"chapter_select", 720, 1280, 30, 3, "chapters", -1, true},
                                            Shot{"level_select", 720, 1280, 30, 2, "levels", -1, true}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A wide window lays the screens out side by side: home in two columns, the level select's grid
+// twice as wide, a level with its board left of the wheel.
+INSTANTIATE_TEST_SUITE_P(Wide, GoldenTest,
+                         ::testing::Values(Shot{"home_wide", 1600, 900, 30, 2, "home", -1, true},
+                                           Shot{"level_select_wide", 1600, 900, 30, 3, "levels", -1, true},
+                                           Shot{"level_wide", 1600, 900, 30, 2, "game", -1, true, {5, 0, 15}}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });
