@@ -63,7 +63,7 @@ constexpr float kGlowTurn = -40;  // degrees per second
 
 // A wide window: the board on the left under the header, the wheel with its buttons on the right.
 constexpr float kWideBoardX = 460, kWideBoardY = 514, kWideBoardScale = 1.25f;
-constexpr float kWideWheelX = 1260, kWideWheelY = 560;
+constexpr float kWideWheelX = 1235, kWideWheelY = 560;
 
 
 Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {

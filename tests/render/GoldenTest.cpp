@@ -19,6 +19,7 @@
 #include "ui/PanelManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Graphics.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Resources.h"
@@ -44,6 +45,7 @@ struct Image {
 struct Opening {
     core::GameServices* services = nullptr;
     int dialog = -1;  // a DialogType value
+    bool levelWheel = false;  // the wheel's letters upright instead of their random tilts
 };
 
 Image Capture(const std::string& scene, int width, int height, int frames, std::string* error,
@@ -61,6 +63,12 @@ Image Capture(const std::string& scene, int width, int height, int frames, std::
         *error = "the app did not start";
     } else {
         App::Get().Frame();
+        if (opening.levelWheel) {
+            GameObject* centre = GameObject::Find("ZX_Pan/CenterPoint");
+            if (!centre) *error = "no wheel";
+            for (Transform* letter : centre ? centre->transform()->children() : std::vector<Transform*>{})
+                letter->SetLocalRotation(0);
+        }
         if (opening.dialog >= 0) {
             ui::PanelManager* m = opening.services ? ui::PanelManager::Of(*opening.services) : nullptr;
             if (!m || !m->ShowDialog(static_cast<core::DialogType>(opening.dialog), core::DialogShow::REPLACE_CURRENT))
@@ -141,7 +149,8 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
     }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
-    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog});
+    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error,
+                                 {&services, shot.dialog, shot.game && std::string(shot.scene) == "game"});
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(actual.w, shot.width);
 
@@ -216,10 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
                              return std::string(info.param.name);
                          });
 
-// A wide window lays the screens out side by side: home in two columns, the level select's grid
-// twice as wide, a level with its board left of the wheel.
+// A wide window lays the screens out side by side: home in two columns, the chapters two a line,
+// the level select's grid twice as wide, a level with its board left of the wheel.
 INSTANTIATE_TEST_SUITE_P(Wide, GoldenTest,
                          ::testing::Values(Shot{"home_wide", 1600, 900, 30, 2, "home", -1, true},
+                                           Shot{"chapter_select_wide", 1600, 900, 30, 2, "chapters", -1, true},
                                            Shot{"level_select_wide", 1600, 900, 30, 3, "levels", -1, true},
                                            Shot{"level_wide", 1600, 900, 30, 2, "game", -1, true, {5, 0, 15}}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
