@@ -108,6 +108,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
         if (!pan) return R::Fail("there is no letter wheel in this scene");
+        pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
@@ -119,6 +120,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = core::PanObject::instance;
         if (!pan) return R::Fail("there is no letter wheel in this scene");
+        pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
@@ -192,6 +194,7 @@ void RegisterGameScriptCommands() {
             j["board"] = lines;
         }
         if (core::PanObject* pan = core::PanObject::instance) {
+            pan->RefreshSlotPositions();
             j["wheel"] = pan->panWord;
             // Where each slot's disc is, in the design coordinates tapxy and drag take.
             const float r = core::DrawLine::instance ? core::DrawLine::instance->letterRadius : core::DrawLine::RADIUS;
