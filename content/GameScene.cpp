@@ -260,12 +260,14 @@ void BuildGameScene(core::GameServices& services) {
 
     // Everything about the wheel moves together; the centre-anchored praise by the same amount.
     const float dx = kWideWheelX - 360, dy = kWideWheelY - kWheelCentreY;
-    for (const char* name : {"ZX_Pan", "TextPreview", "ShuffleButton", "HintButton", "ExtraGlow", "ExtraWordButton",
-                             "ExtraBegin", "ExistMessage"})
-        if (Transform* t = canvas->Find(name)) wide::Shift(wideLayout, static_cast<RectTransform*>(t), dx, dy);
+    for (const char* name : {"ZX_Pan", "TextPreview", "ShuffleButton", "HintButton", "ExtraGlow",
+                             "ExtraWordButton", "ExtraBegin", "ExistMessage"})
+        if (Transform* t = canvas->Find(name))
+            wide::Shift(wideLayout, static_cast<RectTransform*>(t), dx, dy);
     {
         auto* praise = static_cast<RectTransform*>(scene->ZX_Compliment->transform());
-        wideLayout.Add(praise, {{kWideWheelX - wide::kWidth / 2, wide::kHeight / 2 - kWideWheelY}, praise->sizeDelta(),
+        wideLayout.Add(praise, {{kWideWheelX - wide::kWidth / 2, wide::kHeight / 2 - kWideWheelY},
+                                praise->sizeDelta(),
                                 praise->localScale()});
     }
 

@@ -1,7 +1,5 @@
 #include "content/HomeScene.h"
 
-#include "content/WideLayout.h"
-
 #include "content/DialogBuild.h"
 #include "platform/InvitePanel.h"
 #include "platform/SocialDialogs.h"
@@ -14,6 +12,7 @@
 #include "content/CashTemplates.h"
 #include "content/HeaderTemplate.h"
 #include "content/UiBuild.h"
+#include "content/WideLayout.h"
 #include "core/GameServices.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -162,9 +161,11 @@ void BuildHomeScene(core::GameServices& services) {
     const float logoTop = 270;
     RectTransform* logo = Node("Logo", canvas, 360, logoTop + 115, 720, 230);
     for (size_t i = 0; i < first.size(); ++i)
-        LogoTile(logo, int(i), first[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 330 - logoTop, size);
+        LogoTile(logo, int(i), first[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 330 - logoTop,
+                 size);
     for (size_t i = 0; i < second.size(); ++i)
-        LogoTile(logo, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 440 - logoTop, size);
+        LogoTile(logo, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 440 - logoTop,
+                 size);
     Text* tagline = Label(canvas, "Tagline", 360, 550, 600, 50, "Swipe letters, find every word", kLabelFont, 30,
                           theme::kLilac);
     tagline->shadowColor = Color(0, 0, 0, 0.35f);

@@ -3,10 +3,9 @@
 #include "content/ChapterScene.h"
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
-#include "content/WideLayout.h"
 #include "content/LevelScene.h"
-
 #include "content/UiBuild.h"
+#include "content/WideLayout.h"
 #include "core/GameState.h"
 #include "core/Global.h"
 #include "engine/core/Camera.h"

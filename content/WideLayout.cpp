@@ -22,7 +22,8 @@ AspectLayout* Install(GameObject* camera, RectTransform* canvas) {
     if (auto* cam = camera ? camera->GetComponent<presentation::CCamera>() : nullptr)
         cam->SetFollowWide(true);
     else
-        Log::Warning("wide layout: the scene's camera has no screen adaptation; wide windows stay letterboxed");
+        Log::Warning(
+            "wide layout: the scene's camera has no screen adaptation; wide windows stay letterboxed");
     auto* layout = canvas->gameObject()->AddComponent<AspectLayout>();
     AspectLayout::Placement p{canvas->anchoredPosition(), {kWidth, kHeight}, canvas->localScale()};
     layout->Add(canvas, p);
@@ -41,7 +42,8 @@ void Header(AspectLayout& layout, GameObject* header) {
     Place(layout, bar, kWidth / 2, kHeaderHeight / 2, kWidth, kHeaderHeight);
     const float grow = kWidth - bar->sizeDelta().x;
     for (const char* right : {"Coins"})
-        if (Transform* t = header->transform()->Find(right)) Shift(layout, static_cast<RectTransform*>(t), grow, 0);
+        if (Transform* t = header->transform()->Find(right))
+            Shift(layout, static_cast<RectTransform*>(t), grow, 0);
     for (const char* middle : {"LevelPlate", "TitlePlate"})
         if (Transform* t = header->transform()->Find(middle))
             Shift(layout, static_cast<RectTransform*>(t), grow / 2, 0);

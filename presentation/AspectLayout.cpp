@@ -38,7 +38,9 @@ void AspectLayout::AddShift(RectTransform* rt, Vec2 offset) {
     Add(rt, wide);
 }
 
-void AspectLayout::Start() { Apply(IsWide(Screen::width(), Screen::height())); }
+void AspectLayout::Start() {
+    Apply(IsWide(Screen::width(), Screen::height()));
+}
 
 void AspectLayout::Update() {
     const bool wide = IsWide(Screen::width(), Screen::height());

@@ -21,7 +21,9 @@ class AspectLayout : public engine::Component {
     static constexpr float kWideAspect = 4.0f / 3.0f;
     // The design area of the wide layout, whole and unstretched in every wide window.
     static constexpr float kWideWidth = 1600, kWideHeight = 900;
-    static bool IsWide(int width, int height) { return height > 0 && float(width) > kWideAspect * float(height); }
+    static bool IsWide(int width, int height) {
+        return height > 0 && float(width) > kWideAspect * float(height);
+    }
 
     struct Placement {
         engine::Vec2 position{};  // anchored position

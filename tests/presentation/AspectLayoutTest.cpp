@@ -104,9 +104,9 @@ TEST_F(EngineTest, ADialogShrinksOnlyWhenAWideWindowIsTooShortForIt) {
     };
     const Case cases[] = {
         {1600, 900, 1200, 900.0f / (1200 + 144)},  // too tall for the wide area
-        {1600, 900, 700, 1},                        // fits as it is
-        {720, 1280, 1200, 1},                       // portrait never changes
-        {1600, 900, 1200, 1},                       // no wide layout on this screen (below)
+        {1600, 900, 700, 1},                       // fits as it is
+        {720, 1280, 1200, 1},                      // portrait never changes
+        {1600, 900, 1200, 1},                      // no wide layout on this screen (below)
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
