@@ -34,6 +34,8 @@ void Background(AspectLayout& layout, RectTransform* background) {
     if (!background) return;
     const float h = kCoverWidth / kArtAspect;
     Place(layout, background, kWidth / 2, kCoverBottom - h / 2, kCoverWidth, h);
+    // Any wider or taller window: the cover follows what the window shows.
+    background->gameObject()->AddComponent<presentation::WideCover>()->artAspect = kArtAspect;
 }
 
 void Header(AspectLayout& layout, GameObject* header) {

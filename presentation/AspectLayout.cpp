@@ -1,5 +1,7 @@
 #include "presentation/AspectLayout.h"
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -71,6 +73,22 @@ void DialogFit::LateUpdate() {
     }
     const float scale = Canvas::kWorldScale * fit;
     if (transform()->localScale().x != scale) transform()->SetLocalScale(scale);
+}
+
+}  // namespace presentation
+
+namespace presentation {
+
+void WideCover::LateUpdate() {
+    const UICamera* cam = UICamera::instance;
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!cam || !cam->wide || !rt || !(artAspect > 0)) return;
+    const float w = std::max(cam->virtualWidth, cam->virtualHeight * artAspect) + 2 * margin;
+    const float h = w / artAspect;
+    const float bottom = AspectLayout::kWideHeight / 2 + cam->virtualHeight / 2 + margin;
+    const Vec2 size{w, h}, position{AspectLayout::kWideWidth / 2, -(bottom - h / 2)};
+    if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+    if (rt->anchoredPosition() != position) rt->SetAnchoredPosition(position);
 }
 
 }  // namespace presentation

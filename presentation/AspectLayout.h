@@ -71,3 +71,17 @@ class DialogFit : public engine::Component {
 };
 
 }  // namespace presentation
+
+namespace presentation {
+
+// Keeps background art covering the whole window while the screen is laid out wide, undistorted,
+// its bottom edge (the horizon) at the window's foot. The node is a top-left anchored child of the
+// wide canvas; portrait placements are left to the AspectLayout.
+class WideCover : public engine::Component {
+  public:
+    float artAspect = 720.0f / 1280.0f;  // the art's width over its height
+    float margin = 40;                   // design pixels beyond every edge of the window
+    void LateUpdate() override;
+};
+
+}  // namespace presentation
