@@ -6,6 +6,7 @@
 #include "content/HeaderTemplate.h"
 #include "content/HomeScene.h"
 #include "content/UiBuild.h"
+#include "content/WideLayout.h"
 #include "core/Global.h"
 #include "core/Progression.h"
 #include "core/SelectRules.h"
@@ -130,13 +131,19 @@ void BuildChapterScene(core::GameServices& services) {
     canvasGo->AddComponent<Canvas>();
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    presentation::AspectLayout& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
+    AddImage(background, "game/background.svg");
+    wide::Background(wideLayout, background);
 
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<Zentrix_ChapterScene>();
     scene->gameMaster = kGameMasterTemplate;
 
     RectTransform* view = Node("ChapterList", canvas, 360, 700, 720, 1140);
+    // Wide: two cards a line under the header.
+    wide::Place(wideLayout, view, wide::kWidth / 2, (wide::kHeaderHeight + wide::kHeight) / 2 + 6, 1520,
+                wide::kHeight - wide::kHeaderHeight - 12);
     view->gameObject()->AddComponent<RectMask2D>();
     view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0);  // catches drags between cards
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
@@ -151,12 +158,16 @@ void BuildChapterScene(core::GameServices& services) {
     list->createView = [](Transform* parent) { return Templates::Instantiate(kChapterCardTemplate, parent); };
     scene->scrollContent = content;
     scene->chapterList = list;
+    wideLayout.onChanged.Add(list, [list = Ref<RecyclingList>(list)](bool isWide) {
+        if (RecyclingList* l = list.Get()) l->columns = isWide ? 2 : 1;
+    });
 
     GameObject* header = BuildHeader(canvas, kHomeSceneIndex, services);
     RectTransform* plate = Node("TitlePlate", header->transform(), 360, 64, 260, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* title = Label(plate, "Title", 130, 32, 240, 56, "Chapters", kTitleFont, 34, Color::White());
     title->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
+    wide::Header(wideLayout, header);
     scene->OnInit();
 }
 

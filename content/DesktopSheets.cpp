@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/AspectLayout.h"
 #include "presentation/SoundManager.h"
 #include "ui/Toast.h"
 
@@ -73,11 +74,16 @@ RectTransform* Overlay(const std::string& name, int order) {
     canvas->sortingOrder = order;
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->SetSizeDelta({theme::kDesignWidth, theme::kDesignHeight});
+    // A wide window shows the whole sheet, at the size a portrait letterbox gives it.
+    auto* fit = go->AddComponent<presentation::DialogFit>();
+    fit->card = rt;
+    fit->margin = 0;
     return rt;
 }
 
 RectTransform* Dim(RectTransform* overlay) {
-    RectTransform* dim = Node("Dim", overlay, 360, 640, 720 * 1.4f, 1280 * 1.4f);
+    // Wide enough for the sides of a wide window too.
+    RectTransform* dim = Node("Dim", overlay, 360, 640, 4000, 1280 * 1.4f);
     dim->gameObject()->AddComponent<Image>()->color = kDim;
     // Swallows taps meant for the screen below.
     auto* block = dim->gameObject()->AddComponent<Button>();

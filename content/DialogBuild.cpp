@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/AspectLayout.h"
 #include "presentation/ButtonHelper.h"
 #include "presentation/TButton.h"
 #include "ui/Zentrix_BaseDialog.h"
@@ -40,6 +41,7 @@ Frame MakeFrame(const std::string& name, Vec2 centre, Vec2 size) {
 
     f.card = Node("Card", f.root->transform(), centre.x, centre.y, size.x, size.y);
     AddImage(f.card, "ui/panel.svg", kCardBorder);
+    f.root->AddComponent<presentation::DialogFit>()->card = f.card;
     auto* group = f.card->gameObject()->AddComponent<CanvasGroup>();
     f.anim = f.card->gameObject()->AddComponent<Animator>(StandardControllers::DialogController());
     f.anim->SetFadeTarget(group);

@@ -15,6 +15,7 @@
 #include "content/ScreenCover.h"
 #include "content/UiBuild.h"
 #include "content/WheelTemplates.h"
+#include "content/WideLayout.h"
 #include "board/DrawLine.h"
 #include "board/ExtraWord.h"
 #include "content/DialogBuild.h"
@@ -59,6 +60,10 @@ constexpr float kWheelCentreY = 972;
 constexpr float kPraiseScale = 0.72f;
 constexpr float kGlowTurn = -40;  // degrees per second
 
+// A wide window: the board on the left under the header, the wheel with its buttons on the right.
+constexpr float kWideBoardX = 460, kWideBoardY = 514, kWideBoardScale = 1.25f;
+constexpr float kWideWheelX = 1235, kWideWheelY = 560;
+
 
 Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {
     RectTransform* rt = Node(name, parent, x, y, size, size);
@@ -67,7 +72,7 @@ Button* RoundButton(Transform* parent, const std::string& name, float x, float y
 }
 
 // The header with the level label on a soft plate in its middle.
-void BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
+GameObject* BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
     GameObject* header = BuildHeader(canvas, -1, *scene->services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
@@ -75,6 +80,7 @@ void BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
     level->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     scene->levelText = level;
     BuildCashCounter(canvas, *scene->services, 184, 64, 148);
+    return header;
 }
 
 // The hint button with its two icons: the coin price, and the video tag when coins run short.
@@ -219,18 +225,26 @@ void BuildGameScene(core::GameServices& services) {
     auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
     canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
     Transform* canvas = canvasGo->transform();
+    presentation::AspectLayout& wideLayout = *wide::Install(cam, canvasRt);
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
-    AddSceneryBackground(canvas, services.Play().Played().world, camera);
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
     scene->services = &services;
-    BuildSceneHeader(canvas, scene);
+    wide::Header(wideLayout, BuildSceneHeader(canvas, scene));
 
     GameObject* boardGo = BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
     boardGo->SetName("ZX_WordRegion");
     scene->ZX_WordRegion = boardGo;
+    {
+        // The board is anchored at the canvas centre, y up.
+        auto* boardRt = static_cast<RectTransform*>(boardGo->transform());
+        wideLayout.Add(boardRt, {{kWideBoardX - wide::kWidth / 2, wide::kHeight / 2 - kWideBoardY},
+                                 boardRt->sizeDelta(),
+                                 {kWideBoardScale, kWideBoardScale, 1}});
+    }
     scene->ZX_TextPreview = BuildTextPreview(canvas);
     GameObject* wheel = BuildWheel(canvas);
     scene->ZX_Pan = wheel;
@@ -245,6 +259,19 @@ void BuildGameScene(core::GameServices& services) {
     static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
     // Above the wheel's letter discs, which draw on the swipe line's layer.
     OnLayer(scene->ZX_Compliment.Get(), core::DrawLine::kSortingLayer, 2);
+
+    // Everything about the wheel moves together; the centre-anchored praise by the same amount.
+    const float dx = kWideWheelX - 360, dy = kWideWheelY - kWheelCentreY;
+    for (const char* name : {"ZX_Pan", "TextPreview", "ShuffleButton", "HintButton", "ExtraGlow",
+                             "ExtraWordButton", "ExtraBegin", "ExistMessage"})
+        if (Transform* t = canvas->Find(name))
+            wide::Shift(wideLayout, static_cast<RectTransform*>(t), dx, dy);
+    {
+        auto* praise = static_cast<RectTransform*>(scene->ZX_Compliment->transform());
+        wideLayout.Add(praise, {{kWideWheelX - wide::kWidth / 2, wide::kHeight / 2 - kWideWheelY},
+                                praise->sizeDelta(),
+                                praise->localScale()});
+    }
 
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);

@@ -118,6 +118,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
+        pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
@@ -129,6 +130,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
         core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
+        pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
         const std::vector<int> slots = SlotsFor(*pan, word);
         if (slots.empty() || word.empty()) return R::Fail("the wheel (" + pan->panWord + ") cannot spell " + word);
@@ -201,6 +203,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             j["board"] = lines;
         }
         if (core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan")) {
+            pan->RefreshSlotPositions();
             j["wheel"] = pan->panWord;
             // Where each slot's disc is, in the design coordinates tapxy and drag take.
             const float r = pan->line ? pan->line->letterRadius : core::DrawLine::RADIUS;

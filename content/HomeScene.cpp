@@ -5,12 +5,14 @@
 #include "platform/SocialDialogs.h"
 
 #include <string>
+#include <vector>
 
 #include "content/GameMaster.h"
 #include "content/GameScene.h"
 #include "content/CashTemplates.h"
 #include "content/HeaderTemplate.h"
 #include "content/UiBuild.h"
+#include "content/WideLayout.h"
 #include "core/GameServices.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -105,14 +107,19 @@ class PairRow : public Component {
   public:
     Ref<RectTransform> left, right;
     float leftX = 250, rightX = 510, centreX = 360;
+    // In a wide window the row stands in the right-hand column.
+    Ref<presentation::AspectLayout> layout;
+    float wideShift = 0;
 
     void LateUpdate() override {
         RectTransform* l = left.Get();
         RectTransform* r = right.Get();
         if (!l || !r) return;
         const bool both = l->gameObject()->activeSelf() && r->gameObject()->activeSelf();
-        Place(l, both ? leftX : centreX);
-        Place(r, both ? rightX : centreX);
+        const presentation::AspectLayout* wide = layout.Get();
+        const float shift = wide && wide->wide() ? wideShift : 0;
+        Place(l, (both ? leftX : centreX) + shift);
+        Place(r, (both ? rightX : centreX) + shift);
     }
 
   private:
@@ -133,21 +140,32 @@ void BuildHomeScene(core::GameServices& services) {
     canvasGo->AddComponent<Canvas>();
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    presentation::AspectLayout& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
+    AddImage(background, "game/background.svg");
+    wide::Background(wideLayout, background);
 
     GameObject* sceneGo = CreateObject("HomeScene");
     auto* scene = sceneGo->AddComponent<Zentrix_HomeScene>();
     scene->gameMaster = kGameMasterTemplate;
     scene->services = &services;
-    BuildHeader(canvas, -1, services)->transform()->Find("BackButton")->gameObject()->SetActive(false);
+    GameObject* header = BuildHeader(canvas, -1, services);
+    header->transform()->Find("BackButton")->gameObject()->SetActive(false);
+    wide::Header(wideLayout, header);
     BuildCashCounter(canvas, services, 150, 64, 200);
+    const size_t firstContent = canvas->children().size();
 
     const std::string first = "ZENTRIX", second = "CRUMBIX";
     const float size = 84, gap = 10;
+    // The tiles bob in their own frame, so the frame can move with the layout under their tweens.
+    const float logoTop = 270;
+    RectTransform* logo = Node("Logo", canvas, 360, logoTop + 115, 720, 230);
     for (size_t i = 0; i < first.size(); ++i)
-        LogoTile(canvas, int(i), first[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 330, size);
+        LogoTile(logo, int(i), first[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 330 - logoTop,
+                 size);
     for (size_t i = 0; i < second.size(); ++i)
-        LogoTile(canvas, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 440, size);
+        LogoTile(logo, int(i + 1), second[i], 360 - 3 * (size + gap) + float(i) * (size + gap), 440 - logoTop,
+                 size);
     Text* tagline = Label(canvas, "Tagline", 360, 550, 600, 50, "Swipe letters, find every word", kLabelFont, 30,
                           theme::kLilac);
     tagline->shadowColor = Color(0, 0, 0, 0.35f);
@@ -180,6 +198,23 @@ void BuildHomeScene(core::GameServices& services) {
     auto* row = canvas->gameObject()->AddComponent<PairRow>();
     row->left = static_cast<RectTransform*>(invite->transform());
     row->right = static_cast<RectTransform*>(rate->transform());
+
+    // Wide: the title on the left, what the player presses in a column on the right.
+    const float kTitleShiftX = 100, kTitleShiftY = 74, kMenuShiftX = 800, kMenuShiftY = -450;
+    const std::vector<Transform*> built(canvas->children().begin() + std::ptrdiff_t(firstContent),
+                                        canvas->children().end());
+    for (Transform* t : built) {
+        auto* rt = static_cast<RectTransform*>(t);
+        if (rt == row->left.Get() || rt == row->right.Get()) {
+            wide::Shift(wideLayout, rt, 0, kMenuShiftY);  // the row places x itself
+        } else if (-rt->anchoredPosition().y < 600) {
+            wide::Shift(wideLayout, rt, kTitleShiftX, kTitleShiftY);
+        } else {
+            wide::Shift(wideLayout, rt, kMenuShiftX, kMenuShiftY);
+        }
+    }
+    row->layout = &wideLayout;
+    row->wideShift = kMenuShiftX;
     scene->OnInit();
 }
 

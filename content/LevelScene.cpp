@@ -6,6 +6,7 @@
 #include "content/LevelScene.h"
 #include "content/SceneryArt.h"
 #include "content/UiBuild.h"
+#include "content/WideLayout.h"
 #include "core/GameServices.h"
 #include "core/Global.h"
 #include "engine/core/Camera.h"
@@ -94,7 +95,8 @@ void BuildLevelScene(core::GameServices& services) {
     auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
     mainUI->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    AddSceneryBackground(canvas, services.Play().Played().world, camera);
+    presentation::AspectLayout& wideLayout = *wide::Install(cam, mainUI);
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
 
     // The sub-chapter's name over the grid.
     const core::LevelPosition chosen = services.Play().Played();
@@ -106,12 +108,15 @@ void BuildLevelScene(core::GameServices& services) {
         if (s >= 0 && s < static_cast<int>(c.parts.size())) partName = c.parts[static_cast<size_t>(s)].name;
     }
     RectTransform* card = Node("TitleCard", canvas, 360, 200, 620, 124);
+    wide::Place(wideLayout, card, wide::kWidth / 2, 200, 620, 124);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
     Label(card, "Part", 310, 46, 580, 50, partName, kTitleFont, 38, theme::kCardTitle)->wrap = false;
     Label(card, "Chapter", 310, 86, 580, 34, chapterName + " \xC2\xB7 part " + std::to_string(s + 1), kLabelFont, 24,
           theme::kCardMuted);
 
     RectTransform* view = Node("LevelScroll", canvas, 360, 760, 680, 1000);
+    // Wide: twice the columns under the title, down to the window's foot.
+    wide::Place(wideLayout, view, wide::kWidth / 2, 580, 1400, 620);
     view->gameObject()->AddComponent<RectMask2D>();
     view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0);
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
@@ -130,12 +135,16 @@ void BuildLevelScene(core::GameServices& services) {
     grid->childAlignment = TextAnchor::UpperCenter;
     content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
+    wideLayout.onChanged.Add(grid, [grid = Ref<GridLayoutGroup>(grid)](bool isWide) {
+        if (GridLayoutGroup* g = grid.Get()) g->constraintCount = isWide ? 8 : 4;
+    });
 
     GameObject* header = BuildHeader(canvas, kChapterSceneIndex, services);
     RectTransform* plate = Node("TitlePlate", header->transform(), 360, 64, 220, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* title = Label(plate, "Title", 110, 32, 200, 56, "Levels", kTitleFont, 34, Color::White());
     title->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
+    wide::Header(wideLayout, header);
 
     GameObject* sceneGo = CreateObject("LevelScene");
     auto* scene = sceneGo->AddComponent<Zentrix_LevelScene>();

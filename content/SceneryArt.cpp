@@ -19,11 +19,12 @@ const core::Scenery& ChapterScenery(int chapter) {
     return core::SceneryForChapter(chapter, chapters[static_cast<std::size_t>(chapter)]);
 }
 
-void AddSceneryBackground(Transform* canvas, int chapter, Camera* camera) {
+RectTransform* AddSceneryBackground(Transform* canvas, int chapter, Camera* camera) {
     const core::Scenery& scenery = ChapterScenery(chapter);
-    ui::AddImage(ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f),
-                 std::string(scenery.sprite));
+    RectTransform* node = ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
+    ui::AddImage(node, std::string(scenery.sprite));
     if (camera) camera->backgroundColor = scenery.sky;
+    return node;
 }
 
 }  // namespace content

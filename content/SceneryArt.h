@@ -3,6 +3,7 @@
 
 namespace engine {
 class Camera;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -13,7 +14,7 @@ namespace content {
 const core::Scenery& ChapterScenery(int chapter);
 
 // The scene's backdrop in the chapter's scenery: taller than the design area so that tall screens
-// see more sky, and the camera's clear colour set to its sky.
-void AddSceneryBackground(engine::Transform* canvas, int chapter, engine::Camera* camera);
+// see more sky, and the camera's clear colour set to its sky. Answers the backdrop's node.
+engine::RectTransform* AddSceneryBackground(engine::Transform* canvas, int chapter, engine::Camera* camera);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "presentation/AspectLayout.h"
 
 namespace presentation {
 using namespace engine;
@@ -41,6 +42,21 @@ void CCamera::UpdateCamera() {
     if (!cam) return;
     screenWidth = Screen::width();
     screenHeight = Screen::height();
+    wide = followWide && AspectLayout::IsWide(screenWidth, screenHeight);
+    if (wide) {
+        // Height first: the wide area fills the height; narrower wide windows show sky above and below.
+        aspect = float(screenWidth) / float(screenHeight);
+        width = AspectLayout::kWideWidth / 200;
+        height = AspectLayout::kWideHeight / 200;
+        cam->orthographicSize = std::max(height, width / aspect);
+        virtualHeight = cam->orthographicSize * 200;
+        virtualWidth = virtualHeight * aspect;
+        // The wide screens' art reaches past their area, so the whole window is theirs: no bars.
+        width = virtualWidth / 200;
+        height = virtualHeight / 200;
+        onScreenSizeChanged.Raise();
+        return;
+    }
     if (landscape) {
         aspect = float(screenWidth) / float(screenHeight);
         SetUpForLandscape();
@@ -51,6 +67,11 @@ void CCamera::UpdateCamera() {
     virtualHeight = cam->orthographicSize * 200;
     virtualWidth = landscape ? virtualHeight * aspect : virtualHeight / aspect;
     onScreenSizeChanged.Raise();
+}
+
+void CCamera::SetFollowWide(bool follow) {
+    followWide = follow;
+    UpdateCamera();
 }
 
 void CCamera::SetUpForLandscape() {

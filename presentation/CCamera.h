@@ -19,6 +19,10 @@ public:
     bool matchWidth = true;
     float width = 0, height = 0;
     float minAspect = 1, maxAspect = 1;
+    // A screen with a wide layout sets this: a wide window then shows the wide design area whole
+    // instead of the portrait one.
+    bool followWide = false;
+    bool wide = false;
     engine::Event<> onScreenSizeChanged;
 
     float GetWidth() const { return width; }
@@ -27,6 +31,7 @@ public:
     void Awake() override;
     void Update() override;
     void UpdateCamera();
+    void SetFollowWide(bool follow);
 
 protected:
     virtual void OnCreate();

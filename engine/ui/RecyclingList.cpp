@@ -22,8 +22,9 @@ RectTransform* RecyclingList::Content() const {
 }
 
 float RecyclingList::ContentLength() const {
-    if (count_ <= 0) return paddingStart + paddingEnd;
-    return paddingStart + float(count_) * itemSize + float(count_ - 1) * spacing + paddingEnd;
+    const int lines = Lines();
+    if (lines <= 0) return paddingStart + paddingEnd;
+    return paddingStart + float(lines) * itemSize + float(lines - 1) * spacing + paddingEnd;
 }
 
 float RecyclingList::ViewLength() const {
@@ -88,6 +89,10 @@ void RecyclingList::Start() {
 
 // The scroll rect reports its moves; this catches the rest (a resized view, content moved by hand).
 void RecyclingList::LateUpdate() {
+    if (Columns() != laidColumns_ && laidOut_) {
+        SetItemCount(count_);
+        return;
+    }
     Refresh(false);
 }
 
@@ -102,6 +107,7 @@ void RecyclingList::SetItemCount(int count) {
     const float kept = laidOut_ ? Offset() : 0;
     LayoutContent();
     laidOut_ = true;
+    laidColumns_ = Columns();
     SetOffset(std::clamp(kept, 0.0f, std::max(0.0f, ContentLength() - ViewLength())));
     Refresh(true);
 }
@@ -114,7 +120,7 @@ void RecyclingList::ScrollToIndex(int index, float alignment) {
     if (count_ <= 0 || !Content()) return;
     index = std::clamp(index, 0, count_ - 1);
     if (!std::isfinite(alignment)) alignment = 0;
-    const float start = paddingStart + float(index) * Stride();
+    const float start = paddingStart + float(index / Columns()) * Stride();
     const float target = start - alignment * (ViewLength() - itemSize);
     if (ScrollRect* s = Scroll()) s->StopMovement();
     SetOffset(std::clamp(target, 0.0f, std::max(0.0f, ContentLength() - ViewLength())));
@@ -156,14 +162,17 @@ GameObject* RecyclingList::TakeView() {
 void RecyclingList::Place(GameObject* view, int index) {
     auto* rt = dynamic_cast<RectTransform*>(view->transform());
     if (!rt) return;
-    const float along = paddingStart + float(index) * Stride();
+    const int cols = Columns();
+    const float along = paddingStart + float(index / cols) * Stride();
+    // The share of the cross direction this item's place takes.
+    const float from = float(index % cols) / float(cols), to = float(index % cols + 1) / float(cols);
     if (axis == Axis::Vertical) {
-        rt->SetAnchors({0, 1}, {1, 1});
+        rt->SetAnchors({from, 1}, {to, 1});
         rt->SetPivot({0.5f, 1});
         rt->SetSizeDelta({0, itemSize});
         rt->SetAnchoredPosition({0, -along});
     } else {
-        rt->SetAnchors({0, 0}, {0, 1});
+        rt->SetAnchors({0, 1 - to}, {0, 1 - from});
         rt->SetPivot({0, 0.5f});
         rt->SetSizeDelta({itemSize, 0});
         rt->SetAnchoredPosition({along, 0});
@@ -196,8 +205,12 @@ void RecyclingList::RefreshOnce(bool rebindAll) {
         // Item i covers [start + i * stride, ... + itemSize); it is in sight when that meets the view.
         const double lo = std::floor((off - paddingStart - itemSize) / stride) + 1 - overscan;
         const double hi = std::ceil((off + len - paddingStart) / stride) + overscan;
-        first = int(std::clamp(lo, 0.0, double(count_)));
-        last = int(std::clamp(hi, double(first), double(count_)));
+        // In lines first, then the items of those lines.
+        const int lines = Lines(), cols = Columns();
+        const int firstLine = int(std::clamp(lo, 0.0, double(lines)));
+        const int lastLine = int(std::clamp(hi, double(firstLine), double(lines)));
+        first = std::min(count_, firstLine * cols);
+        last = std::min(count_, lastLine * cols);
     }
     first_ = first;
     last_ = last;

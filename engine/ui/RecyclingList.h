@@ -34,6 +34,9 @@ class RecyclingList : public UIBehaviour {
     float paddingStart = 0;   // before the first item (top or left)
     float paddingEnd = 0;     // after the last one
     int overscan = 1;         // extra items kept bound beyond each edge of the view
+    // Items side by side across the axis (1 or more): item i stands in line i / columns, at place
+    // i % columns. A change takes effect at the next frame, the scroll position kept where it fits.
+    int columns = 1;
     CreateView createView;
     BindView bindView;
 
@@ -68,6 +71,8 @@ class RecyclingList : public UIBehaviour {
     ScrollRect* Scroll() const;
     RectTransform* Content() const;
     float Stride() const { return itemSize + spacing; }
+    int Columns() const { return columns > 1 ? columns : 1; }
+    int Lines() const { return (count_ + Columns() - 1) / Columns(); }
     float ContentLength() const;
     float ViewLength() const;
     // How far the content is scrolled from its start, in UI units (0: first item at the start edge).
@@ -86,6 +91,7 @@ class RecyclingList : public UIBehaviour {
     int created_ = 0;
     bool hooked_ = false;
     bool laidOut_ = false;
+    int laidColumns_ = 1;
     bool refreshing_ = false, again_ = false, againRebind_ = false;
     bool warnedNoFactory_ = false;
     std::vector<Bound> bound_;

@@ -19,6 +19,7 @@
 #include "ui/PanelManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Graphics.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Resources.h"
@@ -45,6 +46,7 @@ struct Opening {
     core::GameServices* services = nullptr;
     int dialog = -1;  // a DialogType value
     const char* meaning = nullptr;  // a word whose meaning card opens
+    bool levelWheel = false;  // the wheel's letters upright instead of their random tilts
 };
 
 Image Capture(const std::string& scene, int width, int height, int frames, std::string* error,
@@ -62,6 +64,12 @@ Image Capture(const std::string& scene, int width, int height, int frames, std::
         *error = "the app did not start";
     } else {
         App::Get().Frame();
+        if (opening.levelWheel) {
+            GameObject* centre = GameObject::Find("ZX_Pan/CenterPoint");
+            if (!centre) *error = "no wheel";
+            for (Transform* letter : centre ? centre->transform()->children() : std::vector<Transform*>{})
+                letter->SetLocalRotation(0);
+        }
         if (opening.dialog >= 0) {
             ui::PanelManager* m = opening.services ? ui::PanelManager::Of(*opening.services) : nullptr;
             if (!m || !m->ShowDialog(static_cast<core::DialogType>(opening.dialog), core::DialogShow::REPLACE_CURRENT))
@@ -117,6 +125,7 @@ struct Shot {
     int dialog = -1;  // a DialogType value opened after the first frame
     bool game = false;  // the game's own scenes, over the level catalogue
     const char* meaning = nullptr;  // a word whose meaning card opens after the first frame
+    int level[3] = {0, 0, 0};  // the game scene's chapter, sub-chapter and level (0-based)
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -144,11 +153,12 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
         Resources::SetSearchPaths(paths);
         ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&loadError)) << loadError;
         content::RegisterScenes(services);
+        services.Play().SetPlayed({shot.level[0], shot.level[1], shot.level[2]});
     }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
-    const Image actual =
-        Capture(shot.scene, shot.width, shot.height, shot.frames, &error, {&services, shot.dialog, shot.meaning});
+    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error,
+                                 {&services, shot.dialog, shot.meaning, shot.game && std::string(shot.scene) == "game"});
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(actual.w, shot.width);
 
@@ -227,6 +237,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
                          ::testing::Values(Shot{"home", 720, 1280, 30, 2, "home", -1, true},
                                            Shot{"chapter_select", 720, 1280, 30, 3, "chapters", -1, true},
                                            Shot{"level_select", 720, 1280, 30, 2, "levels", -1, true}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A wide window lays the screens out side by side: home in two columns, the chapters two a line,
+// the level select's grid twice as wide, a level with its board left of the wheel.
+INSTANTIATE_TEST_SUITE_P(Wide, GoldenTest,
+                         ::testing::Values(Shot{"home_wide", 1600, 900, 30, 2, "home", -1, true},
+                                           Shot{"chapter_select_wide", 1600, 900, 30, 2, "chapters", -1, true},
+                                           Shot{"level_select_wide", 1600, 900, 30, 3, "levels", -1, true},
+                                           Shot{"level_wide", 1600, 900, 30, 2, "game", -1, true, nullptr, {5, 0, 15}}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });

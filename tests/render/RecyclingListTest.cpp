@@ -160,3 +160,34 @@ TEST_F(RecyclingListTest, HorizontalListsRunLeftToRight) {
 }
 
 }  // namespace
+
+namespace {
+// Two items a line: item i in line i / 2, left or right half; switching back to one a line keeps the
+// scroll position where it still fits and places every view again.
+TEST_F(RecyclingListTest, ColumnsShareALineAndASwitchRelaysTheList) {
+    list->columns = 2;
+    list->SetItemCount(71);  // 36 lines, the last one half full
+    Frame();
+    EXPECT_EQ(content->rect().height, 3600);
+    EXPECT_EQ(list->firstBound(), 0);
+    EXPECT_EQ(list->lastBound(), 8);  // three lines in sight and one beyond
+    for (int i : {0, 1, 6, 7}) {
+        GameObject* view = list->ViewAt(i);
+        ASSERT_NE(view, nullptr) << i;
+        EXPECT_NEAR(Rt(view)->anchoredPosition().y, -float(i / 2) * 100, 1e-3f) << i;
+        EXPECT_FLOAT_EQ(Rt(view)->rect().width, 150) << i;
+        EXPECT_FLOAT_EQ(Rt(view)->anchorMin().x, i % 2 == 0 ? 0.0f : 0.5f) << i;
+    }
+    list->ScrollToIndex(70);  // the last item's line ends the list
+    Frame();
+    EXPECT_NEAR(Offset(), 3600 - 300, 1e-2f);
+    EXPECT_EQ(list->lastBound(), 71);
+
+    list->columns = 1;
+    Frame();
+    EXPECT_EQ(content->rect().height, 7100);
+    EXPECT_NEAR(Offset(), 3300, 1e-2f);  // kept: it still fits
+    ExpectViewsMatchWhatIsInSight();
+    EXPECT_FLOAT_EQ(Rt(list->ViewAt(33))->rect().width, 300);
+}
+}  // namespace
