@@ -55,7 +55,7 @@ void PlatformWiring::Start(core::GameServices& services) {
     }
     if (kind_ == "scripted") {
         // The data folder is known now: the analytics lines go to its file.
-        scripted_->flurry->log = std::make_shared<sdk::EventLog>();
+        scripted_->eventAnalytics->log = std::make_shared<sdk::EventLog>();
         scripted_->inUse = true;
         sdk_ = scripted_->sdk;
     } else {

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 // A 12-answer board with one line found and a bonus dictionary of realistic size.
-core::WordRegion* MakeBoard() {
+board::WordRegion* MakeBoard() {
     World::Get().Clear();
     PlayerPrefs::DeleteAll();
     core::Global::ExtraWords.clear();
@@ -29,7 +29,7 @@ core::WordRegion* MakeBoard() {
     content::RegisterBoardTemplates();
     GameObject* canvas = CreateObject<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* board = content::BuildBoard(canvas->transform(), {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight})->AddComponent<core::WordRegion>();
+    auto* board = content::BuildBoard(canvas->transform(), {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight})->AddComponent<board::WordRegion>();
     core::GameLevel level;
     level.answers = "TOP|POT|OPT|STOP|SPOT|POST|POTS|TOPS|OPTS|STOPS|SPOTS|POSTS|";
     board->Load(level);
@@ -40,13 +40,13 @@ core::WordRegion* MakeBoard() {
 }
 
 void Judge(benchmark::State& state, const std::string& word) {
-    core::WordRegion* board = MakeBoard();
+    board::WordRegion* board = MakeBoard();
     for (auto _ : state) benchmark::DoNotOptimize(board->Judge(word));
     World::Get().Clear();
 }
 
 void CheckAnswer(benchmark::State& state, const std::string& word) {
-    core::WordRegion* board = MakeBoard();
+    board::WordRegion* board = MakeBoard();
     for (auto _ : state) board->CheckAnswer(word);
     World::Get().Clear();
 }

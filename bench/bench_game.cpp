@@ -67,7 +67,7 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
     GameDriver driver(std::to_string(content::kGameSceneIndex));
     driver.Step(30);  // letters placed, intro tweens over
     engine::GameObject* wheel = engine::GameObject::Find("ZX_Pan");
-    core::PanObject* pan = wheel ? wheel->GetComponent<core::PanObject>() : nullptr;
+    board::PanObject* pan = wheel ? wheel->GetComponent<board::PanObject>() : nullptr;
     if (!pan || pan->letterPositions.size() < 2) {
         state.SkipWithError("no wheel");
         return;

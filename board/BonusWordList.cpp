@@ -13,7 +13,7 @@
 #include "ui/BasePanel.h"
 #include "ui/PanelManager.h"
 
-namespace core {
+namespace board {
 using namespace engine;
 
 namespace {
@@ -23,13 +23,13 @@ float ChipWidth(const std::string& word, float fontSize) {
 }
 }  // namespace
 
-GameServices& BonusWordList::Services() const {
+core::GameServices& BonusWordList::Services() const {
     if (services) return *services;
     if (GameObject* root = dialogRoot.Get())
         if (auto* panel = root->GetComponent<::ui::BasePanel>())
             if (::ui::PanelManager* m = panel->manager.Get())
-                if (GameServices* s = m->installedServices()) return *s;
-    return GameServices::Unwired();
+                if (core::GameServices* s = m->installedServices()) return *s;
+    return core::GameServices::Unwired();
 }
 
 void BonusWordList::Start() {
@@ -93,4 +93,4 @@ int BonusWordList::Show(const std::vector<std::string>& words) {
     return static_cast<int>(shown_.size());
 }
 
-}  // namespace core
+}  // namespace board

@@ -12,8 +12,10 @@ class Text;
 }  // namespace engine
 
 namespace core {
-
 class GameServices;
+}  // namespace core
+
+namespace board {
 
 // The bonus-word dialog's list of the bonus words found in this level: one pressable chip per word
 // (made from `chipTemplate`, whose first Text child carries the word), laid out in rows that wrap
@@ -28,7 +30,7 @@ class BonusWordList : public engine::Component {
     engine::Ref<engine::Text> emptyText;         // shown while the level has none
     engine::Ref<engine::Text> moreText;          // "+N more" under the chips
     engine::Ref<engine::GameObject> dialogRoot;  // its panel's manager knows the services
-    GameServices* services = nullptr;             // used instead when set (lists outside a dialog)
+    core::GameServices* services = nullptr;      // used instead when set (lists outside a dialog)
 
     void Start() override;
     void OnEnable() override;
@@ -39,9 +41,9 @@ class BonusWordList : public engine::Component {
     const std::vector<std::string>& ShownWords() const { return shown_; }
 
   private:
-    GameServices& Services() const;
+    core::GameServices& Services() const;
     std::vector<engine::Ref<engine::GameObject>> chips_;
     std::vector<std::string> shown_;
 };
 
-}  // namespace core
+}  // namespace board

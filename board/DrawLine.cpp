@@ -2,7 +2,7 @@
 
 #include "board/PanObject.h"
 #include "board/WordRegion.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/TextPreview.h"
 #include "core/SwipePath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "tween/Path.h"
 
-namespace core {
+namespace board {
 using engine::Input;
 using engine::Vec3;
 
@@ -21,19 +21,19 @@ void DrawLine::Awake() {
 
 void DrawLine::OnDestroy() {}
 
-Zentrix_TextPreview* DrawLine::Preview() const {
-    Zentrix_TextPreview* p = textPreview.Get();
-    return p ? p : Zentrix_TextPreview::instance;
+TextPreview* DrawLine::Preview() const {
+    TextPreview* p = textPreview.Get();
+    return p ? p : TextPreview::instance;
 }
 
 int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
-    return SwipeSelection::Nearest(point, letters);
+    return core::SwipeSelection::Nearest(point, letters);
 }
 
 void DrawLine::Update() {
     // While a dialog or the social panel is up the wheel ignores the pointer, releases included;
     // one that opens mid-swipe ends the swipe unjudged.
-    const IDialogService& dialogs = Services().Dialogs();
+    const core::IDialogService& dialogs = Services().Dialogs();
     if (dialogs.IsDialogShowing() || dialogs.IsSocialShowing()) {
         if (pressed_) Cancel();
         return;
@@ -74,7 +74,7 @@ void DrawLine::Press() {
     hasSample_ = false;
     // The scene may have moved (screen adaptation) since the wheel was laid out.
     if (PanObject* p = pan.Get()) p->RefreshSlotPositions();
-    if (Zentrix_TextPreview* preview = Preview()) {
+    if (TextPreview* preview = Preview()) {
         preview->ClearText();
         // The last word's plate goes; a new one shows with the first letter (a tap leaves none).
         preview->SetActive(false);
@@ -84,7 +84,7 @@ void DrawLine::Press() {
 
 void DrawLine::Hold() {
     isDragging = true;
-    Zentrix_TextPreview* preview = Preview();
+    TextPreview* preview = Preview();
     if (preview) preview->SetActive(true);
 
     const engine::Camera* cam = engine::Camera::main();
@@ -110,7 +110,7 @@ void DrawLine::FollowSamples(const engine::Camera& cam) {
         p.z = z;
         // The first sample of a touch is its press point: a segment of no length.
         const Vec3 from = hasSample_ ? lastSample_ : p;
-        for (int slot : SlotsAlongSegment(from, p, letterPositions, letterRadius))
+        for (int slot : core::SlotsAlongSegment(from, p, letterPositions, letterRadius))
             if (selection_.Touch(slot)) changed = true;
         lastSample_ = p;
         hasSample_ = true;
@@ -126,7 +126,7 @@ void DrawLine::Release() {
     points.clear();
     positions.clear();
     ShowLine(positions);
-    Zentrix_TextPreview* preview = Preview();
+    TextPreview* preview = Preview();
     Judge(preview ? preview->GetText() : std::string());
 }
 
@@ -138,7 +138,7 @@ void DrawLine::Cancel() {
     points.clear();
     positions.clear();
     ShowLine(positions);
-    if (Zentrix_TextPreview* preview = Preview()) {
+    if (TextPreview* preview = Preview()) {
         preview->ClearText();
         preview->SetActive(false);
     }
@@ -176,7 +176,7 @@ bool DrawLine::TypeLetter(char32_t letter) {
     if (slot < 0) return false;
     if (!typing_) {
         typing_ = true;
-        if (Zentrix_TextPreview* preview = Preview()) {
+        if (TextPreview* preview = Preview()) {
             preview->ClearText();
             preview->FadeIn();
         }
@@ -202,7 +202,7 @@ void DrawLine::SubmitTyped() {
     points.clear();
     positions.clear();
     ShowLine(positions);
-    Zentrix_TextPreview* preview = Preview();
+    TextPreview* preview = Preview();
     Judge(preview ? preview->GetText() : std::string());
 }
 
@@ -227,7 +227,7 @@ void DrawLine::ShowTypedLine() {
 void DrawLine::SelectionChanged() {
     currentIndexes = selection_.selected();
     // A release leaves the preview's text for the verdict and its fade.
-    if (Zentrix_TextPreview* preview = Preview(); preview && (isDragging || typing_)) {
+    if (TextPreview* preview = Preview(); preview && (isDragging || typing_)) {
         preview->SetIndexes(currentIndexes);
         preview->SetActive(true);  // shows in the same frame as its first letter
     }
@@ -241,4 +241,4 @@ void DrawLine::ShowLine(const std::vector<Vec3>& line) {
     if (auto* glow = glowRenderer.Get()) glow->positions = line;
 }
 
-}  // namespace core
+}  // namespace board

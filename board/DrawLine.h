@@ -14,11 +14,11 @@ class Camera;
 class LineRenderer;
 }
 
-namespace core {
+namespace board {
 
 class PanObject;
 class WordRegion;
-class Zentrix_TextPreview;
+class TextPreview;
 
 // Follows the finger over the wheel: selects the slots it passes (stepping back onto the
 // second-to-last one removes the last), draws a smoothed line through them and, on release, hands
@@ -26,7 +26,7 @@ class Zentrix_TextPreview;
 // Backspace drops the last one, Return hands the word to the board, Space shuffles. One per game scene.
 class DrawLine : public engine::Component {
 public:
-    static constexpr float RADIUS = SwipeSelection::kHitRadius;  // world units around a slot
+    static constexpr float RADIUS = core::SwipeSelection::kHitRadius;  // world units around a slot
     static constexpr const char* kSortingLayer = "MyLineRenderer";
     static constexpr int kSmoothness = 8;
 
@@ -37,7 +37,7 @@ public:
     std::vector<engine::Vec3> points;           // the line's control points
     std::vector<engine::Vec3> positions;        // the smoothed line
     // Set by the scene's wrapper; the line renderer defaults to the one on this object.
-    engine::Ref<Zentrix_TextPreview> textPreview;
+    engine::Ref<TextPreview> textPreview;
     // The wheel whose slots it selects and the board that judges the words; set by the scene builder.
     engine::Ref<PanObject> pan;
     engine::Ref<WordRegion> board;
@@ -82,9 +82,9 @@ private:
     void ShowTypedLine();
     void SelectionChanged();
     void ShowLine(const std::vector<engine::Vec3>& line);
-    Zentrix_TextPreview* Preview() const;
+    TextPreview* Preview() const;
 
-    SwipeSelection selection_;
+    core::SwipeSelection selection_;
     bool typing_ = false;  // letters typed and not yet submitted
     bool warnedNoCamera_ = false;
     bool pressed_ = false;  // the press of the current touch was seen by the wheel
@@ -92,4 +92,4 @@ private:
     engine::Vec3 lastSample_;
 };
 
-}  // namespace core
+}  // namespace board

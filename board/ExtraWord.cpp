@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/Zentrix_MonoUtils.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/SceneTemplateHolder.h"
+#include "board/TextPreview.h"
 #include "core/ExtraReward.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -15,17 +15,17 @@
 #include "engine/ui/Text.h"
 #include "tween/Tween.h"
 
-namespace core {
+namespace board {
 using namespace engine;
 
 namespace {
 // The services object outlives the scene; it reaches the handler only while the handler lives.
-class ExtraWordService final : public IBonusWordService {
+class ExtraWordService final : public core::IBonusWordService {
   public:
     explicit ExtraWordService(ExtraWord* handler) : handler_(handler) {}
     void ProcessExtraWord(const std::string& word) override {
         if (ExtraWord* h = handler_.Get())
-            h->ProcessWorld(word);
+            h->ProcessWord(word);
         else
             Log::Warning("Bonus word " + word + ": the scene's bonus-word handler is gone");
     }
@@ -42,18 +42,18 @@ class ExtraWordService final : public IBonusWordService {
 };
 }  // namespace
 
-void ExtraWord::Install(GameServices& services) { services.SetBonusWords(std::make_shared<ExtraWordService>(this)); }
+void ExtraWord::Install(core::GameServices& services) { services.SetBonusWords(std::make_shared<ExtraWordService>(this)); }
 
 void ExtraWord::Awake() {}
 
 void ExtraWord::OnDestroy() {}
 
 void ExtraWord::Start() {
-    const LevelPosition played = play ? play->Played() : LevelPosition{};
+    const core::LevelPosition played = play ? play->Played() : core::LevelPosition{};
     world = played.world;
     subWorld = played.subWorld;
     level = played.level;
-    extraWords = Prefs::GetExtraWords(world, subWorld, level);
+    extraWords = core::Prefs::GetExtraWords(world, subWorld, level);
     // An empty stored list reads as one empty word; keeping it would store a leading "|".
     std::erase(extraWords, std::string());
     if (GameObject* m = existMessage.Get()) {
@@ -67,25 +67,25 @@ void ExtraWord::Start() {
 }
 
 void ExtraWord::UpdateUI() {
-    if (GameObject* g = lightOpenEffect.Get()) g->SetActive(Prefs::ExtraProgress() >= ExtraClaim::StoredTarget());
+    if (GameObject* g = lightOpenEffect.Get()) g->SetActive(core::Prefs::ExtraProgress() >= core::ExtraClaim::StoredTarget());
 }
 
-void ExtraWord::ProcessWorld(const std::string& word) {
+void ExtraWord::ProcessWord(const std::string& word) {
     if (std::find(extraWords.begin(), extraWords.end(), word) != extraWords.end()) {
         if (!isMessageShowing) StartCoroutine(ShowMessage());
         return;
     }
     Transform* begin = beginPoint.Get();
     Transform* end = endPoint.Get();
-    Transform* layer = Zentrix_MonoUtils::FlyLayer();
+    Transform* layer = SceneTemplateHolder::FlyLayer();
     if (begin && end && layer) {
         const Vec3 p0 = begin->position(), p2 = end->position();
-        const Vec3 p1 = Utils::GetMiddlePoint(p0, p2, kArcDelta);
+        const Vec3 p1 = core::Utils::GetMiddlePoint(p0, p2, kArcDelta);
         GameObject* go = CreateObject<RectTransform>("ExtraFlyText", layer);
         auto* rt = static_cast<RectTransform*>(go->transform());
         rt->SetSizeDelta({400, 80});
         rt->SetPosition(p0);
-        if (Zentrix_TextPreview* preview = Zentrix_TextPreview::instance)
+        if (TextPreview* preview = TextPreview::instance)
             if (Transform* shown = preview->textRT.Get()) rt->SetLocalScale(shown->localScale());
         Text* text = go->AddComponent<Text>();
         text->text = word;
@@ -104,9 +104,9 @@ void ExtraWord::ProcessWorld(const std::string& word) {
 
 void ExtraWord::AddNewExtraWord(const std::string& word) {
     extraWords.push_back(word);
-    Prefs::SetExtraWords(world, subWorld, level, extraWords);
-    Prefs::SetExtraProgress(Prefs::ExtraProgress() + 1);
-    Prefs::SetTotalExtraAdded(Prefs::TotalExtraAdded() + 1);
+    core::Prefs::SetExtraWords(world, subWorld, level, extraWords);
+    core::Prefs::SetExtraProgress(core::Prefs::ExtraProgress() + 1);
+    core::Prefs::SetTotalExtraAdded(core::Prefs::TotalExtraAdded() + 1);
 }
 
 void ExtraWord::OnTextMoveToComplete() {
@@ -139,4 +139,4 @@ Routine ExtraWord::ShowMessage() {
     isMessageShowing = false;
 }
 
-}  // namespace core
+}  // namespace board

@@ -15,7 +15,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace core {
+namespace board {
 
 // The game scene's bonus-word handler: remembers the bonus words found in this level, flies a new
 // one to the bonus button (flash on arrival, glow while a claim is due), counts it towards the
@@ -35,7 +35,7 @@ class ExtraWord : public engine::Component {
     engine::Ref<engine::GameObject> lightEffect;      // flash when a word arrives
     engine::Ref<engine::GameObject> lightOpenEffect;  // glow while a claim is due
     int world = 0, subWorld = 0, level = 0;
-    PlayState* play = nullptr;  // the level in play; set by the scene builder
+    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     engine::Ref<engine::CanvasGroup> existMessageCG;
     bool isMessageShowing = false;
     engine::Ref<engine::Text> flyText;
@@ -44,13 +44,13 @@ class ExtraWord : public engine::Component {
     float flyFontSize = 44;
 
     // Answers the board's bonus words through `services` while this handler lives.
-    void Install(GameServices& services);
+    void Install(core::GameServices& services);
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    void ProcessWorld(const std::string& word);
+    void ProcessWord(const std::string& word);
     void AddNewExtraWord(const std::string& word);
     void UpdateUI();
     void OnClaimed() { UpdateUI(); }
@@ -60,4 +60,4 @@ class ExtraWord : public engine::Component {
     engine::Routine ShowMessage();
 };
 
-}  // namespace core
+}  // namespace board

@@ -14,7 +14,7 @@
 #include "ui/CoinFlight.h"
 #include "ui/RubyFly.h"
 
-namespace core {
+namespace board {
 using namespace engine;
 
 void ExtraProgress::Awake() {
@@ -29,28 +29,28 @@ void ExtraProgress::SetCurrent(float value) {
 
 void ExtraProgress::UpdateUI() {
     if (target == 0) return;
-    if (RectTransform* r = rt.Get()) r->SetSizeDelta({ExtraClaim::BarFraction(current_, target) * maxWidth, r->sizeDelta().y});
+    if (RectTransform* r = rt.Get()) r->SetSizeDelta({core::ExtraClaim::BarFraction(current_, target) * maxWidth, r->sizeDelta().y});
 }
 
 void ExtraWordPanel::Start() {
     BasePanel::Start();
     if (ExtraProgress* bar = extraProgress.Get()) {
-        bar->target = float(ExtraClaim::StoredTarget());
-        bar->SetCurrent(float(Prefs::ExtraProgress()));
+        bar->target = float(core::ExtraClaim::StoredTarget());
+        bar->SetCurrent(float(core::Prefs::ExtraProgress()));
     }
     UpdateUI();
 }
 
 void ExtraWordPanel::UpdateUI() {
     const ExtraProgress* bar = extraProgress.Get();
-    const float current = bar ? bar->current() : float(Prefs::ExtraProgress());
-    const float target = bar ? bar->target : float(ExtraClaim::StoredTarget());
+    const float current = bar ? bar->current() : float(core::Prefs::ExtraProgress());
+    const float target = bar ? bar->target : float(core::ExtraClaim::StoredTarget());
     if (GameObject* b = claimButton.Get()) b->SetActive(target > 0 && current >= target);
-    if (Text* t = progressText.Get()) t->text = ExtraClaim::ProgressText(current, target);
+    if (Text* t = progressText.Get()) t->text = core::ExtraClaim::ProgressText(current, target);
 }
 
 void ExtraWordPanel::Claim() {
-    const std::optional<ExtraClaim> claim = ExtraClaim::ClaimStored();
+    const std::optional<core::ExtraClaim> claim = core::ExtraClaim::ClaimStored();
     if (!claim) {
         Log::Warning("ExtraWordPanel: nothing to claim yet");
         UpdateUI();
@@ -94,7 +94,7 @@ void ExtraWordPanel::ClaimEffect(int coins) {
     ::ui::FlyCoins(this, flight);
 }
 
-::ui::BasePanel* Zentrix_ExtraWordDialog::MakePanel() {
+::ui::BasePanel* ExtraWordDialog::MakePanel() {
     GameObject* progressGo = Progress.Get();
     ExtraProgress* bar = progressGo ? progressGo->AddComponent<ExtraProgress>() : nullptr;
     auto* panel = AddPanel<ExtraWordPanel>();
@@ -106,7 +106,7 @@ void ExtraWordPanel::ClaimEffect(int coins) {
     return panel;
 }
 
-void Zentrix_ExtraWordDialog::Connect(::ui::BasePanel* panel) {
+void ExtraWordDialog::Connect(::ui::BasePanel* panel) {
     Ref<ExtraWordPanel> p = static_cast<ExtraWordPanel*>(panel);
     if (Button* b = CloseButton.Get())
         b->onClick.Add(panel, [p] {
@@ -121,4 +121,4 @@ void Zentrix_ExtraWordDialog::Connect(::ui::BasePanel* panel) {
         });
 }
 
-}  // namespace core
+}  // namespace board

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace engine {
 class Button;
@@ -13,7 +13,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace core {
+namespace board {
 
 // The bonus-word progress bar: its width is current / target of the full width taken at creation.
 class ExtraProgress : public engine::Component {
@@ -53,7 +53,7 @@ class ExtraWordPanel : public ::ui::BasePanel {
     engine::Routine CloseWhenPaid();
 };
 
-class Zentrix_ExtraWordDialog : public ::ui::Zentrix_BaseDialog {
+class ExtraWordDialog : public ::ui::BaseDialog {
   public:
     engine::Ref<engine::Transform> claimTr;
     engine::Ref<engine::GameObject> claimButton;
@@ -68,4 +68,4 @@ class Zentrix_ExtraWordDialog : public ::ui::Zentrix_BaseDialog {
     void Connect(::ui::BasePanel* panel) override;
 };
 
-}  // namespace core
+}  // namespace board

@@ -16,7 +16,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Timer.h"
 
-namespace core {
+namespace board {
 using namespace engine;
 using presentation::MusicManager;
 using presentation::SoundManager;
@@ -37,12 +37,12 @@ MusicManager::Type GameManager::SceneMusic() const {
 void GameManager::Start() {
     BaseManager::Start();
 
-    const LevelPosition played = Services().Play().Played();
+    const core::LevelPosition played = Services().Play().Played();
     world = played.world;
     subWorld = played.subWorld;
     level = played.level;
 
-    gameLevel = Utils::Load(world, subWorld, level);
+    gameLevel = core::Utils::Load(world, subWorld, level);
     if (gameLevel.level == 0) {
         const std::string why = Cat("There is no level ", world, " ", subWorld, " ", level, " in the catalogue.");
         Log::Error("GameManager: " + why);
@@ -56,16 +56,16 @@ void GameManager::Start() {
     }
     if (world == 0 && subWorld == 0 && level == 0) {
         presentation::Timer::Schedule(this, 0.5f, [this] {
-            Services().Dialogs().ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+            Services().Dialogs().ShowDialog(core::DialogType::HowtoPlay, core::DialogShow::REPLACE_CURRENT);
         });
     }
     if (Text* label = levelNameText.Get()) label->text = Cat("Lv ", gameLevel.level);
 }
 
 void GameManager::Update() {
-    IDialogService& dialogs = Services().Dialogs();
+    core::IDialogService& dialogs = Services().Dialogs();
     if (Input::GetKeyDown(KeyCode::Escape) && !dialogs.IsDialogShowing() && !dialogs.TookBackKey())
-        dialogs.ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+        dialogs.ShowDialog(core::DialogType::Pause, core::DialogShow::REPLACE_CURRENT);
 }
 
 void GameManager::OnComplete() {
@@ -75,31 +75,31 @@ void GameManager::OnComplete() {
 }
 
 void GameManager::FollowUp() {
-    IDialogService& dialogs = Services().Dialogs();
+    core::IDialogService& dialogs = Services().Dialogs();
     switch (economy::TakeLevelFollowUp(Services().Play(), Services().Platform().CheckIsShowCash())) {
-        case CompletionFollowUp::CashReward:
-            dialogs.ShowDialog(DialogType::CashReward, DialogShow::REPLACE_CURRENT);
+        case core::CompletionFollowUp::CashReward:
+            dialogs.ShowDialog(core::DialogType::CashReward, core::DialogShow::REPLACE_CURRENT);
             break;
-        case CompletionFollowUp::CashTip: {
+        case core::CompletionFollowUp::CashTip: {
             core::GameServices* services = &Services();
             const bool shown = dialogs.ShowOkDialog(
                 kCashTipTitle, kCashTipText,
                 [services] {
-                    services->Dialogs().CloseDialog(DialogType::Ok);
-                    services->Dialogs().ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+                    services->Dialogs().CloseDialog(core::DialogType::Ok);
+                    services->Dialogs().ShowDialog(core::DialogType::Win, core::DialogShow::REPLACE_CURRENT);
                 },
-                DialogShow::REPLACE_CURRENT);
+                core::DialogShow::REPLACE_CURRENT);
             // Without an OK dialog the tip is lost (logged) but the level still completes.
             if (!shown) {
                 Log::Warning("GameManager: the cash tip could not be shown");
-                dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+                dialogs.ShowDialog(core::DialogType::Win, core::DialogShow::REPLACE_CURRENT);
             }
             break;
         }
-        case CompletionFollowUp::Win: dialogs.ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT); break;
+        case core::CompletionFollowUp::Win: dialogs.ShowDialog(core::DialogType::Win, core::DialogShow::REPLACE_CURRENT); break;
     }
     if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
     onFollowUp.Raise();
 }
 
-}  // namespace core
+}  // namespace board

@@ -12,7 +12,7 @@ namespace engine {
 class Text;
 }
 
-namespace core {
+namespace board {
 
 class PanObject;
 class WordRegion;
@@ -29,7 +29,7 @@ public:
     engine::Ref<WordRegion> board;
     int world = 0, subWorld = 0, level = 0;
     bool isGameComplete = false;
-    GameLevel gameLevel;
+    core::GameLevel gameLevel;
     // Handed on by the scene wrapper; unset means the logging stand-ins.
     core::GameServices* services = nullptr;
 
@@ -55,4 +55,4 @@ private:
     void FollowUp();
 };
 
-}  // namespace core
+}  // namespace board

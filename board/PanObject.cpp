@@ -5,7 +5,7 @@
 #include "board/DrawLine.h"
 #include "core/Prefs.h"
 #include "core/WheelMath.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/TextPreview.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -18,7 +18,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Timer.h"
 
-namespace core {
+namespace board {
 using engine::Vec3;
 
 namespace {
@@ -78,12 +78,12 @@ engine::Transform* PanObject::CenterTransform() const {
     return c ? c : transform();
 }
 
-Zentrix_TextPreview* PanObject::Preview() const {
-    Zentrix_TextPreview* p = textPreview.Get();
-    return p ? p : Zentrix_TextPreview::instance;
+TextPreview* PanObject::Preview() const {
+    TextPreview* p = textPreview.Get();
+    return p ? p : TextPreview::instance;
 }
 
-int PanObject::RandomTilt() { return WheelMath::UniformInt(rng_, kMinTilt, kMaxTilt); }
+int PanObject::RandomTilt() { return core::WheelMath::UniformInt(rng_, kMinTilt, kMaxTilt); }
 
 void PanObject::ClearLetters() {
     for (auto& obj : letterObjects_)
@@ -93,7 +93,7 @@ void PanObject::ClearLetters() {
     letterTexts.clear();
 }
 
-void PanObject::Load(const GameLevel& lvl, LevelPosition played) {
+void PanObject::Load(const core::GameLevel& lvl, core::LevelPosition played) {
     world = played.world;
     subWorld = played.subWorld;
     level = played.level;
@@ -104,7 +104,7 @@ void PanObject::Load(const GameLevel& lvl, LevelPosition played) {
     ClearLetters();
 
     letterLocalPositions.clear();
-    for (engine::Vec2 p : WheelMath::SlotPositions(numLetters, RADIUS)) letterLocalPositions.push_back(Vec3(p));
+    for (engine::Vec2 p : core::WheelMath::SlotPositions(numLetters, RADIUS)) letterLocalPositions.push_back(Vec3(p));
     RefreshSlotPositions();
 
     int fontSize = net::ConfigManager::Config().fontSizeInDiskMainScene;
@@ -137,13 +137,13 @@ void PanObject::Load(const GameLevel& lvl, LevelPosition played) {
         letterTexts.push_back(t);
     }
 
-    indexes = Prefs::GetPanWordIndexes(world, subWorld, level);
-    if (!WheelMath::IsOrderOf(indexes, numLetters)) {
+    indexes = core::Prefs::GetPanWordIndexes(world, subWorld, level);
+    if (!core::WheelMath::IsOrderOf(indexes, numLetters)) {
         if (!indexes.empty())
             engine::Log::Warning(engine::Cat("PanObject: stored wheel order of level ", world, "_", subWorld, "_", level,
                                              " does not fit ", numLetters, " letters; the first order is used"));
-        indexes = WheelMath::SeededOrder(numLetters, level);
-        Prefs::SetPanWordIndexes(world, subWorld, level, indexes);
+        indexes = core::WheelMath::SeededOrder(numLetters, level);
+        core::Prefs::SetPanWordIndexes(world, subWorld, level, indexes);
     }
     GetPanWord();
 
@@ -186,22 +186,22 @@ void PanObject::RefreshSlotPositions() {
 }
 
 void PanObject::GetPanWord() {
-    const std::u32string pan = WheelMath::LettersInSlotOrder(letters32_, indexes);
+    const std::u32string pan = core::WheelMath::LettersInSlotOrder(letters32_, indexes);
     panWord = EncodeUtf8(pan);
-    if (Zentrix_TextPreview* preview = Preview()) {
+    if (TextPreview* preview = Preview()) {
         preview->word.clear();
         for (char32_t c : pan) preview->word += ToUpperLetter(c);
     }
 }
 
-void PanObject::GetShuffeWord() {
-    indexes = WheelMath::ReshuffledOrder(indexes, rng_);
+void PanObject::GetShuffledWord() {
+    indexes = core::WheelMath::ReshuffledOrder(indexes, rng_);
     GetPanWord();
 }
 
 void PanObject::Shuffle() {
-    GetShuffeWord();
-    Prefs::SetPanWordIndexes(world, subWorld, level, indexes);
+    GetShuffledWord();
+    core::Prefs::SetPanWordIndexes(world, subWorld, level, indexes);
     for (int i = 0; i < static_cast<int>(letterObjects_.size()); ++i) {
         engine::Transform* tr = letterObjects_[i].Get();
         const int slot = SlotOfLetter(i);
@@ -229,4 +229,4 @@ std::string PanObject::LetterAtSlot(int slot) const {
     return engine::utf8::Encode(static_cast<uint32_t>(ToUpperLetter(letters32_[i])));
 }
 
-}  // namespace core
+}  // namespace board

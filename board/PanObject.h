@@ -17,9 +17,9 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace core {
+namespace board {
 
-class Zentrix_TextPreview;
+class TextPreview;
 
 // One letter disc of the wheel. Its template fills the references; the wheel lights it while it is
 // part of the swipe.
@@ -53,7 +53,7 @@ public:
     int numLetters = 0;
     std::string word;     // not used
     std::string panWord;  // the letters in slot order (UTF-8)
-    GameLevel gameLevel;
+    core::GameLevel gameLevel;
     std::vector<engine::Vec3> letterPositions;       // world position of each slot
     std::vector<engine::Vec3> letterLocalPositions;  // around the centre
     // Radius of a letter's drawn disc in the same local units (set by the scene; 0 leaves the swipe's default).
@@ -63,7 +63,7 @@ public:
     int world = 0, subWorld = 0, level = 0;
     // Set by the scene's wrapper.
     engine::Ref<engine::Transform> centerPoint;
-    engine::Ref<Zentrix_TextPreview> textPreview;
+    engine::Ref<TextPreview> textPreview;
     // The swipe line that selects this wheel's slots; set by the scene builder.
     engine::Ref<DrawLine> line;
     std::string letterTemplate = kLetterTemplate;
@@ -74,10 +74,10 @@ public:
     // Lays out the level's letters (replacing any from an earlier load); they reach their slots on
     // the next frame.
     // `played` keys the stored letter order.
-    void Load(const GameLevel& level, LevelPosition played = {});
+    void Load(const core::GameLevel& level, core::LevelPosition played = {});
     void GetPanWord();
     // A different order than the current one (same order below two letters).
-    void GetShuffeWord();
+    void GetShuffledWord();
     // The shuffle button: a new stored order, letters glide to their new slots.
     void Shuffle();
 
@@ -93,7 +93,7 @@ public:
 private:
     void PlaceLetters();
     engine::Transform* CenterTransform() const;
-    Zentrix_TextPreview* Preview() const;
+    TextPreview* Preview() const;
     int SlotOfLetter(int letterIndex) const;
     int RandomTilt();
     void ClearLetters();
@@ -109,4 +109,4 @@ char32_t ToUpperLetter(char32_t c);
 std::u32string DecodeUtf8(const std::string& text);
 std::string EncodeUtf8(const std::u32string& text);
 
-}  // namespace core
+}  // namespace board

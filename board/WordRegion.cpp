@@ -9,11 +9,11 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
-#include "board/Zentrix_Cell.h"
-#include "board/Zentrix_Compliment.h"
-#include "board/Zentrix_LineWord.h"
-#include "board/Zentrix_MonoUtils.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/Cell.h"
+#include "board/Compliment.h"
+#include "board/LineWord.h"
+#include "board/SceneTemplateHolder.h"
+#include "board/TextPreview.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Log.h"
@@ -24,7 +24,7 @@
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
 
-namespace core {
+namespace board {
 
 namespace {
 // Answers and the swipe are Latin upper case; other scripts have no case and pass unchanged.
@@ -39,43 +39,43 @@ void WordRegion::Awake() {
 }
 
 void WordRegion::Start() {
-    Services().Videos().OnVedioCallback().Add(this, [this](int pos) {
-        if (pos == static_cast<int>(VideoRewardAdPos::FreeHint)) HintHandler();
+    Services().Videos().OnVideoCallback().Add(this, [this](int pos) {
+        if (pos == static_cast<int>(core::VideoRewardAdPos::FreeHint)) HintHandler();
     });
 }
 
 void WordRegion::OnDestroy() {}
 
-Zentrix_TextPreview* WordRegion::Preview() const {
+TextPreview* WordRegion::Preview() const {
     if (auto* p = textPreview.Get()) return p;
-    return Zentrix_TextPreview::instance;
+    return TextPreview::instance;
 }
 
-Zentrix_LineWord* WordRegion::MakeLine() {
-    const std::string& name = Zentrix_MonoUtils::LineWordTemplate();
+LineWord* WordRegion::MakeLine() {
+    const std::string& name = SceneTemplateHolder::LineWordTemplate();
     if (engine::GameObject* go = engine::Templates::Instantiate(name, transform())) {
-        if (auto* line = go->GetComponent<Zentrix_LineWord>()) return line;
-        engine::Log::Error(engine::Cat("WordRegion: template '", name, "' has no Zentrix_LineWord"));
+        if (auto* line = go->GetComponent<LineWord>()) return line;
+        engine::Log::Error(engine::Cat("WordRegion: template '", name, "' has no LineWord"));
         engine::Destroy(go);
     }
     engine::GameObject* go = engine::CreateObject<engine::RectTransform>("LineWord", transform());
-    return go->AddComponent<Zentrix_LineWord>();
+    return go->AddComponent<LineWord>();
 }
 
-void WordRegion::Load(const GameLevel& level) {
-    for (Zentrix_LineWord* line : lines) engine::Destroy(line->gameObject());
+void WordRegion::Load(const core::GameLevel& level) {
+    for (LineWord* line : lines) engine::Destroy(line->gameObject());
     lines.clear();
 
     gameLevel = level;
-    std::vector<std::string> words = Utils::BuildListFromString<std::string>(level.answers, '|');
+    std::vector<std::string> words = core::Utils::BuildListFromString<std::string>(level.answers, '|');
     for (std::string& w : words) w = AsciiUpper(std::move(w));
-    validWords = Utils::BuildListFromString<std::string>(level.validWords, '|');
+    validWords = core::Utils::BuildListFromString<std::string>(level.validWords, '|');
     numWords = static_cast<int>(words.size());
     if (numWords == 0)
         engine::Log::Warning(engine::Cat("WordRegion: level ", level.level, " has no answers"));
 
     const engine::Vec2 area = rt ? rt->size() : engine::Vec2{};
-    const BoardLayout layout = BoardLayout::Compute(words, area.x, area.y);
+    const core::BoardLayout layout = core::BoardLayout::Compute(words, area.x, area.y);
     numCol = layout.numCol;
     numRow = layout.numRow;
     cellSize = layout.cellSize;
@@ -86,7 +86,7 @@ void WordRegion::Load(const GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
-    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(PrefKeys::kLevelProgressAnswers) : "";
+    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgressAnswers) : "";
     if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
         engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
                                          "); starting clean"));
@@ -105,7 +105,7 @@ void WordRegion::Load(const GameLevel& level) {
     const bool rtl = net::ConfigManager::Config().isWordRightToLeft;
     lines.reserve(words.size());
     for (int i = 0; i < numWords; ++i) {
-        Zentrix_LineWord* line = MakeLine();
+        LineWord* line = MakeLine();
         if (auto* lrt = dynamic_cast<engine::RectTransform*>(line->transform())) {
             lrt->SetAnchors({0, 0}, {0, 0});
             lrt->SetPivot({0, 0});
@@ -126,7 +126,7 @@ void WordRegion::Load(const GameLevel& level) {
 }
 
 void WordRegion::SetLinesPosition() {
-    BoardLayout layout;
+    core::BoardLayout layout;
     layout.numWords = numWords;
     layout.numCol = numCol;
     layout.numRow = numRow;
@@ -135,7 +135,7 @@ void WordRegion::SetLinesPosition() {
     layout.hasLongLine = hasLongLine;
     std::vector<float> widths;
     widths.reserve(lines.size());
-    for (const Zentrix_LineWord* line : lines) widths.push_back(line->lineWidth);
+    for (const LineWord* line : lines) widths.push_back(line->lineWidth);
     const engine::Vec2 area = rt ? rt->size() : engine::Vec2{};
     const std::vector<engine::Vec2> at = layout.LinePositions(widths, area.x, area.y);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -152,7 +152,7 @@ WordRegion::Judgement WordRegion::Judge(const std::string& checkWord) const {
         if (lines[i]->answer == checkWord)
             return {lines[i]->isShown ? Verdict::AlreadyFound : Verdict::NewAnswer, static_cast<int>(i)};
     }
-    const auto& extra = Global::ExtraWords;
+    const auto& extra = core::Global::ExtraWords;
     if (!extra.empty() && (extra.contains(AsciiLower(checkWord)) || extra.contains(checkWord)))
         return {Verdict::Bonus, -1};
     return {Verdict::Wrong, -1};
@@ -160,12 +160,12 @@ WordRegion::Judgement WordRegion::Judge(const std::string& checkWord) const {
 
 void WordRegion::CheckAnswer(const std::string& checkWord) {
     const Judgement j = Judge(checkWord);
-    Zentrix_TextPreview* preview = Preview();
+    TextPreview* preview = Preview();
     switch (j.verdict) {
         case Verdict::Empty:
             return;
         case Verdict::NewAnswer: {
-            Zentrix_LineWord* line = lines[j.line];
+            LineWord* line = lines[j.line];
             if (preview) preview->SetAnswerColor();
             line->ShowAnswer();
             CheckGameComplete();
@@ -190,7 +190,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
 }
 
 bool WordRegion::IsComplete() const {
-    return std::all_of(lines.begin(), lines.end(), [](const Zentrix_LineWord* l) { return l->isShown; });
+    return std::all_of(lines.begin(), lines.end(), [](const LineWord* l) { return l->isShown; });
 }
 
 void WordRegion::CheckGameComplete() {
@@ -198,7 +198,7 @@ void WordRegion::CheckGameComplete() {
     const bool complete = IsComplete();
     if (complete) ClearLevelProgress();
     // A found answer is on disk before anything else happens: a crash or a kill now loses nothing.
-    Prefs::Save();
+    core::Prefs::Save();
     if (!complete) return;
     onComplete.Raise();
     if (lines.size() > 5)
@@ -209,20 +209,20 @@ void WordRegion::SaveLevelProgress() {
     if (!Services().Play().IsFurthest()) return;
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
-    for (const Zentrix_LineWord* line : lines) pieces.push_back(line->ShownMask());
-    Prefs::SetLevelProgress(pieces);
-    engine::PlayerPrefs::SetString(PrefKeys::kLevelProgressAnswers, gameLevel.answers);
+    for (const LineWord* line : lines) pieces.push_back(line->ShownMask());
+    core::Prefs::SetLevelProgress(pieces);
+    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgressAnswers, gameLevel.answers);
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
     if (!Services().Play().IsFurthest()) return {};
-    return Prefs::LevelProgress();
+    return core::Prefs::LevelProgress();
 }
 
 void WordRegion::ClearLevelProgress() {
     if (!Services().Play().IsFurthest()) return;
-    Prefs::DeleteKey(PrefKeys::kLevelProgress);
-    Prefs::DeleteKey(PrefKeys::kLevelProgressAnswers);
+    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgress);
+    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgressAnswers);
 }
 
 bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,
@@ -231,7 +231,7 @@ bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgres
 }
 
 bool WordRegion::RevealHint() {
-    for (Zentrix_LineWord* line : lines) {
+    for (LineWord* line : lines) {
         if (line->isShown) continue;
         line->ShowHint();
         return true;
@@ -240,30 +240,30 @@ bool WordRegion::RevealHint() {
 }
 
 namespace {
-void CountHint(const PlayState& play) {
-    const LevelPosition p = play.Played();
-    Prefs::AddToNumHint(p.world, p.subWorld, p.level);
+void CountHint(const core::PlayState& play) {
+    const core::LevelPosition p = play.Played();
+    core::Prefs::AddToNumHint(p.world, p.subWorld, p.level);
 }
 }  // namespace
 
 void WordRegion::HintClick() {
-    if (Services().Play().Coins() >= Const::HINT_COST) {
+    if (Services().Play().Coins() >= core::Const::HINT_COST) {
         if (RevealHint()) {
-            Services().Play().DebitCoins(Const::HINT_COST);
+            Services().Play().DebitCoins(core::Const::HINT_COST);
             CheckGameComplete();
             CountHint(Services().Play());
         }
     } else if (std::any_of(lines.begin(), lines.end(),
-                           [](const Zentrix_LineWord* l) { return !l->isShown; })) {
+                           [](const LineWord* l) { return !l->isShown; })) {
         // A full-screen video only when the player asks for it.
-        GameServices* services = &Services();
+        core::GameServices* services = &Services();
         const bool asked = services->Dialogs().ShowYesNoDialog(
             "FREE HINT", "Not enough coins \u2014 watch a video for a free hint?", "Watch", "No thanks",
             [services] {
                 services->Analytics().LogEvent("Video_FreeHint");
-                services->Videos().ShowVideoReward(VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
+                services->Videos().ShowVideoReward(core::VideoRewardAdPos::FreeHint, "0", 0, 0.1f);
             },
-            DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+            core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         if (!asked) engine::Log::Warning("WordRegion: the free-hint offer could not open; no video started");
     }
     if (auto* sound = presentation::SoundManager::instance)
@@ -273,9 +273,9 @@ void WordRegion::HintClick() {
 void WordRegion::HintHandler() {
     if (!RevealHint()) return;
     // Normally refused: the video pays for this hint.
-    Services().Play().DebitCoins(Const::HINT_COST);
+    Services().Play().DebitCoins(core::Const::HINT_COST);
     CheckGameComplete();
     CountHint(Services().Play());
 }
 
-}  // namespace core
+}  // namespace board

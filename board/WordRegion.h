@@ -12,11 +12,11 @@ namespace engine {
 class RectTransform;
 }
 
-namespace core {
+namespace board {
 
-class Zentrix_Compliment;
-class Zentrix_LineWord;
-class Zentrix_TextPreview;
+class Compliment;
+class LineWord;
+class TextPreview;
 
 // The crossword board: one line per answer in one to three columns. Judges swiped words, reveals
 // hints, keeps the furthest level's board in the stored settings and reports completion.
@@ -29,13 +29,13 @@ class WordRegion : public engine::Component {
         int line = -1;  // the matching line for NewAnswer / AlreadyFound
     };
 
-    // Set by the scene wrapper; a missing preview falls back to Zentrix_TextPreview::instance.
-    engine::Ref<Zentrix_TextPreview> textPreview;
-    engine::Ref<Zentrix_Compliment> compliment;
+    // Set by the scene wrapper; a missing preview falls back to TextPreview::instance.
+    engine::Ref<TextPreview> textPreview;
+    engine::Ref<Compliment> compliment;
 
-    std::vector<Zentrix_LineWord*> lines;  // our children, in the order of the level's answers
+    std::vector<LineWord*> lines;  // our children, in the order of the level's answers
     std::vector<std::string> validWords;
-    GameLevel gameLevel;
+    core::GameLevel gameLevel;
     int numWords = 0;
     int numCol = 1;
     int numRow = 0;
@@ -57,7 +57,7 @@ class WordRegion : public engine::Component {
 
     // Builds the board for a level and restores the stored board when it fits. Loading again
     // replaces the lines.
-    void Load(const GameLevel& level);
+    void Load(const core::GameLevel& level);
     // Judges a swiped word (upper-case UTF-8); the empty text does nothing.
     void CheckAnswer(const std::string& checkWord);
     // The decision alone, without effects.
@@ -75,15 +75,15 @@ class WordRegion : public engine::Component {
                                    const std::vector<std::string>& wordList);
     void SetLinesPosition();
 
-    const std::vector<Zentrix_LineWord*>& Lines() const { return lines; }
+    const std::vector<LineWord*>& Lines() const { return lines; }
     bool IsComplete() const;
 
   private:
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
-    Zentrix_TextPreview* Preview() const;
-    Zentrix_LineWord* MakeLine();
+    TextPreview* Preview() const;
+    LineWord* MakeLine();
     // Reveals one letter of the first line not shown; false when every line is shown.
     bool RevealHint();
 };
 
-}  // namespace core
+}  // namespace board

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "board/Zentrix_Cell.h"
-#include "board/Zentrix_Compliment.h"
-#include "board/Zentrix_LineWord.h"
-#include "board/Zentrix_MonoUtils.h"
+#include "board/Cell.h"
+#include "board/Compliment.h"
+#include "board/LineWord.h"
+#include "board/SceneTemplateHolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/anim/AnimationClip.h"
@@ -56,7 +56,7 @@ GameObject* BuildCell(Transform* parent) {
 
     // Laid out for a 130-px cell; the cell scales it to its own size. The tile's face is its top
     // 87 %, so the letter sits a little above the middle.
-    const float ref = core::Zentrix_Cell::kTextReferenceSize;
+    const float ref = board::Cell::kTextReferenceSize;
     GameObject* label = MakeRect("Text", letter->transform(), {ref, ref});
     Rect(label)->SetAnchoredPosition({0, 0.05f * ref});
     auto* text = label->AddComponent<Text>();
@@ -67,7 +67,7 @@ GameObject* BuildCell(Transform* parent) {
     text->color = kLetterInk;
     letter->SetActive(false);
 
-    auto* c = cell->AddComponent<core::Zentrix_Cell>();
+    auto* c = cell->AddComponent<board::Cell>();
     c->letterText = Rect(letter);
     c->text = text;
     return cell;
@@ -78,7 +78,7 @@ GameObject* BuildLine(Transform* parent) {
     // A found answer is pressed for its meaning: a clear plate over the whole line takes the press.
     line->AddComponent<Image>()->color = Color(1, 1, 1, 0);
     line->AddComponent<Button>();
-    line->AddComponent<core::Zentrix_LineWord>();
+    line->AddComponent<board::LineWord>();
     return line;
 }
 
@@ -106,8 +106,8 @@ std::shared_ptr<AnimatorController> PraiseController() {
 }  // namespace
 
 void RegisterBoardTemplates() {
-    Templates::Register(core::Zentrix_MonoUtils::kCellTemplate, BuildCell);
-    Templates::Register(core::Zentrix_MonoUtils::kLineWordTemplate, BuildLine);
+    Templates::Register(board::SceneTemplateHolder::kCellTemplate, BuildCell);
+    Templates::Register(board::SceneTemplateHolder::kLineWordTemplate, BuildLine);
 }
 
 GameObject* BuildBoard(Transform* parent, Vec2 sizeDesignPx) {
@@ -155,7 +155,7 @@ GameObject* BuildCompliment(Transform* parent) {
     auto* anim = root->AddComponent<Animator>(PraiseController());
     anim->SetFadeTarget(group);
 
-    auto* praise = root->AddComponent<core::Zentrix_Compliment>();
+    auto* praise = root->AddComponent<board::Compliment>();
     praise->anim = anim;
     praise->sRenderer = image;
     praise->wordText = text;

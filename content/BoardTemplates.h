@@ -16,11 +16,11 @@ void RegisterBoardTemplates();
 // nothing on it (the scene wrapper attaches WordRegion).
 engine::GameObject* BuildBoard(engine::Transform* parent, engine::Vec2 sizeDesignPx);
 
-// The praise banner, resting invisible, with its Zentrix_Compliment and animator attached.
+// The praise banner, resting invisible, with its Compliment and animator attached.
 engine::GameObject* BuildCompliment(engine::Transform* parent);
 
 // The layer flying letters travel in, stretched over the canvas and drawn after its other
-// children: build it after the scene's content (hand it to Zentrix_MonoUtils::textFlyTransform).
+// children: build it after the scene's content (hand it to SceneTemplateHolder::textFlyTransform).
 engine::GameObject* BuildFlyLayer(engine::Transform* canvas);
 
 }  // namespace content

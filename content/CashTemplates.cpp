@@ -11,8 +11,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/Zentrix_CashRewardDialog.h"
-#include "progress/Zentrix_ExchargeDialog.h"
+#include "progress/CashRewardDialog.h"
+#include "progress/ExchangeDialog.h"
 #include "ui/RubyFly.h"
 
 namespace content {
@@ -96,7 +96,7 @@ GameObject* BuildCashRewardDialog(Transform*) {
     const float w = 600, h = 740;
     Frame f = MakeFrame("CashRewardDialog", {360, 700}, {w, h});
     RectTransform* card = f.card;
-    auto* holder = f.root->AddComponent<progress::Zentrix_CashRewardDialog>();
+    auto* holder = f.root->AddComponent<progress::CashRewardDialog>();
     RectTransform* rays = Node("Light", card, w / 2, 210, 420, 420);
     Image* raysImage = AddImage(rays, "game/light_rays.svg");
     raysImage->color = Color(1, 0.93f, 0.6f, 0.45f);
@@ -144,11 +144,11 @@ GameObject* BuildCashRewardDialog(Transform*) {
 }
 
 // The withdrawal dialog: overview with the three states, payout page with its form, help page.
-GameObject* BuildExchargeDialog(Transform*) {
+GameObject* BuildExchangeDialog(Transform*) {
     const float w = 640, h = 1000;
-    Frame f = MakeFrame("ExchargeDialog", {360, 660}, {w, h});
+    Frame f = MakeFrame("ExchangeDialog", {360, 660}, {w, h});
     RectTransform* card = f.card;
-    auto* holder = f.root->AddComponent<progress::Zentrix_ExchargeDialog>();
+    auto* holder = f.root->AddComponent<progress::ExchangeDialog>();
     Text* title = Ribbon(card, "My cash");
     holder->CloseBtn = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
 
@@ -177,9 +177,9 @@ GameObject* BuildExchargeDialog(Transform*) {
     holder->GetToken1 = FadingButton(p1, "GetToken1", w / 2 + 140, 470, 250, "blue", "Token offers");
     holder->TokenBalanceLab = Body(p1, "TokenBalanceLab", w / 2, 516, w - 80, 26, "", 20, theme::kCardMuted);
     Body(p1, "MethodsCaption", w / 2, 548, w - 80, 30, "Payout methods", 24, theme::kCardTitle);
-    holder->GoogleBtn = MethodRow(p1, "GoogleBtn", 610, w, "cash/gift_card.svg", "Gift card");
-    holder->PayPalBtn = MethodRow(p1, "PayPalBtn", 704, w, "cash/wallet.svg", "Online wallet");
-    holder->AmazonBtn = MethodRow(p1, "AmazonBtn", 798, w, "cash/parcel.svg", "Shop voucher");
+    holder->GiftCardBtn = MethodRow(p1, "GiftCardBtn", 610, w, "cash/gift_card.svg", "Gift card");
+    holder->WalletBtn = MethodRow(p1, "WalletBtn", 704, w, "cash/wallet.svg", "Online wallet");
+    holder->VoucherBtn = MethodRow(p1, "VoucherBtn", 798, w, "cash/parcel.svg", "Shop voucher");
     holder->HelpBtn = LinkButton(p1, "HelpBtn", w / 2, 880, 300, "How does cash work?");
     Body(p1, "Honest", w / 2, h - 54, w - 80, 56,
          "Cash is the game's score. This edition makes no payouts and never asks for payment details.", 19,

@@ -9,7 +9,7 @@ class Transform;
 namespace content {
 
 inline constexpr const char* kCashRewardDialogTemplate = "CashRewardDialog";
-inline constexpr const char* kExchargeDialogTemplate = "ExchargeDialog";
+inline constexpr const char* kExchangeDialogTemplate = "ExchangeDialog";
 inline constexpr const char* kCashFlyTemplate = "cashFly";
 
 // The cash counter (tag "CashTag" on its icon) centred at (x, y) on `canvas`, `w` wide: the total,
@@ -18,6 +18,6 @@ engine::GameObject* BuildCashCounter(engine::Transform* canvas, core::GameServic
                                      float w);
 engine::GameObject* BuildCashFly(engine::Transform* parent);
 engine::GameObject* BuildCashRewardDialog(engine::Transform* parent);
-engine::GameObject* BuildExchargeDialog(engine::Transform* parent);
+engine::GameObject* BuildExchangeDialog(engine::Transform* parent);
 
 }  // namespace content

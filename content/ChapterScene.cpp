@@ -39,7 +39,7 @@ GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
-    auto* wrapper = row->gameObject()->AddComponent<progress::Zentrix_ChapterItem>();
+    auto* wrapper = row->gameObject()->AddComponent<progress::ChapterItemWrapper>();
 
     RectTransform* badge = Node("Number", row, 52, kRowH / 2, 64, 64);
     AddImage(badge, "ui/level.svg");
@@ -59,7 +59,7 @@ GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
     Image* playImage = AddImage(play, "ui/icon_play.svg");
     playImage->preserveAspect = true;
     wrapper->play = playImage;
-    wrapper->playUnactive = Sprite::Load("ui/icon_play_locked.svg");
+    wrapper->playInactive = Sprite::Load("ui/icon_play_locked.svg");
     // The whole row answers the click, the play button shows whether it can.
     wrapper->button = row->gameObject()->AddComponent<Button>();
     wrapper->subWorld = s;
@@ -78,7 +78,7 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     card->SetSizeDelta({kCardW, kChapterCardHeight});
     card->SetAnchoredPosition({0, 0});
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    auto* chapter = item->gameObject()->AddComponent<progress::Zentrix_Chapter>();
+    auto* chapter = item->gameObject()->AddComponent<progress::ChapterCard>();
     RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, 52, 420, 86);
     AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
@@ -90,10 +90,10 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
 }
 }  // namespace
 
-void Zentrix_ChapterScene::OnInit() {
+void ChapterScene::OnInit() {
     auto* manager = gameObject()->AddComponent<presentation::BaseManager>();
     manager->sceneName = sceneName;
-    manager->donotDestroyOnLoad = gameMaster;
+    manager->persistentRoot = gameMaster;
     manager->music = music;
     manager->OnInit();
     if (RectTransform* c = scrollContent.Get()) {
@@ -103,7 +103,7 @@ void Zentrix_ChapterScene::OnInit() {
     }
 }
 
-void Zentrix_ChapterScene::Start() {
+void ChapterScene::Start() {
     const int a = core::Progression::Furthest().world;
     shown = core::SelectRules::ChapterList(a, static_cast<int>(core::Global::Chapters.size()));
     RecyclingList* list = chapterList.Get();
@@ -137,7 +137,7 @@ void BuildChapterScene(core::GameServices& services) {
     wide::Background(wideLayout, background);
 
     GameObject* sceneGo = CreateObject("ChapterScene");
-    auto* scene = sceneGo->AddComponent<Zentrix_ChapterScene>();
+    auto* scene = sceneGo->AddComponent<ChapterScene>();
     scene->gameMaster = kGameMasterTemplate;
 
     RectTransform* view = Node("ChapterList", canvas, 360, 700, 720, 1140);

@@ -21,7 +21,7 @@ constexpr int kLevelSceneIndex = 3;
 
 // The chapter select's wiring: lists the chapters up to the furthest one in a recycling list of
 // chapter cards, each with its five sub-chapters.
-class Zentrix_ChapterScene : public engine::Component {
+class ChapterScene : public engine::Component {
   public:
     std::string gameMaster;
     std::string sceneName = "ChapterScene";

@@ -13,7 +13,7 @@
 #include "presentation/AspectLayout.h"
 #include "presentation/ButtonHelper.h"
 #include "presentation/TButton.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace content::dialog {
 using namespace engine;
@@ -48,7 +48,7 @@ Frame MakeFrame(const std::string& name, Vec2 centre, Vec2 size) {
     return f;
 }
 
-void Setup(::ui::Zentrix_BaseDialog* holder, const Frame& frame, core::DialogType type, GameObject* title,
+void Setup(::ui::BaseDialog* holder, const Frame& frame, core::DialogType type, GameObject* title,
            GameObject* message) {
     holder->anim = frame.anim;
     holder->hidingAnimation = StandardControllers::DialogHideClip();
@@ -114,8 +114,8 @@ void SoundAndMusic(Transform* parent, float x, float y) {
         Button* b = IconButton(parent, s.name, x + s.dx, y, 112, s.on);
         presentation::TButton* toggle = s.dx < 0
                                             ? static_cast<presentation::TButton*>(
-                                                  b->gameObject()->AddComponent<presentation::Zentrix_SoundToggle>())
-                                            : b->gameObject()->AddComponent<presentation::Zentrix_MusicToggle>();
+                                                  b->gameObject()->AddComponent<presentation::SoundToggle>())
+                                            : b->gameObject()->AddComponent<presentation::MusicToggle>();
         toggle->on = Sprite::Load(s.on);
         toggle->off = Sprite::Load(s.off);
         Label(parent, std::string(s.name) + "Caption", x + s.dx, y + 74, 160, 36, s.caption, kLabelFont, 24,

@@ -15,7 +15,7 @@ class Transform;
 }  // namespace engine
 
 namespace ui {
-class Zentrix_BaseDialog;
+class BaseDialog;
 }
 
 // Shared pieces of the dialog templates: the frame every dialog scales in with, the title
@@ -32,7 +32,7 @@ struct Frame {
 // pixels from the top-left). The card scales and fades in on "show" and out on "hide".
 Frame MakeFrame(const std::string& name, engine::Vec2 centre, engine::Vec2 size);
 // Hands the frame's animator, hiding clip and type to the holder; the title object is the ribbon's text.
-void Setup(::ui::Zentrix_BaseDialog* holder, const Frame& frame, core::DialogType type, engine::GameObject* title,
+void Setup(::ui::BaseDialog* holder, const Frame& frame, core::DialogType type, engine::GameObject* title,
            engine::GameObject* message = nullptr);
 
 // The violet ribbon across the card's top edge with the title in white.

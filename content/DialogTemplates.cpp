@@ -24,10 +24,10 @@ std::vector<std::string> RegisterDialogTemplates() {
         {DialogType::ExtraWord, kExtraWordDialogTemplate, BuildExtraWordDialog},
         {DialogType::Shop, kShopDialogTemplate, BuildShopDialog},
         {DialogType::CashReward, kCashRewardDialogTemplate, BuildCashRewardDialog},
-        {DialogType::Exchange, kExchargeDialogTemplate, BuildExchargeDialog},
+        {DialogType::Exchange, kExchangeDialogTemplate, BuildExchangeDialog},
         {DialogType::InviteFriends, kInviteDialogTemplate, BuildInviteDialog},
-        {DialogType::Priase, kPriaseDialogTemplate, BuildPriaseDialog},
-        {DialogType::ContackUs, kContackUsDialogTemplate, BuildContackUsDialog},
+        {DialogType::Praise, kPraiseDialogTemplate, BuildPraiseDialog},
+        {DialogType::ContactUs, kContactUsDialogTemplate, BuildContactUsDialog},
     };
     std::vector<std::string> names(static_cast<size_t>(DialogType::SettingPanel) + 1);
     for (const Entry& e : entries) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Zentrix_MonoUtils.h"
+#include "board/SceneTemplateHolder.h"
 
 namespace engine {
 class GameObject;
@@ -23,9 +23,9 @@ inline constexpr const char* kShopDialogTemplate = "ShopDialog";
 inline constexpr const char* kInviteDialogTemplate = "InviteDialog";
 inline constexpr const char* kInviteListItemTemplate = "InviteListItem";
 inline constexpr const char* kBonusWordChipTemplate = "BonusWordChip";
-inline constexpr const char* kPriaseDialogTemplate = "PriaseDialog";
-inline constexpr const char* kContackUsDialogTemplate = "ContackUsDialog";
-inline constexpr const char* kRubyFlyTemplate = core::Zentrix_MonoUtils::kRubyFlyTemplate;
+inline constexpr const char* kPraiseDialogTemplate = "PraiseDialog";
+inline constexpr const char* kContactUsDialogTemplate = "ContactUsDialog";
+inline constexpr const char* kRubyFlyTemplate = board::SceneTemplateHolder::kRubyFlyTemplate;
 
 // Registers every dialog template (and the flying coin) and answers the template names indexed
 // by DialogType value, empty where no dialog exists yet: the dialog manager's list.
@@ -43,8 +43,8 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent);
 engine::GameObject* BuildInviteDialog(engine::Transform* parent);
 engine::GameObject* BuildInviteListItem(engine::Transform* parent);
 engine::GameObject* BuildBonusWordChip(engine::Transform* parent);
-engine::GameObject* BuildPriaseDialog(engine::Transform* parent);
-engine::GameObject* BuildContackUsDialog(engine::Transform* parent);
+engine::GameObject* BuildPraiseDialog(engine::Transform* parent);
+engine::GameObject* BuildContactUsDialog(engine::Transform* parent);
 engine::GameObject* BuildRubyFly(engine::Transform* parent);
 
 }  // namespace content

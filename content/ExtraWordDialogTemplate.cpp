@@ -22,10 +22,10 @@ constexpr float kBarW = 420, kBarH = 40;
 
 // A found bonus word in the dialog's list: a small sky-blue pill, pressed for the word's meaning.
 GameObject* BuildBonusWordChip(Transform* parent) {
-    RectTransform* rt = Node("BonusWordChip", parent, 0, 0, 120, core::BonusWordList::kChipHeight);
+    RectTransform* rt = Node("BonusWordChip", parent, 0, 0, 120, board::BonusWordList::kChipHeight);
     AddImage(rt, "game/preview_valid.svg", {24, 0, 24, 0});
     rt->gameObject()->AddComponent<Button>();
-    Text* t = Label(rt, "Word", 60, core::BonusWordList::kChipHeight / 2 - 2, 110, 40, "", kTitleFont, 24,
+    Text* t = Label(rt, "Word", 60, board::BonusWordList::kChipHeight / 2 - 2, 110, 40, "", kTitleFont, 24,
                     Color::White());
     t->wrap = false;
     // The label follows the chip's width, which the list sets per word.
@@ -40,7 +40,7 @@ GameObject* BuildBonusWordChip(Transform* parent) {
 GameObject* BuildExtraWordDialog(Transform*) {
     Frame f = MakeFrame("ExtraWordDialog", {360, 640}, {kW, kH});
     RectTransform* card = f.card;
-    auto* holder = f.root->AddComponent<core::Zentrix_ExtraWordDialog>();
+    auto* holder = f.root->AddComponent<board::ExtraWordDialog>();
     Text* title = Ribbon(card, "Bonus words");
     Text* message = Label(card, "Message", kW / 2, 112, kW - 80, 70,
                           "Find extra words to fill the jar. A full jar pays coins!", kBodyFont, 26, theme::kCardBody);
@@ -70,7 +70,7 @@ GameObject* BuildExtraWordDialog(Transform*) {
           theme::kCardTitle);
     RectTransform* listArea =
         Node("BonusWordList", card, kW / 2, kListTop + 30 + kListH / 2, kW - 80, kListH);
-    auto* list = listArea->gameObject()->AddComponent<core::BonusWordList>();
+    auto* list = listArea->gameObject()->AddComponent<board::BonusWordList>();
     list->chipTemplate = kBonusWordChipTemplate;
     list->dialogRoot = f.root;
     list->emptyText =

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/CameraUI.h"
 #include "presentation/SoundManager.h"
-#include "progress/Zentrix_GameMaster.h"
+#include "progress/GameMaster.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
@@ -29,7 +29,7 @@ using namespace engine;
 using namespace content::ui;
 
 namespace {
-constexpr const char* kRootName = "Zentrix_GameMaster";
+constexpr const char* kRootName = "GameMaster";
 Ref<GameObject> master;
 
 void AddAudio(Transform* root) {
@@ -123,7 +123,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
 
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
-    root->AddComponent<progress::Zentrix_GameMaster>()->play = &services.Play();
+    root->AddComponent<progress::GameMaster>()->play = &services.Play();
     master = root;
     return root;
 }

@@ -26,9 +26,9 @@
 #include "board/PanObject.h"
 #include "core/Utils.h"
 #include "board/WordRegion.h"
-#include "board/Zentrix_Compliment.h"
-#include "board/Zentrix_MonoUtils.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/Compliment.h"
+#include "board/SceneTemplateHolder.h"
+#include "board/TextPreview.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -72,7 +72,7 @@ Button* RoundButton(Transform* parent, const std::string& name, float x, float y
 }
 
 // The header with the level label on a soft plate in its middle.
-GameObject* BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
+GameObject* BuildSceneHeader(Transform* canvas, GameScene* scene) {
     GameObject* header = BuildHeader(canvas, -1, *scene->services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
@@ -84,7 +84,7 @@ GameObject* BuildSceneHeader(Transform* canvas, Zentrix_GameScene* scene) {
 }
 
 // The hint button with its two icons: the coin price, and the video tag when coins run short.
-void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
+void BuildHint(Transform* canvas, GameScene* scene) {
     Button* hint = RoundButton(canvas, "HintButton", 644, 1196, 112, "game/button_hint.svg");
     scene->ZX_Hint = hint;
     RectTransform* price = Node("HintCoin", hint->transform(), 56, 118, 112, 44);
@@ -93,12 +93,12 @@ void BuildHint(Transform* canvas, Zentrix_GameScene* scene) {
     scene->hintCoin = price->gameObject();
     RectTransform* video = Node("HintVideo", hint->transform(), 56, 118, 112, 44);
     AddImage(video, "game/hint_video.svg")->preserveAspect = true;
-    scene->hintVedio = video->gameObject();
+    scene->hintVideo = video->gameObject();
 }
 
 // The bonus-word jar left of the wheel with its glow and flash, and the repeat message over the
 // preview.
-void BuildBonus(Transform* canvas, Zentrix_GameScene* scene) {
+void BuildBonus(Transform* canvas, GameScene* scene) {
     RectTransform* glow = Node("ExtraGlow", canvas, 76, 812, 190, 190);
     Image* glowImage = AddImage(glow, "game/light_rays.svg");
     glowImage->color = Color(1, 0.92f, 0.55f, 0.85f);
@@ -136,37 +136,37 @@ void OnLayer(GameObject* go, const char* layer, int order) {
 
 }  // namespace
 
-void Zentrix_GameScene::OnInit() {
+void GameScene::OnInit() {
     GameObject* go = gameObject();
-    auto* manager = go->AddComponent<core::GameManager>();
+    auto* manager = go->AddComponent<board::GameManager>();
     manager->sceneName = "GameScene";
     manager->levelNameText = levelText;
     manager->services = services;
     manager_ = manager;
 
-    auto* pan = ZX_Pan->AddComponent<core::PanObject>();
+    auto* pan = ZX_Pan->AddComponent<board::PanObject>();
     pan->centerPoint = ZX_CenterPoint;
     pan->letterDiscRadius = content::kWheelLetterDiscLocal;
-    auto* preview = ZX_TextPreview->GetComponent<core::Zentrix_TextPreview>();
+    auto* preview = ZX_TextPreview->GetComponent<board::TextPreview>();
     pan->textPreview = preview;
     pan_ = pan;
 
-    auto* board = ZX_WordRegion->AddComponent<core::WordRegion>();
+    auto* board = ZX_WordRegion->AddComponent<board::WordRegion>();
     board->textPreview = preview;
     board->services = services;
-    board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<core::Zentrix_Compliment>() : nullptr;
+    board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<board::Compliment>() : nullptr;
     board_ = board;
     manager->pan = pan;
     manager->board = board;
 
-    ZX_Shuffle->onClick.Add(pan, [pan = Ref<core::PanObject>(pan)] {
-        if (core::PanObject* p = pan.Get()) p->Shuffle();
+    ZX_Shuffle->onClick.Add(pan, [pan = Ref<board::PanObject>(pan)] {
+        if (board::PanObject* p = pan.Get()) p->Shuffle();
     });
-    ZX_Hint->onClick.Add(board, [board = Ref<core::WordRegion>(board)] {
-        if (core::WordRegion* b = board.Get()) b->HintClick();
+    ZX_Hint->onClick.Add(board, [board = Ref<board::WordRegion>(board)] {
+        if (board::WordRegion* b = board.Get()) b->HintClick();
     });
 
-    auto* line = ZX_LineDrawer->AddComponent<core::DrawLine>();
+    auto* line = ZX_LineDrawer->AddComponent<board::DrawLine>();
     line->textPreview = preview;
     line->services = services;
     line->pan = pan;
@@ -175,7 +175,7 @@ void Zentrix_GameScene::OnInit() {
     if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
     if (GameObject* holder = ZX_ExtraWords.Get()) {
-        auto* extra = holder->AddComponent<core::ExtraWord>();
+        auto* extra = holder->AddComponent<board::ExtraWord>();
         extra->existMessage = existMessage;
         extra->beginPoint = beginPoint;
         extra->endPoint = endPoint;
@@ -201,12 +201,12 @@ void Zentrix_GameScene::OnInit() {
     RefreshHintIcons();
 }
 
-void Zentrix_GameScene::Update() { RefreshHintIcons(); }
+void GameScene::Update() { RefreshHintIcons(); }
 
-void Zentrix_GameScene::RefreshHintIcons() {
+void GameScene::RefreshHintIcons() {
     const int balance = services ? services->Play().Coins() : 0;
     if (GameObject* c = hintCoin.Get()) c->SetActive(true);
-    if (GameObject* v = hintVedio.Get()) v->SetActive(balance < core::Const::HINT_COST);
+    if (GameObject* v = hintVideo.Get()) v->SetActive(balance < core::Const::HINT_COST);
 }
 
 void BuildGameScene(core::GameServices& services) {
@@ -230,7 +230,7 @@ void BuildGameScene(core::GameServices& services) {
     wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
-    auto* scene = sceneGo->AddComponent<Zentrix_GameScene>();
+    auto* scene = sceneGo->AddComponent<GameScene>();
     scene->services = &services;
     wide::Header(wideLayout, BuildSceneHeader(canvas, scene));
 
@@ -258,7 +258,7 @@ void BuildGameScene(core::GameServices& services) {
     scene->ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
     static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
     // Above the wheel's letter discs, which draw on the swipe line's layer.
-    OnLayer(scene->ZX_Compliment.Get(), core::DrawLine::kSortingLayer, 2);
+    OnLayer(scene->ZX_Compliment.Get(), board::DrawLine::kSortingLayer, 2);
 
     // Everything about the wheel moves together; the centre-anchored praise by the same amount.
     const float dx = kWideWheelX - 360, dy = kWideWheelY - kWheelCentreY;
@@ -276,7 +276,7 @@ void BuildGameScene(core::GameServices& services) {
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);
     GameObject* holder = CreateObject("ZX_MonoUtils");
-    holder->AddComponent<core::Zentrix_MonoUtils>()->textFlyTransform = fly->transform();
+    holder->AddComponent<board::SceneTemplateHolder>()->textFlyTransform = fly->transform();
     OnLayer(BuildCover(canvas), layers::kOverlay, kCoverSortingOrder);
 
     scene->OnInit();

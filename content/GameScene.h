@@ -11,11 +11,14 @@ class Transform;
 
 namespace core {
 class GameServices;
+}  // namespace core
+
+namespace board {
 class DrawLine;
 class GameManager;
 class PanObject;
 class WordRegion;
-}  // namespace core
+}  // namespace board
 
 namespace content {
 
@@ -23,7 +26,7 @@ constexpr int kGameSceneIndex = 4;
 
 // The game scene's wiring: holds what the scene's layout placed and, when created, attaches the
 // puzzle components and the scene controller and connects them.
-class Zentrix_GameScene : public engine::Component {
+class GameScene : public engine::Component {
 public:
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::GameObject> ZX_Pan;
@@ -35,7 +38,7 @@ public:
     engine::Ref<engine::Button> ZX_Hint;
     engine::Ref<engine::GameObject> ZX_LineDrawer;
     engine::Ref<engine::GameObject> hintCoin;
-    engine::Ref<engine::GameObject> hintVedio;
+    engine::Ref<engine::GameObject> hintVideo;
     // Bonus words: the jar button, the handler's object, the repeat message, the flight's ends,
     // the flash and the glow (which turns slowly while a claim is due).
     engine::Ref<engine::Button> ZX_ExtraWord;
@@ -53,9 +56,9 @@ public:
 
 private:
     void RefreshHintIcons();
-    engine::Ref<core::GameManager> manager_;
-    engine::Ref<core::WordRegion> board_;
-    engine::Ref<core::PanObject> pan_;
+    engine::Ref<board::GameManager> manager_;
+    engine::Ref<board::WordRegion> board_;
+    engine::Ref<board::PanObject> pan_;
 };
 
 void BuildGameScene(core::GameServices& services);

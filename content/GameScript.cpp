@@ -11,9 +11,9 @@
 #include "board/DrawLine.h"
 #include "board/PanObject.h"
 #include "board/WordRegion.h"
-#include "board/Zentrix_Cell.h"
-#include "board/Zentrix_LineWord.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/Cell.h"
+#include "board/LineWord.h"
+#include "board/TextPreview.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/GameServices.h"
@@ -60,7 +60,7 @@ namespace {
 constexpr double kSwipeSecondsPerLetter = 0.12;
 
 // The slots that spell `word`, each used once; empty when the wheel cannot spell it.
-std::vector<int> SlotsFor(const core::PanObject& pan, const std::string& word) {
+std::vector<int> SlotsFor(const board::PanObject& pan, const std::string& word) {
     const int n = static_cast<int>(pan.letterPositions.size());
     std::vector<int> slots;
     std::vector<bool> used(n, false);
@@ -116,7 +116,7 @@ T* SceneComponent(const char* name) {
 void RegisterGameScriptCommands(const core::GameServices& services) {
     core::PlayState* play = &services.Play();  // lives for the whole run
     ScriptRunner::RegisterCommand("swipe", 1, 1, "swipe WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
+        board::PanObject* pan = SceneComponent<board::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
@@ -128,7 +128,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     });
     // Like swipe, but the finger stays down on the last letter until `release` (for mid-swipe shots).
     ScriptRunner::RegisterCommand("swipe hold", 1, 1, "swipe hold WORD", [](const std::vector<std::string>& a) {
-        core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan");
+        board::PanObject* pan = SceneComponent<board::PanObject>("ZX_Pan");
         if (!pan) return R::Fail("there is no letter wheel in this scene");
         pan->RefreshSlotPositions();  // the screen may have been laid out again since the last press
         const std::string word = AsciiUpper(a[0]);
@@ -193,20 +193,20 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     });
     ScriptRunner::AddDumpField([play](nlohmann::json& j) {
         j["coins"] = play->Coins();
-        if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion")) {
+        if (board::WordRegion* board = SceneComponent<board::WordRegion>("ZX_WordRegion")) {
             nlohmann::json lines = nlohmann::json::array();
-            for (const core::Zentrix_LineWord* line : board->Lines()) {
+            for (const board::LineWord* line : board->Lines()) {
                 std::string mask;
-                for (const core::Zentrix_Cell* cell : line->cells) mask += cell->isShown ? '1' : '0';
+                for (const board::Cell* cell : line->cells) mask += cell->isShown ? '1' : '0';
                 lines.push_back({{"answer", line->answer}, {"shown", mask}});
             }
             j["board"] = lines;
         }
-        if (core::PanObject* pan = SceneComponent<core::PanObject>("ZX_Pan")) {
+        if (board::PanObject* pan = SceneComponent<board::PanObject>("ZX_Pan")) {
             pan->RefreshSlotPositions();
             j["wheel"] = pan->panWord;
             // Where each slot's disc is, in the design coordinates tapxy and drag take.
-            const float r = pan->line ? pan->line->letterRadius : core::DrawLine::RADIUS;
+            const float r = pan->line ? pan->line->letterRadius : board::DrawLine::RADIUS;
             nlohmann::json letters = nlohmann::json::array();
             for (int s = 0; s < static_cast<int>(pan->letterPositions.size()); ++s) {
                 const engine::Vec3 w = pan->letterPositions[static_cast<size_t>(s)];
@@ -217,7 +217,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             j["wheelLetters"] = letters;
             nlohmann::json layout = nlohmann::json::object();
             if (auto box = WindowBox(pan->gameObject())) layout["wheel"] = *box;
-            if (core::WordRegion* board = SceneComponent<core::WordRegion>("ZX_WordRegion"))
+            if (board::WordRegion* board = SceneComponent<board::WordRegion>("ZX_WordRegion"))
                 if (auto box = WindowBox(board->gameObject())) layout["board"] = *box;
             j["layout"] = layout;
             // Where each letter is on the output (pixels, y up), for players outside the process.
@@ -228,7 +228,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             }
             j["wheelPoints"] = points;
         }
-        if (core::Zentrix_TextPreview* preview = core::Zentrix_TextPreview::instance) j["preview"] = preview->GetText();
+        if (board::TextPreview* preview = board::TextPreview::instance) j["preview"] = preview->GetText();
     });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/RubyFly.h"
-#include "ui/Zentrix_Header.h"
+#include "ui/Header.h"
 
 namespace content {
 using namespace engine;
@@ -39,7 +39,7 @@ GameObject* BuildHeader(Transform* canvas, int sceneIndex, core::GameServices& s
     count->wrap = false;
     Button* add = Round(coins, "AddButton", 196, 36, 56, "ui/icon_plus.svg");
 
-    auto* header = bar->gameObject()->AddComponent<::ui::Zentrix_Header>();
+    auto* header = bar->gameObject()->AddComponent<::ui::Header>();
     header->back = back->gameObject();
     header->rubytext = count->gameObject();
     header->addbtn = add->gameObject();

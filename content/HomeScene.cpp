@@ -63,10 +63,10 @@ void OpenOrExplain(core::GameServices* services, core::DialogType type, const ch
 }
 }  // namespace
 
-void Zentrix_HomeScene::OnInit() {
+void HomeScene::OnInit() {
     auto* manager = gameObject()->AddComponent<progress::HomeManager>();
     manager->sceneName = sceneName;
-    manager->donotDestroyOnLoad = gameMaster;
+    manager->persistentRoot = gameMaster;
     manager->music = music;
     manager->OnInit();
 
@@ -146,7 +146,7 @@ void BuildHomeScene(core::GameServices& services) {
     wide::Background(wideLayout, background);
 
     GameObject* sceneGo = CreateObject("HomeScene");
-    auto* scene = sceneGo->AddComponent<Zentrix_HomeScene>();
+    auto* scene = sceneGo->AddComponent<HomeScene>();
     scene->gameMaster = kGameMasterTemplate;
     scene->services = &services;
     GameObject* header = BuildHeader(canvas, -1, services);

@@ -18,7 +18,7 @@ constexpr int kLoadingSceneIndex = 0;
 constexpr int kHomeSceneIndex = 1;
 
 // The home screen's wiring: adds the HomeManager and connects play, shop, cash and settings.
-class Zentrix_HomeScene : public engine::Component {
+class HomeScene : public engine::Component {
   public:
     std::string gameMaster;  // the root object's template
     std::string sceneName = "HomeScene";

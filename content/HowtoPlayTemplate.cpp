@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "progress/ScrollRect.h"
 #include "tween/Tween.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace content {
 using namespace engine;
@@ -256,7 +256,7 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
         .SetEase(Ease::Linear)
         .SetLoops(-1);
 
-    auto* holder = f.root->AddComponent<::ui::Zentrix_Dialog>();
+    auto* holder = f.root->AddComponent<::ui::Dialog>();
     Setup(holder, f, core::DialogType::HowtoPlay, title->gameObject(), line->gameObject());
     holder->CloseButton = ok;
     holder->Create();

@@ -10,7 +10,7 @@
 namespace content::layers {
 
 void Register() {
-    const std::vector<std::string> order = {"Default", core::DrawLine::kSortingLayer, kFly, kOverlay, kShell, kSheets, kTop};
+    const std::vector<std::string> order = {"Default", board::DrawLine::kSortingLayer, kFly, kOverlay, kShell, kSheets, kTop};
     std::vector<std::string> names = engine::SortingLayers::Names();
     for (size_t i = 0; i < order.size(); ++i) {
         if (std::find(names.begin(), names.end(), order[i]) != names.end()) continue;

@@ -49,7 +49,7 @@ GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
     bg->preserveAspect = true;
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->disabledColor = Color(1, 1, 1, 0.92f);
-    auto* wrapper = rt->gameObject()->AddComponent<progress::Zentrix_LevelButton>();
+    auto* wrapper = rt->gameObject()->AddComponent<progress::LevelButton>();
     RectTransform* centre = Node("CenterPoint", rt, kButton / 2, kButton / 2 - 3, 1, 1);
     Text* number = Label(rt, "Number", kButton / 2, kButton / 2 - 4, 60, 40, "", kTitleFont, 30, theme::kCream);
     number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.5f);
@@ -67,10 +67,10 @@ GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
 }
 }  // namespace
 
-void Zentrix_LevelScene::OnInit() {
+void LevelScene::OnInit() {
     auto* manager = gameObject()->AddComponent<progress::LevelManager>();
     manager->sceneName = sceneName;
-    manager->donotDestroyOnLoad = gameMaster;
+    manager->persistentRoot = gameMaster;
     manager->music = music;
     manager->mainUI = mainUI;
     manager->scrollContent = scrollContent;
@@ -147,7 +147,7 @@ void BuildLevelScene(core::GameServices& services) {
     wide::Header(wideLayout, header);
 
     GameObject* sceneGo = CreateObject("LevelScene");
-    auto* scene = sceneGo->AddComponent<Zentrix_LevelScene>();
+    auto* scene = sceneGo->AddComponent<LevelScene>();
     scene->gameMaster = kGameMasterTemplate;
     scene->mainUI = mainUI;
     scene->scrollContent = content;

@@ -17,7 +17,7 @@ class PlayState;
 namespace content {
 
 // The level select's wiring: adds the LevelManager and hands it the screen, the grid and its view.
-class Zentrix_LevelScene : public engine::Component {
+class LevelScene : public engine::Component {
   public:
     std::string gameMaster;
     std::string sceneName = "LevelScene";

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace content {
 using namespace engine;

@@ -32,14 +32,14 @@ GameObject* BuildPauseDialog(Transform*) {
     Button* home = inLevel ? TextButton(card, "HomeButton", 466, 300, 168, 104, "orange", "Home", 34) : nullptr;
     Button* howto = TextButton(card, "HowtoPlayButton", 172, 420, 244, 96, "blue", "How to play", 30);
     Button* chapter = TextButton(card, "Chapter", 428, 420, 244, 96, "orange", "Chapters", 30);
-    Button* contact = TextButton(card, "ContackUs", 172, 530, 244, 96, "blue", "Contact us", 30);
+    Button* contact = TextButton(card, "ContactUs", 172, 530, 244, 96, "blue", "Contact us", 30);
     Button* quit = TextButton(card, "Quit", 428, 530, 244, 96, "pink", "Quit", 30);
     Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 624, 320, "Privacy policy");
     ClickSound(privacy);
     Text* id = Label(card, "IdLab", w / 2, 668, 400, 34, "", kBodyFont, 22, theme::kCardMuted);
     id->gameObject()->SetActive(false);
 
-    auto* holder = f.root->AddComponent<::ui::Zentrix_PauseDialog>();
+    auto* holder = f.root->AddComponent<::ui::PauseDialog>();
     Setup(holder, f, core::DialogType::Pause, title->gameObject());
     holder->HowtoPlayButton = howto;
     holder->Continue = cont;
@@ -47,7 +47,7 @@ GameObject* BuildPauseDialog(Transform*) {
     holder->Chapter = chapter;
     holder->Home = home;
     holder->Quit = quit;
-    holder->ContackUs = contact;
+    holder->ContactUs = contact;
     holder->PrivacyBtn = privacy;
     holder->IdLab = id;
     holder->privacyUrl = core::GameSettings::Get().privacyUrlPause;
@@ -86,7 +86,7 @@ GameObject* BuildSettingDialog(Transform*) {
     Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 635, 320, "Privacy policy");
     ClickSound(privacy);
 
-    auto* holder = f.root->AddComponent<::ui::Zentrix_SettingDialog>();
+    auto* holder = f.root->AddComponent<::ui::SettingDialog>();
     Setup(holder, f, core::DialogType::Settings, title->gameObject());
     holder->HowtoPlayButton = howto;
     holder->PrivacyBtn = privacy;

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/IronSourceManager.h"
+#include "platform/OfferWallManagers.h"
 #include "platform/RewardButtons.h"
 #include "platform/ShopPanel.h"
 
@@ -23,7 +23,7 @@ GameObject* BuildShopDialog(Transform*) {
     Text* title = Ribbon(card, "Coin shop");
     Button* close = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
 
-    auto* holder = f.root->AddComponent<platform::Zentrix_ShopDialog>();
+    auto* holder = f.root->AddComponent<platform::ShopDialog>();
     for (int i = 0; i < 5; ++i) {
         const float y = top + i * (rowH + 12) + rowH / 2;
         RectTransform* row = Node("Pack" + std::to_string(i), card, w / 2, y, w - 60, rowH);
@@ -46,12 +46,12 @@ GameObject* BuildShopDialog(Transform*) {
     // Free ways to earn: a rewarded break for 20 coins and the two task walls.
     const float extraY = top + 5 * (rowH + 12) + 56;
     Button* video = TextButton(card, "FreeCoins", 112, extraY, 180, 84, "orange", "+20 free", 28);
-    video->gameObject()->AddComponent<platform::Zentrix_AdReward>()->reward = video;
+    video->gameObject()->AddComponent<platform::AdReward>()->reward = video;
     Button* tokens = TextButton(card, "TokenTasks", w / 2, extraY, 180, 84, "blue", "Task list", 28);
-    tokens->gameObject()->AddComponent<platform::IronSourceButton>()->button = tokens;
+    tokens->gameObject()->AddComponent<platform::TokenOfferWallButton>()->button = tokens;
     Button* tasks = TextButton(card, "CoinTasks", w - 112, extraY, 180, 84, "blue", "Coin tasks", 28);
     tasks->onClick.Add(tasks, [tasks] {
-        if (platform::TapjoyManager::Instance) platform::TapjoyManager::Instance->ShowContent();
+        if (platform::CoinOfferWallManager::Instance) platform::CoinOfferWallManager::Instance->ShowContent();
         (void)tasks;
     });
     Label(card, "Note", w / 2, h - 70, w - 80, 70,

@@ -51,7 +51,7 @@ GameObject* BuildInviteDialog(Transform*) {
     Text* title = Ribbon(card, "Invite friends");
     Button* close = IconButton(card, "closeBtn", w - 22, 22, 84, "ui/icon_close.svg");
 
-    auto* holder = f.root->AddComponent<platform::Zentrix_InviteDialog>();
+    auto* holder = f.root->AddComponent<platform::InviteDialog>();
     Setup(holder, f, core::DialogType::InviteFriends, title->gameObject());
     auto* panel = static_cast<platform::InvitePanel*>(holder->Create());
     panel->closeBtn = close;
@@ -62,8 +62,8 @@ GameObject* BuildInviteDialog(Transform*) {
     Button* copyCode = nullptr;
     Button* copyLink = nullptr;
     panel->codeLabel = CopyRow(card, "codeLabel", 230, w, "Your code", &copyCode);
-    panel->linkLael = CopyRow(card, "linkLael", 350, w, "Your link", &copyLink);
-    if (Text* link = panel->linkLael.Get()) {
+    panel->linkLabel = CopyRow(card, "linkLabel", 350, w, "Your link", &copyLink);
+    if (Text* link = panel->linkLabel.Get()) {
         link->fontSize = 15;
         link->wrap = true;  // a store address is longer than the well
     }
@@ -122,13 +122,13 @@ GameObject* BuildInviteDialog(Transform*) {
 }
 
 // The rating dialog: five stars, the one-time coin reward, and the feedback box below.
-GameObject* BuildPriaseDialog(Transform*) {
+GameObject* BuildPraiseDialog(Transform*) {
     const float w = 600;
-    Frame f = MakeFrame("PriaseDialog", {360, 640}, {w, platform::PriaseDialog::kShortHeight});
+    Frame f = MakeFrame("PraiseDialog", {360, 640}, {w, platform::PraiseDialog::kShortHeight});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Rate us");
-    auto* holder = f.root->AddComponent<platform::PriaseDialog>();
-    Setup(holder, f, core::DialogType::Priase, title->gameObject());
+    auto* holder = f.root->AddComponent<platform::PraiseDialog>();
+    Setup(holder, f, core::DialogType::Praise, title->gameObject());
     holder->bg = card;
     holder->closeBtn = IconButton(card, "closeBtn", w - 22, 22, 84, "ui/icon_close.svg");
     Label(card, "Question", w / 2, 150, w - 80, 90, "Enjoying the puzzles? Tap a star to tell us how we're doing.",
@@ -170,13 +170,13 @@ GameObject* BuildPriaseDialog(Transform*) {
 }
 
 // The contact dialog: the contact text and a button that copies it.
-GameObject* BuildContackUsDialog(Transform*) {
+GameObject* BuildContactUsDialog(Transform*) {
     const float w = 600, h = 520;
-    Frame f = MakeFrame("ContackUsDialog", {360, 640}, {w, h});
+    Frame f = MakeFrame("ContactUsDialog", {360, 640}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Contact us");
-    auto* holder = f.root->AddComponent<platform::ContackUsDialog>();
-    Setup(holder, f, core::DialogType::ContackUs, title->gameObject());
+    auto* holder = f.root->AddComponent<platform::ContactUsDialog>();
+    Setup(holder, f, core::DialogType::ContactUs, title->gameObject());
     holder->CloseBtn = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
     Label(card, "Intro", w / 2, 140, w - 80, 80, "Found a bug or have an idea? We read every message.", kBodyFont,
           28, theme::kCardBody);

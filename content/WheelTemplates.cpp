@@ -8,7 +8,7 @@
 
 #include "board/DrawLine.h"
 #include "board/PanObject.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/TextPreview.h"
 #include "core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -29,7 +29,7 @@ using theme::kCoral;
 using theme::kLetterFont;
 constexpr Color kInk = theme::kLetterInk;
 
-constexpr float kWheelScale = kWheelLetterRadiusPx / core::PanObject::RADIUS;
+constexpr float kWheelScale = kWheelLetterRadiusPx / board::PanObject::RADIUS;
 constexpr float kPlateLocal = kWheelPlatePx / kWheelScale;
 // A letter disc drawn 124 design px wide (the disc itself 53 px in radius), inside the plate's rim.
 constexpr float kLetterPx = 124;
@@ -63,7 +63,7 @@ RectTransform* Centred(const std::string& name, Transform* parent, float w, floa
 
 GameObject* BuildLetter(Transform* parent) {
     RectTransform* root = Centred("Letter", parent, kLetterLocal, kLetterLocal);
-    auto* letter = root->gameObject()->AddComponent<core::WheelLetter>();
+    auto* letter = root->gameObject()->AddComponent<board::WheelLetter>();
 
     RectTransform* faceRt = Centred("Face", root, kLetterLocal, kLetterLocal);
     faceRt->SetAnchoredPosition({0, -kFaceOffset});
@@ -92,15 +92,15 @@ GameObject* BuildLetter(Transform* parent) {
 
 void RegisterWheelSortingLayer() {
     std::vector<std::string> names = SortingLayers::Names();
-    if (std::find(names.begin(), names.end(), core::DrawLine::kSortingLayer) != names.end()) return;
+    if (std::find(names.begin(), names.end(), board::DrawLine::kSortingLayer) != names.end()) return;
     auto at = std::find(names.begin(), names.end(), "Default");
-    names.insert(at == names.end() ? names.end() : at + 1, core::DrawLine::kSortingLayer);
+    names.insert(at == names.end() ? names.end() : at + 1, board::DrawLine::kSortingLayer);
     SortingLayers::Set(std::move(names));
 }
 
 void RegisterWheelTemplates() {
     RegisterWheelSortingLayer();
-    Templates::Register(core::PanObject::kLetterTemplate, BuildLetter);
+    Templates::Register(board::PanObject::kLetterTemplate, BuildLetter);
 }
 
 GameObject* BuildWheel(Transform* parent) {
@@ -118,7 +118,7 @@ GameObject* BuildWheel(Transform* parent) {
     RectTransform* center = Centred("CenterPoint", pan, 0, 0);
     auto* letters = center->gameObject()->AddComponent<Canvas>();
     letters->overrideSorting = true;
-    letters->sortingLayerName = core::DrawLine::kSortingLayer;
+    letters->sortingLayerName = board::DrawLine::kSortingLayer;
     letters->sortingOrder = 1;
     return pan->gameObject();
 }
@@ -150,7 +150,7 @@ GameObject* BuildTextPreview(Transform* parent) {
     text->shadowColor = Color(0.16f, 0.08f, 0.32f, 0.35f);
     text->shadowOffset = {0, -3};
 
-    auto* preview = root->gameObject()->AddComponent<core::Zentrix_TextPreview>();
+    auto* preview = root->gameObject()->AddComponent<board::TextPreview>();
     preview->content = group;
     preview->backgroundRT = background;
     preview->textRT = textRt;
@@ -172,7 +172,7 @@ GameObject* BuildLineDrawer(Transform* parent) {
     // A soft cream halo under a coral core: reads as one thick, rounded stroke on the night sky.
     GameObject* glowGo = CreateObject("Glow", go->transform());
     auto* glow = glowGo->AddComponent<LineRenderer>();
-    glow->sortingLayerName = core::DrawLine::kSortingLayer;
+    glow->sortingLayerName = board::DrawLine::kSortingLayer;
     glow->sortingOrder = -1;
     glow->startWidth = 0.40f;
     glow->endWidth = 0.34f;
@@ -180,7 +180,7 @@ GameObject* BuildLineDrawer(Transform* parent) {
     glow->endColor = Color::Hex(0xfffbf1, 0.22f);
 
     auto* line = go->AddComponent<LineRenderer>();
-    line->sortingLayerName = core::DrawLine::kSortingLayer;
+    line->sortingLayerName = board::DrawLine::kSortingLayer;
     line->sortingOrder = 0;
     line->startWidth = 0.24f;
     line->endWidth = 0.19f;

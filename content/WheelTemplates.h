@@ -29,7 +29,7 @@ void RegisterWheelSortingLayer();
 // letters go (drawn above the swipe line). The wrapper adds core::PanObject and sets its centerPoint.
 engine::GameObject* BuildWheel(engine::Transform* parent);
 // The preview plate with its content group, BackImage, text and the five verdict pictures; adds
-// core::Zentrix_TextPreview with its references filled.
+// core::TextPreview with its references filled.
 engine::GameObject* BuildTextPreview(engine::Transform* parent);
 // An object with the swipe line (and a soft halo under it) on the line layer; the wrapper adds
 // core::DrawLine, which picks up the line renderer on the same object. The halo is the child "Glow"

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/Zentrix_WinDialog.h"
+#include "progress/WinDialog.h"
 
 namespace content {
 using namespace engine;
@@ -30,7 +30,7 @@ RectTransform* Rays(Transform* card, const char* name, float size, float alpha) 
 GameObject* BuildWinDialog(Transform*) {
     Frame f = MakeFrame("WinDialog", {360, 760}, {kW, kH});
     RectTransform* card = f.card;
-    auto* holder = f.root->AddComponent<progress::Zentrix_WinDialog>();
+    auto* holder = f.root->AddComponent<progress::WinDialog>();
     holder->card = card;
     holder->light1 = Rays(card, "Light1", 440, 0.4f)->gameObject();
     holder->light2 = Rays(card, "Light2", 300, 0.5f)->gameObject();
@@ -62,7 +62,7 @@ GameObject* BuildWinDialog(Transform*) {
     AddImage(tag, "game/hint_video.svg")->preserveAspect = true;
     Label(coinPanel, "TipLab", (kW - 60) / 2, 108, kW - 60, 34, "", kBodyFont, 22, theme::kCardMuted);
     holder->tipLab = coinPanel->transform()->Find("TipLab")->gameObject()->GetComponent<Text>();
-    holder->vedioBtn = video;
+    holder->videoBtn = video;
     holder->coinPanel = coinPanel->gameObject();
 
     // The way on: chapters, next level (the default), level select.
@@ -74,7 +74,7 @@ GameObject* BuildWinDialog(Transform*) {
     holder->next->gameObject()->AddComponent<::ui::DefaultButton>();
 
     holder->coinTemplate = kRubyFlyTemplate;
-    holder->sceneIndex_ = progress::Zentrix_WinDialog::kLevelScene;
+    holder->sceneIndex_ = progress::WinDialog::kLevelScene;
     holder->enableEscape = false;  // the player picks Next, Levels or the reward
     Setup(holder, f, core::DialogType::Win, title->gameObject(), holder->detail->gameObject());
     holder->Create();

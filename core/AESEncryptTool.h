@@ -10,7 +10,7 @@ namespace core::AESEncrypt {
 
 // The resource cipher's key and IV. Build settings (ZC_CRYPT_KEY, ZC_CRYPT_IV), so the encryptor
 // and the game can never disagree on them.
-struct AEDEncryptPassword {
+struct AESEncryptKeys {
     static constexpr std::string_view CryptKey = ZC_CRYPT_KEY;
     static constexpr std::string_view CryptIV = ZC_CRYPT_IV;
     static_assert(CryptKey.size() == 32, "ZC_CRYPT_KEY must be 32 characters");
@@ -30,7 +30,7 @@ class AESEncryptTool {
     AESEncryptTool();
     AESEncryptTool(std::string_view key, std::string_view iv);
 
-    // Takes the key and IV bytes from AEDEncryptPassword.
+    // Takes the key and IV bytes from AESEncryptKeys.
     void Init();
 
     // Answers nothing, with a one-line reason in `error`, when the key or IV has a bad size or the

@@ -22,8 +22,8 @@ enum class DialogType : int32_t {
     RateGame = 13,
     Exchange = 15,
     CashReward = 16,
-    Priase = 17,
-    ContackUs = 18,
+    Praise = 17,
+    ContactUs = 18,
     SettingPanel = 19,
 };
 

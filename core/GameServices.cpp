@@ -134,8 +134,8 @@ std::string_view DialogTypeName(DialogType type) {
         case DialogType::RateGame: return "RateGame";
         case DialogType::Exchange: return "Exchange";
         case DialogType::CashReward: return "CashReward";
-        case DialogType::Priase: return "Priase";
-        case DialogType::ContackUs: return "ContackUs";
+        case DialogType::Praise: return "Praise";
+        case DialogType::ContactUs: return "ContactUs";
         case DialogType::SettingPanel: return "SettingPanel";
     }
     return "DialogType(?)";

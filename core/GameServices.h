@@ -65,9 +65,9 @@ public:
     // The ad scheduler's notifications: a reward with its position (every listener gets every reward
     // and pays only its own position; -1 pays nobody), no video to show, a video starting or closed.
     // These defaults are lists nobody raises, for services without videos.
-    virtual engine::Event<int>& OnVedioCallback() { return rewarded_; }
-    virtual engine::Event<std::string>& OnVedioFailedCallback() { return failed_; }
-    virtual engine::Event<std::string>& OnVedioClosedCallback() { return closed_; }
+    virtual engine::Event<int>& OnVideoCallback() { return rewarded_; }
+    virtual engine::Event<std::string>& OnVideoFailedCallback() { return failed_; }
+    virtual engine::Event<std::string>& OnVideoClosedCallback() { return closed_; }
 
 private:
     engine::Event<int> rewarded_;

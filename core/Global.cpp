@@ -276,14 +276,14 @@ bool Global::LoadCatalogueNow(std::string* error) {
     return true;
 }
 
-bool Global::GetIsPriase() { return Prefs::GetInt(PrefKeys::kHasPriase) == 1; }
-void Global::SetIsPriase(int value) {
-    Prefs::SetInt(PrefKeys::kHasPriase, value);
+bool Global::GetIsPraise() { return Prefs::GetInt(PrefKeys::kHasPraise) == 1; }
+void Global::SetIsPraise(int value) {
+    Prefs::SetInt(PrefKeys::kHasPraise, value);
     Prefs::Save();
 }
-bool Global::GetIsGetPriaseReward() { return Prefs::GetInt(PrefKeys::kGetPriaseReward) == 1; }
-void Global::SetIsGetPriaseReward(int value) {
-    Prefs::SetInt(PrefKeys::kGetPriaseReward, value);
+bool Global::GetIsGetPraiseReward() { return Prefs::GetInt(PrefKeys::kGetPraiseReward) == 1; }
+void Global::SetIsGetPraiseReward(int value) {
+    Prefs::SetInt(PrefKeys::kGetPraiseReward, value);
     Prefs::Save();
 }
 

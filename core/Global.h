@@ -59,8 +59,8 @@ class Global {
 
     // Read from the stored cash and tokens (written only through the play state).
     // The offer wall's last reported balance; not part of the cash total.
-    static double GetTapjoyCash();
-    static void SetTapjoyCash(double value);
+    static double GetCoinOfferWallBalance();
+    static void SetCoinOfferWallBalance(double value);
     // Cash + tokens / 1,000,000 in whole cents: the one figure every cash rule and display uses.
     static int64_t GetTotalCents();
     // The same total in dollars, rounded to two decimals.
@@ -71,10 +71,10 @@ class Global {
     static std::string GetCashStr(double cash);
 
     // The rating flags: they only ever go from 0 to 1.
-    static bool GetIsPriase();
-    static void SetIsPriase(int value);
-    static bool GetIsGetPriaseReward();
-    static void SetIsGetPriaseReward(int value);
+    static bool GetIsPraise();
+    static void SetIsPraise(int value);
+    static bool GetIsGetPraiseReward();
+    static void SetIsGetPraiseReward(int value);
 
     // The steps below the loaders, for the encryptor's checks, tests and benchmarks.
     static std::optional<std::string> DecipherText(std::span<const std::uint8_t> bytes,

@@ -6,8 +6,8 @@
 
 namespace core {
 
-double Global::GetTapjoyCash() { return Prefs::GetDouble(PrefKeys::kGameTapjoyCash); }
-void Global::SetTapjoyCash(double value) { Prefs::SetDouble(PrefKeys::kGameTapjoyCash, value); }
+double Global::GetCoinOfferWallBalance() { return Prefs::GetDouble(PrefKeys::kCoinOfferWallBalance); }
+void Global::SetCoinOfferWallBalance(double value) { Prefs::SetDouble(PrefKeys::kCoinOfferWallBalance, value); }
 
 int64_t Global::GetTotalCents() {
     return cash::ToCents(Prefs::GetDouble(PrefKeys::kGameCash) + Prefs::GetDouble(PrefKeys::kGameTokens) / cash::kTokensPerDollar);

@@ -29,7 +29,7 @@ inline constexpr std::string_view kLevelAchievedPrefix = "Level_";
 inline constexpr std::string_view kCoins = "coins";
 inline constexpr std::string_view kGameCash = "zentrix_game_cash";
 inline constexpr std::string_view kGameTokens = "zentrix_game_tokens";
-inline constexpr std::string_view kGameTapjoyCash = "zentrix_game_tapjoy_cash";
+inline constexpr std::string_view kCoinOfferWallBalance = "zentrix_game_tapjoy_cash";
 inline constexpr std::string_view kHasGetCashPrefix = "zentrix_has_getcash_";
 inline constexpr std::string_view kUserFirst95 = "data_user_first_95";
 inline constexpr std::string_view kBuyItem = "zentrix_buy_item";
@@ -37,12 +37,12 @@ inline constexpr std::string_view kBuyItem = "zentrix_buy_item";
 // Settings and rating.
 inline constexpr std::string_view kMusicEnabled = "zentrix_music_enabled";
 inline constexpr std::string_view kSoundEnabled = "zentrix_sound_enabled";
-inline constexpr std::string_view kHasPriase = "zentrix_has_priase";
-inline constexpr std::string_view kGetPriaseReward = "zentrix_get_priase_reward";
+inline constexpr std::string_view kHasPraise = "zentrix_has_priase";
+inline constexpr std::string_view kGetPraiseReward = "zentrix_get_priase_reward";
 
 // Platform, server and configuration.
 inline constexpr std::string_view kGameConfig = "game_config";
-inline constexpr std::string_view kFacebookIsLink = "zentrix_facebook_isLink";
+inline constexpr std::string_view kSocialLinked = "zentrix_facebook_isLink";
 inline constexpr std::string_view kUserId = "data_user_id";
 inline constexpr std::string_view kUserName = "data_user_name";
 inline constexpr std::string_view kUserCode = "data_user_code";

@@ -7,21 +7,21 @@
 namespace net {
 
 // Ad-unit ids of the local configuration; nothing in the game reads them.
-struct Zentrix_Admob {
+struct AdUnitIds {
     std::string androidInterstitial;
     std::string iosInterstitial;
     std::string androidBanner;
     std::string iosBanner;
     std::string androidRewarded;
     std::string iosRewarded;
-    bool operator==(const Zentrix_Admob&) const = default;
+    bool operator==(const AdUnitIds&) const = default;
 };
-ZC_JSON_FIELDS(Zentrix_Admob, androidInterstitial, iosInterstitial, androidBanner, iosBanner, androidRewarded,
+ZC_JSON_FIELDS(AdUnitIds, androidInterstitial, iosInterstitial, androidBanner, iosBanner, androidRewarded,
                iosRewarded)
 
 // Presentation switches, from built-in defaults or the stored "game_config" JSON.
 struct GameConfig {
-    std::optional<Zentrix_Admob> admob;
+    std::optional<AdUnitIds> admob;
     int adPeriod = 90;
     int rewardedVideoPeriod = 120;
     int rewardedVideoAmount = 2;

@@ -23,7 +23,7 @@ class GameData {
     int RateLimitLevel = 20;
     int CashDoubleLimitLevel = 20;
     std::vector<std::string> InterstitialAdArray = std::vector<std::string>(11, "1");
-    std::string InvateStr = "1";  // "0" hides the invite entry point
+    std::string InviteOpen = "1";  // "0" hides the invite entry point
     int MaxPower = 30;
     int Power = 0;
     int VersionCode = 0;

@@ -295,7 +295,7 @@ void HttpManager::ApplyVersion(const VersionInfo& info) {
     if (info.rateLimitLevel) data_.RateLimitLevel = *info.rateLimitLevel;
     if (info.cashDoubleLimitLevel) data_.CashDoubleLimitLevel = *info.cashDoubleLimitLevel;
     if (info.interstitialAdArray) data_.InterstitialAdArray = *info.interstitialAdArray;
-    data_.InvateStr = info.invateStr;
+    data_.InviteOpen = info.inviteOpen;
     if (info.restore) {
         const int stored = core::Prefs::GetInt(keys::kUserId, -1);
         if (info.restore->userId == stored) {
@@ -377,8 +377,8 @@ void HttpManager::ReqUserData() {
             if (core::Prefs::GetInt(keys::kUserCodeUsed) == 1) {
                 data_.InviteCodeUsed = true;
             } else {
-                data_.InviteCodeUsed = user.isuse;
-                core::Prefs::SetInt(keys::kUserCodeUsed, user.isuse ? 1 : 0);
+                data_.InviteCodeUsed = user.codeUsed;
+                core::Prefs::SetInt(keys::kUserCodeUsed, user.codeUsed ? 1 : 0);
             }
             core::Prefs::Save();
             CallComplete(ReqComplete);

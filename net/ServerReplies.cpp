@@ -188,7 +188,7 @@ std::optional<ServerReply<VersionInfo>> ReadVersionReply(std::string_view body, 
         }
         info.interstitialAdArray = std::move(entries);
     }
-    info.invateStr = open4.empty() ? "1" : open4;
+    info.inviteOpen = open4.empty() ? "1" : open4;
     if (!ParseRestore(open9, info.restore, error)) return std::nullopt;
     return reply;
 }
@@ -210,7 +210,7 @@ std::optional<ServerReply<UserInfo>> ReadUserReply(std::string_view body, std::s
         !ReadString(*info, "name", "info.", user.name, error) ||
         !ReadString(*info, "code", "info.", user.code, error) ||
         !ReadBool(*info, "white", "info.", user.white, error) ||
-        !ReadBool(*info, "isuse", "info.", user.isuse, error)) {
+        !ReadBool(*info, "isuse", "info.", user.codeUsed, error)) {
         return std::nullopt;
     }
     if (user.userId <= 0) {

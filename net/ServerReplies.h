@@ -28,7 +28,7 @@ struct VersionInfo {
     std::optional<int> rateLimitLevel;        // "open1" when not empty
     std::optional<int> cashDoubleLimitLevel;  // "open2" when not empty
     std::optional<std::vector<std::string>> interstitialAdArray;  // "open3" when not empty
-    std::string invateStr = "1";              // "open4", "1" when empty
+    std::string inviteOpen = "1";              // "open4", "1" when empty
     std::optional<RestoreData> restore;       // "open9" unless empty or "0"
 };
 
@@ -37,7 +37,7 @@ struct UserInfo {
     std::string name;
     std::string code;  // the player's own invite code
     bool white = false;
-    bool isuse = false;  // the player has used somebody's code
+    bool codeUsed = false;  // the player has used somebody's code
     std::optional<std::string> token;  // our server's session token; other servers send none
 };
 

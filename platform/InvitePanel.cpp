@@ -115,7 +115,7 @@ void InvitePanel::Start() {
     // breaking a word. Copy and share still use the link as it is.
     std::string shown = _shareLink;
     if (const auto q = shown.find('?'); q != std::string::npos && q > 0) shown.insert(q, "\n");
-    SetText(linkLael, shown);
+    SetText(linkLabel, shown);
     SetShown(inputPanel, !data.InviteCodeUsed && InviteRewards::CanCollect(Services().Play()));
     // A code sent before whose answer never came is asked again: accepted, it is paid once.
     if (const auto pending = net::HttpManager::PendingCode(); pending && data.UserId != 0) {
@@ -236,8 +236,8 @@ void InvitePanel::HelpHandler() {
     SocialToast("After five invitations, each get $0.1.");
 }
 
-ui::BasePanel* Zentrix_InviteDialog::MakePanel() { return AddPanel<InvitePanel>(); }
+ui::BasePanel* InviteDialog::MakePanel() { return AddPanel<InvitePanel>(); }
 
-void UpdateInvite::Update() { gameObject()->SetActive(net::GameData::Instance().InvateStr != "0"); }
+void UpdateInvite::Update() { gameObject()->SetActive(net::GameData::Instance().InviteOpen != "0"); }
 
 }  // namespace platform

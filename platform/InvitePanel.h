@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "net/ServerReplies.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace engine {
 class Button;
@@ -58,7 +58,7 @@ class InvitePanel : public ui::BasePanel {
     engine::Ref<engine::Button> getRewardBtn, copyCodeBtn, copyLinkBtn, inviteBtn, inviteBtn2, closeBtn;
     engine::Ref<engine::InputField> inputCode;
     engine::Ref<engine::GameObject> inputPanel, friendLoading, friendList, inviteTip;
-    engine::Ref<engine::Text> codeLabel, linkLael, friendTitle, UseCountLab, rewardLab;
+    engine::Ref<engine::Text> codeLabel, linkLabel, friendTitle, UseCountLab, rewardLab;
     engine::Ref<engine::Transform> content;
     std::string listItemPrefab;  // the row template's name
 
@@ -86,7 +86,7 @@ class InvitePanel : public ui::BasePanel {
 };
 
 // The invite dialog's holder.
-class Zentrix_InviteDialog : public ui::Zentrix_BaseDialog {
+class InviteDialog : public ui::BaseDialog {
   protected:
     ui::BasePanel* MakePanel() override;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Printable.h"
-#include "platform/MoPubHelper.h"
+#include "platform/AdNetworkManager.h"
 
 namespace platform {
 
@@ -23,14 +23,14 @@ int PlatformBase::GetVersionCode() {
     return code;
 }
 
-void PlatformGooglePlay::ShowVideoReward(int pos, const std::string&, int) {
+void PlatformStore::ShowVideoReward(int pos, const std::string&, int) {
     Log::Info(Cat("Store platform: showing the rewarded video of position ", pos));
     // The scheduler is long-lived, but a test or a shutdown may have gone ahead of us.
-    if (MoPubHelper::Instance) MoPubHelper::Instance->ShowRewardedVideo(pos);
+    if (AdNetworkManager::Instance) AdNetworkManager::Instance->ShowRewardedVideo(pos);
     else Log::Warning("ShowVideoReward: no ad scheduler");
 }
 
-void PlatformGooglePlay::ExitGame() {
+void PlatformStore::ExitGame() {
     if (!ajo) return;
     ajo->ExitGame();
     Log::Info("Exiting the game");

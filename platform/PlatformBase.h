@@ -5,7 +5,7 @@
 
 namespace platform {
 
-enum class PlatformType { Normal = 0, Google = 1 };
+enum class PlatformType { Normal = 0, Store = 1 };
 
 // The platform strategy: what a build does for exit, videos and purchase reports. `ajo` is the phone
 // helper (absent when there is none; every helper call is then skipped).
@@ -42,9 +42,9 @@ class PlatformBase {
 };
 
 // The store build with rewarded videos.
-class PlatformGooglePlay : public PlatformBase {
+class PlatformStore : public PlatformBase {
   public:
-    PlatformGooglePlay() { hasExit = true; }
+    PlatformStore() { hasExit = true; }
     void InitAD() override {}
     // The ad scheduler's ShowRewardedVideo(pos).
     void ShowVideoReward(int pos, const std::string& id, int type) override;

@@ -17,9 +17,9 @@
 #include "engine/services/Device.h"
 #include "engine/services/Json.h"
 #include "engine/services/Printable.h"
-#include "net/AppsFlyerManager.h"
-#include "net/FacebookManager.h"
-#include "platform/MoPubHelper.h"
+#include "net/AttributionManager.h"
+#include "net/AppEventsManager.h"
+#include "platform/AdNetworkManager.h"
 #include "ui/Toast.h"
 
 namespace platform {
@@ -56,15 +56,15 @@ core::GameServices& PlatformManager::Services() const {
 void PlatformManager::Configure(Setup setup) {
     setup_ = std::move(setup);
     _ajo = setup_.helper;
-    if (CurType == PlatformType::Google) _platform = std::make_unique<PlatformGooglePlay>();
+    if (CurType == PlatformType::Store) _platform = std::make_unique<PlatformStore>();
     else _platform = std::make_unique<PlatformNormal>();
     if (_platform) {
-        net::FacebookManager::Instance().Init();
+        net::AppEventsManager::Instance().Init();
         _platform->Init(_ajo.get());
     }
-    net::AppsFlyerManager::onNonOrganic.Add(this, [] { isNonOrganic = true; });
-    if (MoPubHelper::Instance) {
-        MoPubHelper::Instance->OnVedioCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
+    net::AttributionManager::onNonOrganic.Add(this, [] { isNonOrganic = true; });
+    if (AdNetworkManager::Instance) {
+        AdNetworkManager::Instance->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
     } else {
         Log::Error("PlatformManager: the ad scheduler must exist first; free-coin videos will not pay");
     }
@@ -153,7 +153,7 @@ void PlatformManager::VideoRewardCallback(const std::string& args) {
 
 void PlatformManager::CheckIsLink() {
     using core::Prefs;
-    const auto key = core::PrefKeys::kFacebookIsLink;
+    const auto key = core::PrefKeys::kSocialLinked;
     if (Prefs::GetInt(key) == 1) {
         IsLink = true;
         return;
@@ -181,7 +181,7 @@ bool PlatformManager::CheckIsShowCash() {
     int limit = GameData ? GameData->CashLimitLevel : 20;
     if (limit >= core::Global::GetCurrentLevel()) return false;
     IsLink = true;
-    core::Prefs::SetInt(core::PrefKeys::kFacebookIsLink, 1);
+    core::Prefs::SetInt(core::PrefKeys::kSocialLinked, 1);
     return true;
 }
 

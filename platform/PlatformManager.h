@@ -16,7 +16,7 @@ namespace platform {
 
 // The one door from the game to the phone's platform: videos, the phone helper, toasts, sharing and
 // the clipboard, the back key, the version, and the remote configuration that decides the cash
-// features. Long-lived; created after the MoPubHelper.
+// features. Long-lived; created after the AdNetworkManager.
 class PlatformManager : public engine::Component {
   public:
     static inline PlatformManager* Instance = nullptr;
@@ -24,7 +24,7 @@ class PlatformManager : public engine::Component {
     static inline bool IsLink = false;
     static inline bool isNonOrganic = false;
 
-    PlatformType CurType = PlatformType::Google;
+    PlatformType CurType = PlatformType::Store;
     std::string androidClass = "com.common.utils.SDKHelper";
     std::optional<PlatformData> GameData;
 
@@ -39,7 +39,7 @@ class PlatformManager : public engine::Component {
     };
 
     void Awake() override;
-    // Creation steps after Awake: strategy, Facebook, the strategy's Init, the reward listener.
+    // Creation steps after Awake: strategy, Social, the strategy's Init, the reward listener.
     void Configure(Setup setup);
     void Start() override;
     void Update() override;

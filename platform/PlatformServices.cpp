@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
-#include "net/AppsFlyerManager.h"
-#include "net/FacebookManager.h"
-#include "net/FlurryManager.h"
-#include "platform/IronSourceManager.h"
-#include "platform/MoPubHelper.h"
+#include "net/AttributionManager.h"
+#include "net/AppEventsManager.h"
+#include "net/AnalyticsManager.h"
+#include "platform/OfferWallManagers.h"
+#include "platform/AdNetworkManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/PurchaserManager.h"
 #include "sdk/SdkPump.h"
@@ -18,16 +18,16 @@ void VideoService::ShowVideoReward(core::VideoRewardAdPos pos, std::string_view 
     else engine::Log::Warning("ShowVideoReward: no platform manager");
 }
 
-engine::Event<int>& VideoService::OnVedioCallback() {
-    return MoPubHelper::Instance ? MoPubHelper::Instance->OnVedioCallback : IRewardedVideoService::OnVedioCallback();
+engine::Event<int>& VideoService::OnVideoCallback() {
+    return AdNetworkManager::Instance ? AdNetworkManager::Instance->OnVideoCallback : IRewardedVideoService::OnVideoCallback();
 }
-engine::Event<std::string>& VideoService::OnVedioFailedCallback() {
-    return MoPubHelper::Instance ? MoPubHelper::Instance->OnVedioFailedCallback
-                                 : IRewardedVideoService::OnVedioFailedCallback();
+engine::Event<std::string>& VideoService::OnVideoFailedCallback() {
+    return AdNetworkManager::Instance ? AdNetworkManager::Instance->OnVideoFailedCallback
+                                 : IRewardedVideoService::OnVideoFailedCallback();
 }
-engine::Event<std::string>& VideoService::OnVedioClosedCallback() {
-    return MoPubHelper::Instance ? MoPubHelper::Instance->OnVedioClosedCallback
-                                 : IRewardedVideoService::OnVedioClosedCallback();
+engine::Event<std::string>& VideoService::OnVideoClosedCallback() {
+    return AdNetworkManager::Instance ? AdNetworkManager::Instance->OnVideoClosedCallback
+                                 : IRewardedVideoService::OnVideoClosedCallback();
 }
 
 void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const sdk::Settings& settings,
@@ -36,21 +36,21 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     auto* pump = root->AddComponent<sdk::SdkPump>();
     pump->scheduler = set.scheduler;
 
-    services.SetAnalytics(std::make_shared<net::FlurryAnalytics>());
+    services.SetAnalytics(std::make_shared<net::AnalyticsManagerService>());
     services.SetVideos(std::make_shared<VideoService>());
 
-    auto* flurry = root->AddComponent<net::FlurryManager>();
-    flurry->flurry = set.flurry;
-    flurry->FLURRY_API_KEY = settings.flurry_api_key;
-    flurry->versionName = set.phone ? set.phone->GetVersionName() : std::string("1.0.0");
-    net::FacebookManager::Instance().facebook = set.facebook;
+    auto* eventAnalytics = root->AddComponent<net::AnalyticsManager>();
+    eventAnalytics->eventAnalytics = set.eventAnalytics;
+    eventAnalytics->apiKey = settings.flurry_api_key;
+    eventAnalytics->versionName = set.phone ? set.phone->GetVersionName() : std::string("1.0.0");
+    net::AppEventsManager::Instance().appEvents = set.appEvents;
 
-    auto* apps = root->AddComponent<net::AppsFlyerManager>();
-    apps->appsFlyer = set.appsFlyer;
+    auto* apps = root->AddComponent<net::AttributionManager>();
+    apps->attribution = set.attribution;
     apps->devKey = settings.appsflyer_dev_key;
     apps->packageName = std::string(engine::Device::AppId());
 
-    auto* ads = root->AddComponent<MoPubHelper>();
+    auto* ads = root->AddComponent<AdNetworkManager>();
     ads->ads = set.ads;
     ads->analytics = &services.Analytics();
     ads->videoRewardID1 = settings.video_reward_id1;
@@ -69,15 +69,15 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     purchaser->store = set.store;
     purchaser->play = &services.Play();
 
-    IronSourceManager::appKey = settings.ironsource_app_key;
-    auto* iron = root->AddComponent<IronSourceManager>();
-    iron->sdk = set.ironSource;
+    TokenOfferWallManager::appKey = settings.ironsource_app_key;
+    auto* iron = root->AddComponent<TokenOfferWallManager>();
+    iron->sdk = set.tokenOfferWall;
 
-    auto* tapjoy = root->AddComponent<TapjoyManager>();
-    tapjoy->sdk = set.tapjoy;
-    tapjoy->play = &services.Play();
-    tapjoy->sdkKey = settings.tapjoy_sdk_key;
-    tapjoy->PlaceName = settings.tapjoy_placement;
+    auto* coinOfferWall = root->AddComponent<CoinOfferWallManager>();
+    coinOfferWall->sdk = set.coinOfferWall;
+    coinOfferWall->play = &services.Play();
+    coinOfferWall->sdkKey = settings.tapjoy_sdk_key;
+    coinOfferWall->PlaceName = settings.tapjoy_placement;
 }
 
 }  // namespace platform

@@ -10,9 +10,9 @@ namespace platform {
 class VideoService final : public core::IRewardedVideoService {
   public:
     void ShowVideoReward(core::VideoRewardAdPos pos, std::string_view id, int type, float delay) override;
-    engine::Event<int>& OnVedioCallback() override;
-    engine::Event<std::string>& OnVedioFailedCallback() override;
-    engine::Event<std::string>& OnVedioClosedCallback() override;
+    engine::Event<int>& OnVideoCallback() override;
+    engine::Event<std::string>& OnVideoFailedCallback() override;
+    engine::Event<std::string>& OnVideoClosedCallback() override;
 };
 
 // Creates the long-lived outside-facing managers on `root` (marked to survive scene loads) in their

@@ -48,7 +48,7 @@ void PurchaserManager::InitializePurchasing() {
     }
     Log::Info("PurchaserManager Start IsInitialize ...");
     initStarted_ = true;
-    m_IsGooglePlayStoreSelected = store->IsGooglePlay();
+    m_IsPlatformStoreSelected = store->IsPlatformStore();
     std::vector<sdk::ProductDefinition> defs;
     for (const auto& item : iapItems) {
         char title[64];

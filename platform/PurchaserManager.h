@@ -50,7 +50,7 @@ class PurchaserManager : public engine::Component {
     void OnPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason);
 
     bool m_Controller = false;
-    bool m_IsGooglePlayStoreSelected = false;
+    bool m_IsPlatformStoreSelected = false;
     bool m_PurchaseInProgress = false;
     bool initStarted_ = false;
     std::optional<std::string> m_LastTransactionID;

@@ -1,13 +1,13 @@
 #include "platform/RewardButtons.h"
 
 #include "engine/core/GameObject.h"
-#include "platform/IronSourceManager.h"
+#include "platform/OfferWallManagers.h"
 #include "platform/PlatformManager.h"
 #include "platform/PurchaserManager.h"
 
 namespace platform {
 
-void Zentrix_AdReward::Start() {
+void AdReward::Start() {
     if (!PurchaserManager::instance || !reward) return;
     reward->onClick.Add(this, [this] {
         core::GameServices& s = services                    ? *services
@@ -19,15 +19,15 @@ void Zentrix_AdReward::Start() {
     });
 }
 
-void IronSourceButton::Start() {
+void TokenOfferWallButton::Start() {
     if (!button) button = gameObject()->GetComponent<engine::Button>();
     if (!button) return;
     button->onClick.Add(this, [] {
-        if (IronSourceManager::Instance) IronSourceManager::Instance->ShowContent();
+        if (TokenOfferWallManager::Instance) TokenOfferWallManager::Instance->ShowContent();
     });
 }
 
-void TapjoyButton::Start() {
+void CoinOfferWallButton::Start() {
     if (!button) button = gameObject()->GetComponent<engine::Button>();
     if (button) button->onClick.Add(this, [this] { OnClick(); });
 }

@@ -7,7 +7,7 @@
 namespace platform {
 
 // The free-coins video button: the platform manager pays 20 coins when the reward arrives.
-class Zentrix_AdReward : public engine::Component {
+class AdReward : public engine::Component {
   public:
     engine::Ref<engine::Button> reward;
     core::GameServices* services = nullptr;
@@ -15,15 +15,15 @@ class Zentrix_AdReward : public engine::Component {
 };
 
 // Opens the token offer wall.
-class IronSourceButton : public engine::Component {
+class TokenOfferWallButton : public engine::Component {
   public:
     engine::Ref<engine::Button> button;
     void Start() override;
 };
 
 // The coin offer wall's own button does nothing on click; a template that wants the wall binds
-// TapjoyManager::ShowContent to a button instead.
-class TapjoyButton : public engine::Component {
+// CoinOfferWallManager::ShowContent to a button instead.
+class CoinOfferWallButton : public engine::Component {
   public:
     engine::Ref<engine::Button> button;
     void Start() override;

@@ -42,14 +42,14 @@ void ShopPanel::OnItemPurchased(const IAPItem* item, int) {
     PurchaserManager::PayItem(*item, Services().Play());
 }
 
-ui::BasePanel* Zentrix_ShopDialog::MakePanel() {
+ui::BasePanel* ShopDialog::MakePanel() {
     auto* panel = AddPanel<ShopPanel>();
     panel->numRubyTexts = numRubyTexts;
     panel->priceTexts = priceTexts;
     return panel;
 }
 
-void Zentrix_ShopDialog::Connect(ui::BasePanel* base) {
+void ShopDialog::Connect(ui::BasePanel* base) {
     auto* panel = static_cast<ShopPanel*>(base);
     for (size_t i = 0; i < items.size(); ++i) {
         if (engine::Button* b = items[i].Get()) {

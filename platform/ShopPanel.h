@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "platform/IAPItem.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace engine {
 class Button;
@@ -30,7 +30,7 @@ class ShopPanel : public ui::BasePanel {
 };
 
 // The shop dialog's template holder: a close button and one buy button per pack.
-class Zentrix_ShopDialog : public ui::Zentrix_BaseDialog {
+class ShopDialog : public ui::BaseDialog {
   public:
     engine::Ref<engine::Button> close;
     std::vector<engine::Ref<engine::Button>> items;

@@ -26,7 +26,7 @@ using namespace engine;
 namespace {
 constexpr double kAlwaysShowAbove = 45.0;  // cash above which type 0 always shows, type 1 never
 constexpr double kStoreCashLimit = 95.0;   // from here five stars open the feedback box instead
-constexpr int kPriaseReward = 100;
+constexpr int kPraiseReward = 100;
 
 void ButtonSound() {
     if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
@@ -59,7 +59,7 @@ void PraiseButton::Update() { UpdateState(); }
 
 void PraiseButton::OnButtonClick() {
     ButtonSound();
-    if (services) services->Dialogs().ShowDialog(core::DialogType::Priase, core::DialogShow::OVER_CURRENT);
+    if (services) services->Dialogs().ShowDialog(core::DialogType::Praise, core::DialogShow::OVER_CURRENT);
     else Log::Error("PraiseButton: no services to open the rating dialog with");
 }
 
@@ -67,14 +67,14 @@ void PraiseButton::UpdateState() {
     const PlatformManager* pm = PlatformManager::Instance;
     const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
     const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
-    gameObject()->SetActive(IsVisible(type, core::Global::GetIsPriase(), limit, level, core::Global::GetTotalCash()));
+    gameObject()->SetActive(IsVisible(type, core::Global::GetIsPraise(), limit, level, core::Global::GetTotalCash()));
 }
 
-// ---- PriaseDialog ----
+// ---- PraiseDialog ----
 
-ui::BasePanel* PriaseDialog::MakePanel() { return AddPanel<PriasePanel>(); }
+ui::BasePanel* PraiseDialog::MakePanel() { return AddPanel<PraisePanel>(); }
 
-void PriaseDialog::Connect(ui::BasePanel* panel) {
+void PraiseDialog::Connect(ui::BasePanel* panel) {
     if (Button* b = closeBtn.Get()) b->onClick.Add(panel, [panel] {
             ButtonSound();
             panel->Close();
@@ -86,32 +86,32 @@ void PriaseDialog::Connect(ui::BasePanel* panel) {
     }
 }
 
-void PriaseDialog::SetHeight(float height) {
+void PraiseDialog::SetHeight(float height) {
     if (RectTransform* r = bg.Get()) r->SetSizeDelta({r->sizeDelta().x, height});
 }
 
-void PriaseDialog::Start() {
+void PraiseDialog::Start() {
     if (storeDetailsUrl.empty() && PlatformManager::Instance) storeDetailsUrl = PlatformManager::Instance->StoreDetailsUrl();
     for (const auto& star : stars) SetShown(star, false);
     SetShown(content, false);
     SetHeight(kShortHeight);
     SetShown(reward, false);
-    if (!core::Global::GetIsGetPriaseReward()) {
+    if (!core::Global::GetIsGetPraiseReward()) {
         presentation::Timer::Schedule(this, 0.5f, [r = reward] {
-            if (!core::Global::GetIsGetPriaseReward()) SetShown(r, true);
+            if (!core::Global::GetIsGetPraiseReward()) SetShown(r, true);
         });
     }
 }
 
-std::string PriaseDialog::StorePage() const {
+std::string PraiseDialog::StorePage() const {
     const std::string package = PlatformManager::Instance ? PlatformManager::Instance->GetPackageName()
                                                           : std::string(Device::AppId());
     return storeDetailsUrl + "?id=" + package;
 }
 
-void PriaseDialog::SelectStar(int index) {
+void PraiseDialog::SelectStar(int index) {
     if (index < 0 || index > 4) {
-        Log::Error(Cat("PriaseDialog: no star ", index));
+        Log::Error(Cat("PraiseDialog: no star ", index));
         return;
     }
     ButtonSound();
@@ -123,21 +123,21 @@ void PriaseDialog::SelectStar(int index) {
     }
     SetShown(content, false);
     SetHeight(kShortHeight);
-    if (storeDetailsUrl.empty()) Log::Warning("PriaseDialog: no store page address is set");
+    if (storeDetailsUrl.empty()) Log::Warning("PraiseDialog: no store page address is set");
     else Device::OpenUrl(StorePage());
-    core::Global::SetIsPriase(1);
+    core::Global::SetIsPraise(1);
     CloseLater();
 }
 
-void PriaseDialog::OnReward() {
+void PraiseDialog::OnReward() {
     ButtonSound();
     SetShown(reward, false);
     // The reward and its taken flag go to the store together.
-    Services().Play().CreditCoins(kPriaseReward, [] { core::Global::SetIsGetPriaseReward(1); });
+    Services().Play().CreditCoins(kPraiseReward, [] { core::Global::SetIsGetPraiseReward(1); });
     InGameToast("Congratulations! You got 100 coins!");
 }
 
-void PriaseDialog::OnSend() {
+void PraiseDialog::OnSend() {
     ButtonSound();
     InGameToast("Thank you for your advice.");
     // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
@@ -148,23 +148,23 @@ void PriaseDialog::OnSend() {
     if (!feedback.empty() && http.HasServer()) {
         http.ReqSendMail(feedback, kFeedbackMailType);
     } else if (!feedback.empty()) {
-        Log::Info("PriaseDialog: no game server; the feedback is not sent");
+        Log::Info("PraiseDialog: no game server; the feedback is not sent");
     }
-    core::Global::SetIsPriase(1);
+    core::Global::SetIsPraise(1);
     CloseLater();
 }
 
-void PriaseDialog::CloseLater() {
+void PraiseDialog::CloseLater() {
     presentation::Timer::Schedule(this, 1.0f, [p = dialog] {
         if (ui::BasePanel* panel = p.Get()) panel->Close();
     });
 }
 
-// ---- ContackUsDialog ----
+// ---- ContactUsDialog ----
 
-ui::BasePanel* ContackUsDialog::MakePanel() { return AddPanel<ContackUsPanel>(); }
+ui::BasePanel* ContactUsDialog::MakePanel() { return AddPanel<ContactUsPanel>(); }
 
-void ContackUsDialog::Start() {
+void ContactUsDialog::Start() {
     if (Button* b = CloseBtn.Get()) b->onClick.Add(this, [this] {
             ButtonSound();
             if (ui::BasePanel* p = dialog.Get()) p->Close();
@@ -176,15 +176,15 @@ void ContackUsDialog::Start() {
         });
 }
 
-// ---- Zentrix_SocialRegion ----
+// ---- SocialRegion ----
 
-void Zentrix_SocialRegion::Awake() { instance = this; }
+void SocialRegion::Awake() { instance = this; }
 
-void Zentrix_SocialRegion::OnDestroy() {
+void SocialRegion::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void Zentrix_SocialRegion::ShowPanel() {
+void SocialRegion::ShowPanel() {
     SetShown(overlay, true);
     SetShown(panel, true);
     GameObject* p = panel.Get();
@@ -195,21 +195,21 @@ void Zentrix_SocialRegion::ShowPanel() {
     isShowing = true;
 }
 
-void Zentrix_SocialRegion::HidePanel() {
+void SocialRegion::HidePanel() {
     SetShown(overlay, false);
     GameObject* p = panel.Get();
     if (p && panelOut.Get()) tween::MoveTo(p->transform(), panelOut.Get()->position(), kSlideSeconds);
     isShowing = false;
 }
 
-void Zentrix_SocialRegion::OnSocialClick() {
+void SocialRegion::OnSocialClick() {
     if (net::ConfigManager::Config().enableFacebookFeatures) ShowPanel();
     else StartCoroutine(CROneStepSharing(this));
 }
 
-void Zentrix_SocialRegion::OnAskFriendClick() { StartCoroutine(CROneStepSharing(this)); }
+void SocialRegion::OnAskFriendClick() { StartCoroutine(CROneStepSharing(this)); }
 
-Routine Zentrix_SocialRegion::CROneStepSharing(Zentrix_SocialRegion* self) {
+Routine SocialRegion::CROneStepSharing(SocialRegion* self) {
     co_await WaitForEndOfFrame{};
     self->HidePanel();
     co_await WaitForSeconds(0.35);

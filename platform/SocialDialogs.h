@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace engine {
 class Button;
@@ -36,11 +36,11 @@ class PraiseButton : public engine::Component {
     static bool IsVisible(int type, bool rated, const int* rateLimit, int level, double totalCash);
 };
 
-class PriasePanel : public ui::BasePanel {};
+class PraisePanel : public ui::BasePanel {};
 
 // The rating dialog: five stars lead to the store page, fewer to the feedback box; a one-time
 // 100-coin reward is offered inside.
-class PriaseDialog : public ui::Zentrix_BaseDialog {
+class PraiseDialog : public ui::BaseDialog {
   public:
     static constexpr float kShortHeight = 728.5f;
     static constexpr float kTallHeight = 1128.1f;
@@ -72,10 +72,10 @@ class PriaseDialog : public ui::Zentrix_BaseDialog {
     void CloseLater();
 };
 
-class ContackUsPanel : public ui::BasePanel {};
+class ContactUsPanel : public ui::BasePanel {};
 
 // The contact dialog: shows the contact text and copies it.
-class ContackUsDialog : public ui::Zentrix_BaseDialog {
+class ContactUsDialog : public ui::BaseDialog {
   public:
     engine::Ref<engine::Button> CloseBtn, CopyBtn;
     engine::Ref<engine::Text> ContentText;
@@ -88,9 +88,9 @@ class ContackUsDialog : public ui::Zentrix_BaseDialog {
 
 // A screen's social area: a panel sliding in over an overlay, and one-step sharing that shows the
 // bottom banner for exactly one rendered frame.
-class Zentrix_SocialRegion : public engine::Component {
+class SocialRegion : public engine::Component {
   public:
-    static inline Zentrix_SocialRegion* instance = nullptr;
+    static inline SocialRegion* instance = nullptr;
     static constexpr float kSlideSeconds = 0.3f;
 
     engine::Ref<engine::GameObject> overlay, panel, bottomBanner;
@@ -103,7 +103,7 @@ class Zentrix_SocialRegion : public engine::Component {
     void HidePanel();
     void OnSocialClick();
     void OnAskFriendClick();
-    static engine::Routine CROneStepSharing(Zentrix_SocialRegion* self);
+    static engine::Routine CROneStepSharing(SocialRegion* self);
 };
 
 }  // namespace platform

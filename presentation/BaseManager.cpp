@@ -11,18 +11,18 @@ namespace presentation {
 using namespace engine;
 
 namespace {
-void ResetRoot() { DonotDestroyOnLoad::instance = {}; }
+void ResetRoot() { PersistentRoot::instance = {}; }
 const bool kRootReset = ProcessState::Register(&ResetRoot);
 }  // namespace
 
-void DonotDestroyOnLoad::Awake() {
+void PersistentRoot::Awake() {
     if (!instance.Get()) {
         instance = this;
         gameObject()->DontDestroyOnLoad();
         return;
     }
     if (instance.Get() != this) {
-        Log::Warning("DonotDestroyOnLoad: a second root object " + gameObject()->name() + " is destroyed");
+        Log::Warning("PersistentRoot: a second root object " + gameObject()->name() + " is destroyed");
         Destroy(gameObject());
     }
 }
@@ -33,8 +33,8 @@ void Helper::OnDestroy() {
 }
 
 void BaseManager::OnInit() {
-    if (DonotDestroyOnLoad::instance.Get() || donotDestroyOnLoad.empty()) return;
-    if (!Templates::Instantiate(donotDestroyOnLoad)) Log::Error("BaseManager " + sceneName + ": no root object template " + donotDestroyOnLoad);
+    if (PersistentRoot::instance.Get() || persistentRoot.empty()) return;
+    if (!Templates::Instantiate(persistentRoot)) Log::Error("BaseManager " + sceneName + ": no root object template " + persistentRoot);
 }
 
 void BaseManager::Start() {

@@ -10,9 +10,9 @@ namespace presentation {
 
 // Keeps the long-lived root object alive across scene loads. Only the first one counts: a second
 // one, should it ever be made, destroys its own object so there is never a second root.
-class DonotDestroyOnLoad : public engine::Component {
+class PersistentRoot : public engine::Component {
   public:
-    static inline engine::Ref<DonotDestroyOnLoad> instance;
+    static inline engine::Ref<PersistentRoot> instance;
     void Awake() override;
 };
 
@@ -30,7 +30,7 @@ class Helper : public engine::Component {
 // flushes the stored settings and starts the scene's music.
 class BaseManager : public engine::Component {
   public:
-    std::string donotDestroyOnLoad;  // template of the root object; empty: none is made here
+    std::string persistentRoot;  // template of the root object; empty: none is made here
     std::string sceneName;           // key of the visit counter
     MusicManager::Type music = MusicManager::Type::None;
     int numofEnterScene = 0;

@@ -22,41 +22,41 @@ void TButton::OnButtonClick() {
     SetIsOn(!isOn);
 }
 
-void Zentrix_SoundToggle::Start() {
+void SoundToggle::Start() {
     TButton::Start();
     if (SoundManager::instance) {
         SetIsOn(SoundManager::instance->IsEnabled());
     } else {
-        Log::Warning("Zentrix_SoundToggle: no sound manager; the switch shows its own state");
+        Log::Warning("SoundToggle: no sound manager; the switch shows its own state");
         UpdateButtons();
     }
 }
 
-void Zentrix_SoundToggle::OnButtonClick() {
+void SoundToggle::OnButtonClick() {
     TButton::OnButtonClick();
     if (SoundManager::instance) {
         SoundManager::instance->SetEnabled(IsOn());
     } else {
-        Log::Warning("Zentrix_SoundToggle: no sound manager; the switch is not stored");
+        Log::Warning("SoundToggle: no sound manager; the switch is not stored");
     }
 }
 
-void Zentrix_MusicToggle::Start() {
+void MusicToggle::Start() {
     TButton::Start();
     if (MusicManager::instance) {
         SetIsOn(MusicManager::instance->IsEnabled());
     } else {
-        Log::Warning("Zentrix_MusicToggle: no music manager; the switch shows its own state");
+        Log::Warning("MusicToggle: no music manager; the switch shows its own state");
         UpdateButtons();
     }
 }
 
-void Zentrix_MusicToggle::OnButtonClick() {
+void MusicToggle::OnButtonClick() {
     TButton::OnButtonClick();
     if (MusicManager::instance) {
         MusicManager::instance->SetEnabled(IsOn(), true);
     } else {
-        Log::Warning("Zentrix_MusicToggle: no music manager; the switch is not stored");
+        Log::Warning("MusicToggle: no music manager; the switch is not stored");
     }
 }
 

@@ -20,7 +20,7 @@ class TButton : public ButtonHelper {
 };
 
 // The sound-effects switch; shows and stores SoundManager's setting.
-class Zentrix_SoundToggle : public TButton {
+class SoundToggle : public TButton {
   public:
     void Start() override;
     // The click sound plays before the new setting applies: switching off is still heard.
@@ -28,7 +28,7 @@ class Zentrix_SoundToggle : public TButton {
 };
 
 // The music switch: off stops the track at once, on restarts the current one.
-class Zentrix_MusicToggle : public TButton {
+class MusicToggle : public TButton {
   public:
     void Start() override;
     void OnButtonClick() override;

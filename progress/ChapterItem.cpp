@@ -29,7 +29,7 @@ void ChapterItem::updateData(int w, int s) {
         b->interactable = true;
         b->normalColor = entry.locked ? b->disabledColor : Color::White();
     }
-    if (Image* p = play.Get()) p->sprite = entry.locked ? playUnactive : playActive;
+    if (Image* p = play.Get()) p->sprite = entry.locked ? playInactive : playActive;
     if (Text* t = processText.Get()) t->text = entry.progress;
     // A reused entry keeps its one connection; the handler reads the entry it shows now.
     if (!connected_)
@@ -57,7 +57,7 @@ void ChapterItem::OnButtonClick() {
     if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
 }
 
-ChapterItem* Zentrix_ChapterItem::OnInit() {
+ChapterItem* ChapterItemWrapper::OnInit() {
     auto* item = gameObject()->AddComponent<ChapterItem>();
     item->playState = playState;
     item->itemName = itemName;
@@ -66,7 +66,7 @@ ChapterItem* Zentrix_ChapterItem::OnInit() {
     item->play = play;
     if (Image* p = play.Get()) item->playActive = p->sprite;
     item->button = button;
-    item->playUnactive = playUnactive;
+    item->playInactive = playInactive;
     item->processText = processText;
     item->subWorldName = subWorldName;
     item->world = world;
@@ -82,7 +82,7 @@ void UILoopItem::UpdateItem(int index, GameObject* view) {
 void UILoopItem::Data(const core::Chapter* chapter) {
     data = chapter;
     GameObject* view = itemObject.Get();
-    Zentrix_Chapter* card = view ? view->GetComponent<Zentrix_Chapter>() : nullptr;
+    ChapterCard* card = view ? view->GetComponent<ChapterCard>() : nullptr;
     item = card;
     if (!card || !chapter) return;
     if (Text* t = card->name.Get()) t->text = chapter->name;

@@ -30,7 +30,7 @@ class ChapterItem : public engine::Component {
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;  // carried, not used
     engine::Ref<engine::Image> play;
     engine::Ref<engine::Button> button;
-    engine::Sprite playUnactive;
+    engine::Sprite playInactive;
     engine::Sprite playActive;  // what `play` shows again when a reused entry is unlocked
     engine::Ref<engine::Text> processText;
     engine::Ref<engine::Text> subWorldName;
@@ -45,13 +45,13 @@ class ChapterItem : public engine::Component {
 };
 
 // The template's wrapper of a sub-chapter entry: hands its settings to the ChapterItem it adds.
-class Zentrix_ChapterItem : public engine::Component {
+class ChapterItemWrapper : public engine::Component {
   public:
     core::PlayState* playState = nullptr;  // handed to the item
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;
     engine::Ref<engine::Image> play;
     engine::Ref<engine::Button> button;
-    engine::Sprite playUnactive;
+    engine::Sprite playInactive;
     engine::Ref<engine::Text> processText;
     engine::Ref<engine::Text> subWorldName;
     int world = 0, subWorld = 0;
@@ -60,7 +60,7 @@ class Zentrix_ChapterItem : public engine::Component {
 };
 
 // A chapter card: its name and its five sub-chapter entries.
-class Zentrix_Chapter : public engine::Component {
+class ChapterCard : public engine::Component {
   public:
     engine::Ref<engine::Text> name;
     std::vector<engine::Ref<engine::GameObject>> items;
@@ -72,7 +72,7 @@ class UILoopItem : public engine::Component {
     int itemIndex = 0;
     engine::Ref<engine::GameObject> itemObject;
     const core::Chapter* data = nullptr;
-    engine::Ref<Zentrix_Chapter> item;
+    engine::Ref<ChapterCard> item;
 
     void UpdateItem(int index, engine::GameObject* view);
     void Data(const core::Chapter* chapter);

@@ -8,7 +8,7 @@ namespace progress {
 class HomeManager : public presentation::BaseManager {
   public:
     static constexpr int PLAY = 0;
-    static constexpr int FACEBOOK = 1;
+    static constexpr int SOCIAL = 1;
 
     // A public button handler: PLAY goes to scene 1 without the fade; every index clicks.
     void OnClick(int index);

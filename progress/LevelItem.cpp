@@ -111,7 +111,7 @@ void LevelItem::OnButtonClick() {
     if (MusicManager* m = MusicManager::instance) m->Play(MusicManager::RandomMainType());
 }
 
-LevelItem* Zentrix_LevelButton::OnInit() {
+LevelItem* LevelButton::OnInit() {
     auto* item = gameObject()->AddComponent<LevelItem>();
     item->levelText = levelText;
     item->world = world;

@@ -47,7 +47,7 @@ class LevelItem : public engine::Component {
     void OnButtonClick();
 };
 
-class Zentrix_LevelButton : public engine::Component {
+class LevelButton : public engine::Component {
   public:
     engine::Ref<engine::Text> levelText;
     int world = 0, subWorld = 0, level = 0;

@@ -15,7 +15,7 @@ class Text;
 namespace progress {
 
 // How the current page stands out: it grows to scaleTo while the others stay at scaleNormal.
-struct Zentrix_ScaleItem {
+struct ScaleItem {
     bool enabled = false;
     float scaleNormal = 1;
     float scaleTo = 1.2f;
@@ -43,7 +43,7 @@ class ScrollRect : public engine::UIBehaviour, public engine::IDragHandler, publ
     std::vector<engine::Ref<engine::GameObject>> indicators;
     engine::Ref<engine::Text> tabName;
     std::string tabNamePrefix;
-    Zentrix_ScaleItem scaleItem;
+    ScaleItem scaleItem;
     engine::Event<int> onPageChanged;
     float beginDragTimer = 0;
     int direction = 1;

@@ -8,9 +8,9 @@
 namespace sdk {
 
 // Named game events and timed events with parameters; calls answer the service's status (0 = ok).
-class IFlurry {
+class IEventAnalytics {
   public:
-    virtual ~IFlurry() = default;
+    virtual ~IEventAnalytics() = default;
     virtual void Configure(bool crashReporting, bool logging, const std::string& logLevel,
                            const std::string& appVersion) = 0;
     virtual void Start(const std::string& apiKey) = 0;
@@ -23,9 +23,9 @@ class IFlurry {
 };
 
 // App events (activation).
-class IFacebook {
+class IAppEvents {
   public:
-    virtual ~IFacebook() = default;
+    virtual ~IAppEvents() = default;
     virtual bool IsInitialized() = 0;
     // Calls onInit when done; onHide(isGameShown) when the service covers or uncovers the game.
     virtual void Init(std::function<void()> onInit, std::function<void(bool)> onHide) = 0;
@@ -34,9 +34,9 @@ class IFacebook {
 };
 
 // Install attribution; answers arrive as the events below.
-class IAppsFlyer {
+class IAttribution {
   public:
-    virtual ~IAppsFlyer() = default;
+    virtual ~IAttribution() = default;
     virtual void SetDevKey(const std::string& key) = 0;
     virtual void SetIsDebug(bool on) = 0;
     virtual void SetAppID(const std::string& appId) = 0;

@@ -139,7 +139,7 @@ class DesktopStore final : public IStore {
             OnInitialized.Raise();
         });
     }
-    bool IsGooglePlay() const override { return false; }
+    bool IsPlatformStore() const override { return false; }
     std::vector<Product> Products() const override { return products_; }
     std::optional<Product> WithID(const std::string& id) const override {
         for (const auto& p : products_) {
@@ -213,9 +213,9 @@ class StoredBalance {
     std::string name_;
 };
 
-class DesktopIronSource final : public IIronSource {
+class DesktopTokenOfferWall final : public ITokenOfferWall {
   public:
-    DesktopIronSource(Ui ui, std::shared_ptr<Scheduler> sched) : ui_(std::move(ui)), sched_(std::move(sched)) {}
+    DesktopTokenOfferWall(Ui ui, std::shared_ptr<Scheduler> sched) : ui_(std::move(ui)), sched_(std::move(sched)) {}
     void SetClientSideCallbacks(bool) override {}
     std::string GetAdvertiserId() override { return engine::Device::UniqueIdentifier(); }
     void ValidateIntegration() override { Log::Info("Demo offer wall (tokens): integration is the desktop stand-in"); }
@@ -256,9 +256,9 @@ class DesktopIronSource final : public IIronSource {
         {"Demo task: solve any level", 150}, {"Demo task: find a bonus word", 300}, {"Demo task: open the shop", 500}};
 };
 
-class DesktopTapjoy final : public ITapjoy {
+class DesktopCoinOfferWall final : public ICoinOfferWall {
   public:
-    DesktopTapjoy(Ui ui, std::shared_ptr<Scheduler> sched)
+    DesktopCoinOfferWall(Ui ui, std::shared_ptr<Scheduler> sched)
         : ui_(std::move(ui)), sched_(std::move(sched)), balance_("demo-offerwall-coins") {}
     bool IsConnected() override { return connected_; }
     void Connect(const std::string&) override {
@@ -321,9 +321,9 @@ class DesktopTapjoy final : public ITapjoy {
         {"Demo task: play one level", 30}, {"Demo task: shuffle the wheel", 15}, {"Demo task: use a hint", 45}};
 };
 
-class DesktopFlurry final : public IFlurry {
+class DesktopEventAnalytics final : public IEventAnalytics {
   public:
-    explicit DesktopFlurry(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+    explicit DesktopEventAnalytics(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
     void Configure(bool crash, bool logging, const std::string& level, const std::string& version) override {
         log_->Write("flurry", "configure",
                     {{"crashReporting", crash ? "true" : "false"}, {"logging", logging ? "true" : "false"},
@@ -347,9 +347,9 @@ class DesktopFlurry final : public IFlurry {
     std::shared_ptr<EventLog> log_;
 };
 
-class DesktopFacebook final : public IFacebook {
+class DesktopAppEvents final : public IAppEvents {
   public:
-    DesktopFacebook(std::shared_ptr<EventLog> log, std::shared_ptr<Scheduler> sched)
+    DesktopAppEvents(std::shared_ptr<EventLog> log, std::shared_ptr<Scheduler> sched)
         : log_(std::move(log)), sched_(std::move(sched)) {}
     bool IsInitialized() override { return initialised_; }
     void Init(std::function<void()> onInit, std::function<void(bool)>) override {
@@ -367,9 +367,9 @@ class DesktopFacebook final : public IFacebook {
     bool initialised_ = false;
 };
 
-class DesktopAppsFlyer final : public IAppsFlyer {
+class DesktopAttribution final : public IAttribution {
   public:
-    DesktopAppsFlyer(const Settings& s, std::shared_ptr<EventLog> log, std::shared_ptr<Scheduler> sched)
+    DesktopAttribution(const Settings& s, std::shared_ptr<EventLog> log, std::shared_ptr<Scheduler> sched)
         : nonOrganic_(s.non_organic), log_(std::move(log)), sched_(std::move(sched)) {}
     void SetDevKey(const std::string&) override {}
     void SetIsDebug(bool) override {}
@@ -398,11 +398,11 @@ Sdk MakeDesktopSdk(const Settings& settings, std::shared_ptr<IDesktopUi> ui) {
     set.phone = std::make_shared<DesktopPhone>(settings, ui);
     set.ads = std::make_shared<DesktopAds>(settings, ui, set.scheduler);
     set.store = std::make_shared<DesktopStore>(ui, set.scheduler);
-    set.ironSource = std::make_shared<DesktopIronSource>(ui, set.scheduler);
-    set.tapjoy = std::make_shared<DesktopTapjoy>(ui, set.scheduler);
-    set.flurry = std::make_shared<DesktopFlurry>(log);
-    set.facebook = std::make_shared<DesktopFacebook>(log, set.scheduler);
-    set.appsFlyer = std::make_shared<DesktopAppsFlyer>(settings, log, set.scheduler);
+    set.tokenOfferWall = std::make_shared<DesktopTokenOfferWall>(ui, set.scheduler);
+    set.coinOfferWall = std::make_shared<DesktopCoinOfferWall>(ui, set.scheduler);
+    set.eventAnalytics = std::make_shared<DesktopEventAnalytics>(log);
+    set.appEvents = std::make_shared<DesktopAppEvents>(log, set.scheduler);
+    set.attribution = std::make_shared<DesktopAttribution>(settings, log, set.scheduler);
     return set;
 }
 

@@ -7,9 +7,9 @@
 namespace sdk {
 
 // The offer wall that credits cash tokens.
-class IIronSource {
+class ITokenOfferWall {
   public:
-    virtual ~IIronSource() = default;
+    virtual ~ITokenOfferWall() = default;
     virtual void SetClientSideCallbacks(bool on) = 0;
     virtual std::string GetAdvertiserId() = 0;
     virtual void ValidateIntegration() = 0;
@@ -28,9 +28,9 @@ class IIronSource {
 };
 
 // The offer wall whose currency balance the game pays as coins. One content placement per name.
-class ITapjoy {
+class ICoinOfferWall {
   public:
-    virtual ~ITapjoy() = default;
+    virtual ~ICoinOfferWall() = default;
     virtual bool IsConnected() = 0;
     virtual void Connect(const std::string& sdkKey) = 0;
     virtual void CreatePlacement(const std::string& name) = 0;

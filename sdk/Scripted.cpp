@@ -103,45 +103,45 @@ void ScriptedStore::DeliverFailure(const std::string& id, PurchaseFailureReason 
     OnPurchaseFailed.Raise(p, reason);
 }
 
-void ScriptedIronSource::SetClientSideCallbacks(bool on) { Record(Cat("SetClientSideCallbacks ", on)); }
-std::string ScriptedIronSource::GetAdvertiserId() { return "scripted-advertiser"; }
-void ScriptedIronSource::ValidateIntegration() { Record("ValidateIntegration"); }
-void ScriptedIronSource::Init(const std::string& appKey) { Record("Init " + appKey); }
-void ScriptedIronSource::OnApplicationPause(bool paused) { Record(Cat("OnApplicationPause ", paused)); }
-bool ScriptedIronSource::IsOfferwallAvailable() { return available; }
-void ScriptedIronSource::ShowOfferwall() { Record("ShowOfferwall"); }
-void ScriptedIronSource::DeliverCredit(int credits, int totalCredits) {
+void ScriptedTokenOfferWall::SetClientSideCallbacks(bool on) { Record(Cat("SetClientSideCallbacks ", on)); }
+std::string ScriptedTokenOfferWall::GetAdvertiserId() { return "scripted-advertiser"; }
+void ScriptedTokenOfferWall::ValidateIntegration() { Record("ValidateIntegration"); }
+void ScriptedTokenOfferWall::Init(const std::string& appKey) { Record("Init " + appKey); }
+void ScriptedTokenOfferWall::OnApplicationPause(bool paused) { Record(Cat("OnApplicationPause ", paused)); }
+bool ScriptedTokenOfferWall::IsOfferwallAvailable() { return available; }
+void ScriptedTokenOfferWall::ShowOfferwall() { Record("ShowOfferwall"); }
+void ScriptedTokenOfferWall::DeliverCredit(int credits, int totalCredits) {
     OnOfferwallAdCredited.Raise({{"credits", std::to_string(credits)}, {"totalCredits", std::to_string(totalCredits)}});
 }
 
-void ScriptedTapjoy::DeliverConnected() {
+void ScriptedCoinOfferWall::DeliverConnected() {
     connected = true;
     OnConnectSuccess.Raise();
 }
-void ScriptedTapjoy::DeliverBalance(int balance) { OnGetCurrencyBalanceResponse.Raise("Coins", balance); }
-bool ScriptedTapjoy::IsConnected() { return connected; }
-void ScriptedTapjoy::Connect(const std::string& key) { Record("Connect " + key); }
-void ScriptedTapjoy::CreatePlacement(const std::string& name) { Record("CreatePlacement " + name); }
-bool ScriptedTapjoy::IsContentReady(const std::string&) { return ready; }
-bool ScriptedTapjoy::IsContentAvailable(const std::string&) { return ready; }
-void ScriptedTapjoy::RequestContent(const std::string& p) { Record("RequestContent " + p); }
-void ScriptedTapjoy::ShowContent(const std::string& p) { Record("ShowContent " + p); }
-void ScriptedTapjoy::GetCurrencyBalance() { Record("GetCurrencyBalance"); }
-void ScriptedTapjoy::ShowDefaultEarnedCurrencyAlert() { Record("ShowDefaultEarnedCurrencyAlert"); }
-void ScriptedTapjoy::ActionRequestCompleted(const std::string& id) { Record("ActionRequestCompleted " + id); }
+void ScriptedCoinOfferWall::DeliverBalance(int balance) { OnGetCurrencyBalanceResponse.Raise("Coins", balance); }
+bool ScriptedCoinOfferWall::IsConnected() { return connected; }
+void ScriptedCoinOfferWall::Connect(const std::string& key) { Record("Connect " + key); }
+void ScriptedCoinOfferWall::CreatePlacement(const std::string& name) { Record("CreatePlacement " + name); }
+bool ScriptedCoinOfferWall::IsContentReady(const std::string&) { return ready; }
+bool ScriptedCoinOfferWall::IsContentAvailable(const std::string&) { return ready; }
+void ScriptedCoinOfferWall::RequestContent(const std::string& p) { Record("RequestContent " + p); }
+void ScriptedCoinOfferWall::ShowContent(const std::string& p) { Record("ShowContent " + p); }
+void ScriptedCoinOfferWall::GetCurrencyBalance() { Record("GetCurrencyBalance"); }
+void ScriptedCoinOfferWall::ShowDefaultEarnedCurrencyAlert() { Record("ShowDefaultEarnedCurrencyAlert"); }
+void ScriptedCoinOfferWall::ActionRequestCompleted(const std::string& id) { Record("ActionRequestCompleted " + id); }
 
-void ScriptedFlurry::Configure(bool crash, bool logging, const std::string& level, const std::string& version) {
+void ScriptedEventAnalytics::Configure(bool crash, bool logging, const std::string& level, const std::string& version) {
     Record(Cat("Configure ", crash, " ", logging, " ", level, " ", version));
 }
-void ScriptedFlurry::Start(const std::string& key) { Record("Start " + key); }
-void ScriptedFlurry::SetReportLocation(bool on) { Record(Cat("SetReportLocation ", on)); }
-int ScriptedFlurry::LogEvent(const std::string& name) {
+void ScriptedEventAnalytics::Start(const std::string& key) { Record("Start " + key); }
+void ScriptedEventAnalytics::SetReportLocation(bool on) { Record(Cat("SetReportLocation ", on)); }
+int ScriptedEventAnalytics::LogEvent(const std::string& name) {
     Record("LogEvent " + name);
     events.push_back(name);
     if (log) log->Write("flurry", name);
     return 0;
 }
-int ScriptedFlurry::LogTimedEvent(const std::string& name, const std::map<std::string, std::string>& params) {
+int ScriptedEventAnalytics::LogTimedEvent(const std::string& name, const std::map<std::string, std::string>& params) {
     std::string line = "LogTimedEvent " + name;
     for (const auto& [k, v] : params) line += " " + k + "=" + v;
     Record(line);
@@ -149,32 +149,32 @@ int ScriptedFlurry::LogTimedEvent(const std::string& name, const std::map<std::s
     if (log) log->Write("flurry", name, params);
     return 0;
 }
-void ScriptedFlurry::EndTimedEvent(const std::string& name) { Record("EndTimedEvent " + name); }
+void ScriptedEventAnalytics::EndTimedEvent(const std::string& name) { Record("EndTimedEvent " + name); }
 
-void ScriptedFacebook::Init(std::function<void()> init, std::function<void(bool)> hide) {
+void ScriptedAppEvents::Init(std::function<void()> init, std::function<void(bool)> hide) {
     Record("Init");
     onInit = std::move(init);
     onHide = std::move(hide);
 }
-void ScriptedFacebook::ActivateApp() { Record("ActivateApp"); }
-void ScriptedFacebook::LogAppEvent(const std::string& name) { Record("LogAppEvent " + name); }
+void ScriptedAppEvents::ActivateApp() { Record("ActivateApp"); }
+void ScriptedAppEvents::LogAppEvent(const std::string& name) { Record("LogAppEvent " + name); }
 
-void ScriptedAppsFlyer::SetDevKey(const std::string& key) { Record("SetDevKey " + key); }
-void ScriptedAppsFlyer::SetIsDebug(bool on) { Record(Cat("SetIsDebug ", on)); }
-void ScriptedAppsFlyer::SetAppID(const std::string& id) { Record("SetAppID " + id); }
-void ScriptedAppsFlyer::Init(const std::string& key) { Record("Init " + key); }
-void ScriptedAppsFlyer::GetConversionData(const std::string& receiver) { Record("GetConversionData " + receiver); }
+void ScriptedAttribution::SetDevKey(const std::string& key) { Record("SetDevKey " + key); }
+void ScriptedAttribution::SetIsDebug(bool on) { Record(Cat("SetIsDebug ", on)); }
+void ScriptedAttribution::SetAppID(const std::string& id) { Record("SetAppID " + id); }
+void ScriptedAttribution::Init(const std::string& key) { Record("Init " + key); }
+void ScriptedAttribution::GetConversionData(const std::string& receiver) { Record("GetConversionData " + receiver); }
 
 ScriptedSdk::ScriptedSdk(bool writeEventLog) {
-    if (writeEventLog) flurry->log = std::make_shared<EventLog>();
+    if (writeEventLog) eventAnalytics->log = std::make_shared<EventLog>();
     sdk.phone = phone;
     sdk.ads = ads;
     sdk.store = store;
-    sdk.ironSource = ironSource;
-    sdk.tapjoy = tapjoy;
-    sdk.flurry = flurry;
-    sdk.facebook = facebook;
-    sdk.appsFlyer = appsFlyer;
+    sdk.tokenOfferWall = tokenOfferWall;
+    sdk.coinOfferWall = coinOfferWall;
+    sdk.eventAnalytics = eventAnalytics;
+    sdk.appEvents = appEvents;
+    sdk.attribution = attribution;
 }
 
 namespace {
@@ -234,20 +234,20 @@ Result Deliver(ScriptedSdk& s, const std::vector<std::string>& a) {
         s.store->DeliverFailure(a[1], arg(2) == "cancel" ? PurchaseFailureReason::UserCancelled
                                                          : PurchaseFailureReason::PaymentDeclined);
     } else if (e == "offerwall-available") {
-        s.ironSource->available = true;
-        s.ironSource->OnOfferwallAvailable.Raise(true);
+        s.tokenOfferWall->available = true;
+        s.tokenOfferWall->OnOfferwallAvailable.Raise(true);
     } else if (e == "ironsource-credit") {
         int n = 0, total = 0;
         if (!number(1, &n) || !number(2, &total)) return Result::Fail("ironsource-credit expects N TOTAL");
-        s.ironSource->DeliverCredit(n, total);
+        s.tokenOfferWall->DeliverCredit(n, total);
     } else if (e == "tapjoy-connect") {
-        s.tapjoy->DeliverConnected();
+        s.coinOfferWall->DeliverConnected();
     } else if (e == "tapjoy-balance") {
         int n = 0;
         if (!number(1, &n)) return Result::Fail("tapjoy-balance expects a whole number");
-        s.tapjoy->DeliverBalance(n);
+        s.coinOfferWall->DeliverBalance(n);
     } else if (e == "conversion" && a.size() == 2) {
-        s.appsFlyer->OnConversionData.Raise(a[1]);
+        s.attribution->OnConversionData.Raise(a[1]);
     } else {
         return Result::Fail(std::string("unknown or incomplete sdk event; ") + kUsage);
     }
@@ -265,8 +265,8 @@ void RegisterSdkScriptCommands(ScriptedSdk& set) {
             if (!set.inUse) return Result::Fail("expect sdk-call needs the scripted services (--sdk scripted)");
             int n = 0;
             for (const CallLog* log : std::initializer_list<const CallLog*>{
-                     set.phone.get(), set.ads.get(), set.store.get(), set.ironSource.get(), set.tapjoy.get(),
-                     set.flurry.get(), set.facebook.get(), set.appsFlyer.get()})
+                     set.phone.get(), set.ads.get(), set.store.get(), set.tokenOfferWall.get(), set.coinOfferWall.get(),
+                     set.eventAnalytics.get(), set.appEvents.get(), set.attribution.get()})
                 n += log->Count(a[0]);
             if (a.size() == 2) {
                 int want = 0;

@@ -51,9 +51,9 @@ class ScriptedStore final : public IStore, public CallLog {
     std::vector<ProductDefinition> registered;
     std::vector<Product> products;
     std::string lastRequested, errorCode, errorMessage;
-    bool googlePlay = true;
+    bool platformStore = true;
     void Initialize(const std::vector<ProductDefinition>& defs) override;
-    bool IsGooglePlay() const override { return googlePlay; }
+    bool IsPlatformStore() const override { return platformStore; }
     std::vector<Product> Products() const override { return products; }
     std::optional<Product> WithID(const std::string& id) const override;
     void InitiatePurchase(const std::string& id, const std::string& payload) override;
@@ -65,7 +65,7 @@ class ScriptedStore final : public IStore, public CallLog {
     void DeliverFailure(const std::string& id, PurchaseFailureReason reason);
 };
 
-class ScriptedIronSource final : public IIronSource, public CallLog {
+class ScriptedTokenOfferWall final : public ITokenOfferWall, public CallLog {
   public:
     bool available = false;
     void SetClientSideCallbacks(bool on) override;
@@ -78,7 +78,7 @@ class ScriptedIronSource final : public IIronSource, public CallLog {
     void DeliverCredit(int credits, int totalCredits);
 };
 
-class ScriptedTapjoy final : public ITapjoy, public CallLog {
+class ScriptedCoinOfferWall final : public ICoinOfferWall, public CallLog {
   public:
     bool connected = false, ready = false;
     void DeliverConnected();
@@ -97,7 +97,7 @@ class ScriptedTapjoy final : public ITapjoy, public CallLog {
 
 class EventLog;
 
-class ScriptedFlurry final : public IFlurry, public CallLog {
+class ScriptedEventAnalytics final : public IEventAnalytics, public CallLog {
   public:
     std::shared_ptr<EventLog> log;  // optional JSON-lines copy
     // Event names in order (LogEvent and LogTimedEvent).
@@ -112,7 +112,7 @@ class ScriptedFlurry final : public IFlurry, public CallLog {
     void EndTimedEvent(const std::string& name) override;
 };
 
-class ScriptedFacebook final : public IFacebook, public CallLog {
+class ScriptedAppEvents final : public IAppEvents, public CallLog {
   public:
     bool initialised = false;
     std::function<void()> onInit;
@@ -123,7 +123,7 @@ class ScriptedFacebook final : public IFacebook, public CallLog {
     void LogAppEvent(const std::string& name) override;
 };
 
-class ScriptedAppsFlyer final : public IAppsFlyer, public CallLog {
+class ScriptedAttribution final : public IAttribution, public CallLog {
   public:
     void SetDevKey(const std::string& key) override;
     void SetIsDebug(bool on) override;
@@ -139,11 +139,11 @@ struct ScriptedSdk {
     std::shared_ptr<ScriptedPhone> phone = std::make_shared<ScriptedPhone>();
     std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
     std::shared_ptr<ScriptedStore> store = std::make_shared<ScriptedStore>();
-    std::shared_ptr<ScriptedIronSource> ironSource = std::make_shared<ScriptedIronSource>();
-    std::shared_ptr<ScriptedTapjoy> tapjoy = std::make_shared<ScriptedTapjoy>();
-    std::shared_ptr<ScriptedFlurry> flurry = std::make_shared<ScriptedFlurry>();
-    std::shared_ptr<ScriptedFacebook> facebook = std::make_shared<ScriptedFacebook>();
-    std::shared_ptr<ScriptedAppsFlyer> appsFlyer = std::make_shared<ScriptedAppsFlyer>();
+    std::shared_ptr<ScriptedTokenOfferWall> tokenOfferWall = std::make_shared<ScriptedTokenOfferWall>();
+    std::shared_ptr<ScriptedCoinOfferWall> coinOfferWall = std::make_shared<ScriptedCoinOfferWall>();
+    std::shared_ptr<ScriptedEventAnalytics> eventAnalytics = std::make_shared<ScriptedEventAnalytics>();
+    std::shared_ptr<ScriptedAppEvents> appEvents = std::make_shared<ScriptedAppEvents>();
+    std::shared_ptr<ScriptedAttribution> attribution = std::make_shared<ScriptedAttribution>();
     Sdk sdk;
     // The script commands act only on the set the run chose.
     bool inUse = true;

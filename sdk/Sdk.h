@@ -16,11 +16,11 @@ struct Sdk {
     std::shared_ptr<IPhoneHelper> phone;
     std::shared_ptr<IAdNetwork> ads;
     std::shared_ptr<IStore> store;
-    std::shared_ptr<IIronSource> ironSource;
-    std::shared_ptr<ITapjoy> tapjoy;
-    std::shared_ptr<IFlurry> flurry;
-    std::shared_ptr<IFacebook> facebook;
-    std::shared_ptr<IAppsFlyer> appsFlyer;
+    std::shared_ptr<ITokenOfferWall> tokenOfferWall;
+    std::shared_ptr<ICoinOfferWall> coinOfferWall;
+    std::shared_ptr<IEventAnalytics> eventAnalytics;
+    std::shared_ptr<IAppEvents> appEvents;
+    std::shared_ptr<IAttribution> attribution;
     // Delayed answers; run once per frame (SdkPump).
     std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>();
 };

@@ -47,7 +47,7 @@ class IStore {
     virtual ~IStore() = default;
     // Registers the products and starts the store; answered by OnInitialized or OnInitializeFailed.
     virtual void Initialize(const std::vector<ProductDefinition>& products) = 0;
-    virtual bool IsGooglePlay() const = 0;
+    virtual bool IsPlatformStore() const = 0;
     virtual std::vector<Product> Products() const = 0;
     virtual std::optional<Product> WithID(const std::string& id) const = 0;
     // Answered by OnPurchaseComplete (the game consumes it at once) or OnPurchaseFailed.

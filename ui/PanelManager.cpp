@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "presentation/CExtension.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace ui {
 using core::DialogShow;
@@ -59,7 +59,7 @@ BasePanel* PanelManager::GetDialog(DialogType type) {
     if (!go) return nullptr;
     go->transform()->SetPosition(transform()->position());
     go->transform()->SetRotation(transform()->rotation());
-    auto* holder = go->GetComponent<Zentrix_BaseDialog>();
+    auto* holder = go->GetComponent<BaseDialog>();
     if (!holder) {
         Log::Error("PanelManager: the template " + name + " has no dialog holder");
         go->SetActive(false);

@@ -59,9 +59,9 @@ void PausePanel::OnHowToPlayClick() {
     Open(this, DialogType::HowtoPlay);
 }
 
-void PausePanel::OnShowContackUs() {
+void PausePanel::OnShowContactUs() {
     PlayButton();
-    Open(this, DialogType::ContackUs);
+    Open(this, DialogType::ContactUs);
 }
 
 void OpenPrivacyPage(const std::string& url) {
@@ -72,24 +72,24 @@ void OpenPrivacyPage(const std::string& url) {
     Device::OpenUrl(url);
 }
 
-BasePanel* Zentrix_PauseDialog::MakePanel() {
+BasePanel* PauseDialog::MakePanel() {
     auto* panel = AddPanel<PausePanel>();
     panel->menuSceneIndex = chapterSceneIndex;
     return panel;
 }
 
-void Zentrix_PauseDialog::Connect(BasePanel* base) {
+void PauseDialog::Connect(BasePanel* base) {
     auto* panel = static_cast<PausePanel*>(base);
     Bind(HowtoPlayButton, panel, &PausePanel::OnHowToPlayClick);
     Bind(Continue, panel, &PausePanel::OnContinueClick);
     Bind(Chapter, panel, &PausePanel::OnMenuClick);
     Bind(Home, panel, &PausePanel::OnHomeClick);
-    Bind(ContackUs, panel, &PausePanel::OnShowContackUs);
+    Bind(ContactUs, panel, &PausePanel::OnShowContactUs);
     if (Button* b = PrivacyBtn.Get()) b->onClick.Add(this, [this] { OpenPrivacyPage(privacyUrl); });
     // Quit is the template's to bind.
 }
 
-void Zentrix_PauseDialog::Start() {
+void PauseDialog::Start() {
     Text* label = IdLab.Get();
     if (!label) return;
     const int id = net::GameData::Instance().UserId;
@@ -97,9 +97,9 @@ void Zentrix_PauseDialog::Start() {
     label->gameObject()->SetActive(id != 0);
 }
 
-BasePanel* Zentrix_SettingDialog::MakePanel() { return AddPanel<PausePanel>(); }
+BasePanel* SettingDialog::MakePanel() { return AddPanel<PausePanel>(); }
 
-void Zentrix_SettingDialog::Connect(BasePanel* base) {
+void SettingDialog::Connect(BasePanel* base) {
     auto* panel = static_cast<PausePanel*>(base);
     Bind(HowtoPlayButton, panel, &PausePanel::OnHowToPlayClick);
     if (Button* b = PrivacyBtn.Get()) b->onClick.Add(this, [this] { OpenPrivacyPage(privacyUrl); });

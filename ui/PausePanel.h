@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "ui/BasePanel.h"
-#include "ui/Zentrix_BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 namespace engine {
 class Button;
@@ -26,14 +26,14 @@ class PausePanel : public BasePanel {
     void OnHomeClick();
     void OnShareClick();
     void OnHowToPlayClick();
-    void OnShowContackUs();
+    void OnShowContactUs();
 };
 
 // The pause menu: how to play, continue, the chapters, contact, privacy policy, and the player's
 // server id (shown only once the server has given one).
-class Zentrix_PauseDialog : public Zentrix_BaseDialog {
+class PauseDialog : public BaseDialog {
   public:
-    engine::Ref<engine::Button> HowtoPlayButton, Continue, Chapter, Quit, ContackUs, PrivacyBtn;
+    engine::Ref<engine::Button> HowtoPlayButton, Continue, Chapter, Quit, ContactUs, PrivacyBtn;
     engine::Ref<engine::Button> Home;  // in a level only
     engine::Ref<engine::Text> IdLab;
     std::string privacyUrl;  // a setting; empty opens nothing
@@ -47,7 +47,7 @@ class Zentrix_PauseDialog : public Zentrix_BaseDialog {
 };
 
 // The smaller settings menu: how to play, privacy policy, close.
-class Zentrix_SettingDialog : public Zentrix_BaseDialog {
+class SettingDialog : public BaseDialog {
   public:
     engine::Ref<engine::Button> HowtoPlayButton, PrivacyBtn, CloseBtn;
     std::string privacyUrl;  // a setting of its own; empty opens nothing

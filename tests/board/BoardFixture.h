@@ -10,8 +10,8 @@
 #include "core/LevelData.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
-#include "board/Zentrix_LineWord.h"
-#include "board/Zentrix_MonoUtils.h"
+#include "board/LineWord.h"
+#include "board/SceneTemplateHolder.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/PlayerPrefs.h"
@@ -25,7 +25,7 @@
 class BoardTest : public EngineTest {
   protected:
     engine::Transform* canvas = nullptr;
-    core::WordRegion* board = nullptr;
+    board::WordRegion* board = nullptr;
 
     testing_support::FakeServices fakes;
 
@@ -42,9 +42,9 @@ class BoardTest : public EngineTest {
         static_cast<engine::RectTransform*>(c->transform())->SetSizeDelta({720, 1280});
         canvas = c->transform();
         engine::GameObject* boardObject = content::BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
-        auto* mono = c->AddComponent<core::Zentrix_MonoUtils>();
+        auto* mono = c->AddComponent<board::SceneTemplateHolder>();
         mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
-        board = boardObject->AddComponent<core::WordRegion>();
+        board = boardObject->AddComponent<board::WordRegion>();
         board->services = &fakes.services;
     }
     void TearDown() override {
@@ -68,7 +68,7 @@ class BoardTest : public EngineTest {
     // Each line's shown mask, joined by "|" (the stored form).
     std::string Masks() const {
         std::string out;
-        for (const core::Zentrix_LineWord* line : board->Lines())
+        for (const board::LineWord* line : board->Lines())
             out += (out.empty() ? "" : "|") + line->ShownMask();
         return out;
     }

@@ -8,10 +8,10 @@
 #include "content/BoardTemplates.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
-#include "board/Zentrix_Compliment.h"
-#include "board/Zentrix_LineWord.h"
-#include "board/Zentrix_MonoUtils.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/Compliment.h"
+#include "board/LineWord.h"
+#include "board/SceneTemplateHolder.h"
+#include "board/TextPreview.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Graphics.h"
@@ -26,8 +26,8 @@ using namespace engine;
 namespace {
 constexpr int kLookScene = 96;
 
-core::WordRegion* lookBoard = nullptr;
-core::Zentrix_Compliment* lookPraise = nullptr;
+board::WordRegion* lookBoard = nullptr;
+board::Compliment* lookPraise = nullptr;
 
 // The board as the game scene places it: 660 x 520 centred 340 px from the top, on the backdrop.
 void BuildLookScene() {
@@ -54,12 +54,12 @@ void BuildLookScene() {
     auto* vrt = static_cast<RectTransform*>(preview->transform());
     vrt->SetAnchors({0.5f, 1}, {0.5f, 1});
     vrt->SetAnchoredPosition({0, -700});
-    preview->AddComponent<core::Zentrix_TextPreview>();
+    preview->AddComponent<board::TextPreview>();
 
-    auto* mono = canvasObject->AddComponent<core::Zentrix_MonoUtils>();
+    auto* mono = canvasObject->AddComponent<board::SceneTemplateHolder>();
     mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
-    lookBoard = boardObject->AddComponent<core::WordRegion>();
-    lookPraise = praise->GetComponent<core::Zentrix_Compliment>();
+    lookBoard = boardObject->AddComponent<board::WordRegion>();
+    lookPraise = praise->GetComponent<board::Compliment>();
     lookBoard->compliment = lookPraise;
 }
 

@@ -11,7 +11,7 @@ using namespace engine;
 // The handler with its message, flight ends and effects on the board's canvas, at level (0, 1, 2).
 class ExtraWordTest : public BoardTest {
   protected:
-    core::ExtraWord* extra = nullptr;
+    board::ExtraWord* extra = nullptr;
     GameObject* message = nullptr;
     GameObject* glow = nullptr;
 
@@ -19,7 +19,7 @@ class ExtraWordTest : public BoardTest {
         BoardTest::SetUp();
         message = CreateObject<RectTransform>("ExistMessage", canvas);
         glow = CreateObject<RectTransform>("Glow", canvas);
-        extra = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+        extra = CreateObject("ZX_ExtraWords")->AddComponent<board::ExtraWord>();
         extra->play = &fakes.services.Play();
         extra->existMessage = message;
         extra->beginPoint = CreateObject<RectTransform>("Begin", canvas)->transform();
@@ -42,12 +42,12 @@ TEST_F(ExtraWordTest, AWordCountsOncePerLevelAndARepeatShowsTheMessageOnce) {
 
     // Found again: counted once, the message fades in, holds and out; a repeat meanwhile does not
     // start it over.
-    extra->ProcessWorld("TEA");
+    extra->ProcessWord("TEA");
     EXPECT_EQ(core::Prefs::ExtraProgress(), 1);
     Seconds(0.3);
     EXPECT_TRUE(extra->isMessageShowing);
     EXPECT_NEAR(MessageAlpha(), 1.0f, 0.05f);
-    extra->ProcessWorld("TEA");
+    extra->ProcessWord("TEA");
     Seconds(0.6);
     EXPECT_LT(MessageAlpha(), 0.9f);  // fading out, not restarted at 0
     Seconds(0.4);
@@ -58,10 +58,10 @@ TEST_F(ExtraWordTest, AWordCountsOncePerLevelAndARepeatShowsTheMessageOnce) {
     Destroy(extra->gameObject());
     Frame();
     fakes.services.Play().SetPlayed({0, 1, 3});
-    auto* next = CreateObject("ZX_ExtraWords")->AddComponent<core::ExtraWord>();
+    auto* next = CreateObject("ZX_ExtraWords")->AddComponent<board::ExtraWord>();
     next->play = &fakes.services.Play();
     Frame();
-    next->ProcessWorld("TEA");
+    next->ProcessWord("TEA");
     EXPECT_EQ(core::Prefs::GetExtraWords(0, 1, 3), (std::vector<std::string>{"TEA"}));
     EXPECT_EQ(core::Prefs::ExtraProgress(), 2);
 }
@@ -70,7 +70,7 @@ TEST_F(ExtraWordTest, TheGlowShowsOnceATargetsWorthHasArrived) {
     core::Prefs::SetExtraProgress(4);
     extra->UpdateUI();
     EXPECT_FALSE(glow->activeSelf());
-    extra->ProcessWorld("ATE");
+    extra->ProcessWord("ATE");
     EXPECT_FALSE(glow->activeSelf());  // counted at once, the glow waits for the word to land
     Seconds(0.5);
     EXPECT_TRUE(glow->activeSelf());
@@ -83,8 +83,8 @@ TEST_F(ExtraWordTest, TheDialogListsThisLevelsWordsAndCountsThoseThatDoNotFit) {
     Templates::Register(content::kBonusWordChipTemplate, content::BuildBonusWordChip);
     auto* area =
         static_cast<RectTransform*>(CreateObject<RectTransform>("BonusWordList", canvas)->transform());
-    area->SetSizeDelta({500, 2 * core::BonusWordList::kChipHeight + core::BonusWordList::kGap});
-    auto* list = area->gameObject()->AddComponent<core::BonusWordList>();
+    area->SetSizeDelta({500, 2 * board::BonusWordList::kChipHeight + board::BonusWordList::kGap});
+    auto* list = area->gameObject()->AddComponent<board::BonusWordList>();
     list->chipTemplate = content::kBonusWordChipTemplate;
     list->services = &fakes.services;
     list->emptyText = CreateObject<RectTransform>("Empty", canvas)->AddComponent<Text>();
@@ -95,8 +95,8 @@ TEST_F(ExtraWordTest, TheDialogListsThisLevelsWordsAndCountsThoseThatDoNotFit) {
     EXPECT_TRUE(list->emptyText->gameObject()->activeSelf());
     EXPECT_FALSE(list->moreText->gameObject()->activeSelf());
 
-    extra->ProcessWorld("TEA");
-    extra->ProcessWorld("ATE");
+    extra->ProcessWord("TEA");
+    extra->ProcessWord("ATE");
     list->Refresh();
     EXPECT_EQ(list->ShownWords(), (std::vector<std::string>{"TEA", "ATE"}));
     EXPECT_FALSE(list->emptyText->gameObject()->activeSelf());

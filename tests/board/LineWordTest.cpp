@@ -2,32 +2,32 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/Zentrix_Cell.h"
+#include "board/Cell.h"
 #include "engine/ui/Text.h"
 
-using core::Zentrix_Cell;
-using core::Zentrix_LineWord;
+using board::Cell;
+using board::LineWord;
 
 namespace {
 class LineWordTest : public BoardTest {
   protected:
-    Zentrix_LineWord* MakeLine(const std::string& answer, float cellSize, bool rtl = false) {
+    LineWord* MakeLine(const std::string& answer, float cellSize, bool rtl = false) {
         engine::GameObject* go = engine::Templates::Instantiate("LineWord", board->transform());
-        auto* line = go->GetComponent<Zentrix_LineWord>();
+        auto* line = go->GetComponent<LineWord>();
         line->answer = answer;
         line->cellSize = cellSize;
         line->SetLineWidth();
         line->Build(rtl);
         return line;
     }
-    static bool LetterVisible(const Zentrix_Cell* c) {
+    static bool LetterVisible(const Cell* c) {
         return c->letterText && c->letterText->gameObject()->activeSelf();
     }
 };
 }  // namespace
 
 TEST_F(LineWordTest, WidthAndCellCentres) {
-    Zentrix_LineWord* line = MakeLine("HELLO", 50);
+    LineWord* line = MakeLine("HELLO", 50);
     EXPECT_NEAR(line->lineWidth, 5.32f * 50, 1e-3f);
     EXPECT_NEAR(static_cast<engine::RectTransform*>(line->transform())->size().x, 266, 1e-3f);
     ASSERT_EQ(line->cells.size(), 5u);
@@ -41,7 +41,7 @@ TEST_F(LineWordTest, WidthAndCellCentres) {
 }
 
 TEST_F(LineWordTest, ProgressShowsMarkedLettersOnly) {
-    Zentrix_LineWord* line = MakeLine("HELLO", 50);
+    LineWord* line = MakeLine("HELLO", 50);
     line->SetProgress("10101");
     EXPECT_EQ(line->ShownMask(), "10101");
     EXPECT_FALSE(line->isShown);
@@ -49,7 +49,7 @@ TEST_F(LineWordTest, ProgressShowsMarkedLettersOnly) {
     EXPECT_FALSE(LetterVisible(line->cells[1]));
     EXPECT_EQ(line->cells[2]->text->text, "L");
 
-    Zentrix_LineWord* full = MakeLine("CAT", 50);
+    LineWord* full = MakeLine("CAT", 50);
     full->SetProgress("111");
     EXPECT_TRUE(full->isShown);
 }
@@ -57,7 +57,7 @@ TEST_F(LineWordTest, ProgressShowsMarkedLettersOnly) {
 TEST_F(LineWordTest, HintsRevealInReadingOrderAndFinishTheLine) {
     for (bool rtl : {false, true}) {
         SCOPED_TRACE(rtl ? "rtl" : "ltr");
-        Zentrix_LineWord* line = MakeLine("CAT", 50, rtl);
+        LineWord* line = MakeLine("CAT", 50, rtl);
         const std::vector<std::string> expected = rtl ? std::vector<std::string>{"001", "011", "111"}
                                                       : std::vector<std::string>{"100", "110", "111"};
         for (int i = 0; i < 3; ++i) {
@@ -74,7 +74,7 @@ TEST_F(LineWordTest, HintsRevealInReadingOrderAndFinishTheLine) {
 TEST_F(LineWordTest, HintsCompleteARestoredLineWithHoles) {
     // A stored mask need not be a prefix (a switched reading direction, an edited record); the
     // line must still count as found once nothing is hidden.
-    Zentrix_LineWord* line = MakeLine("HELLO", 50);
+    LineWord* line = MakeLine("HELLO", 50);
     line->SetProgress("10101");
     line->ShowHint();
     line->ShowHint();
@@ -83,21 +83,21 @@ TEST_F(LineWordTest, HintsCompleteARestoredLineWithHoles) {
 }
 
 TEST_F(LineWordTest, ShowAnswerMarksAtOnceThenFliesLettersHome) {
-    Zentrix_LineWord* line = MakeLine("HELLO", 50);
+    LineWord* line = MakeLine("HELLO", 50);
     line->ShowHint();  // a hinted letter flies again
     Frames(30);
     line->ShowAnswer();
     EXPECT_TRUE(line->isShown);
     EXPECT_EQ(line->ShownMask(), "11111");
     // The first letter leaves at once; the next ones follow 0.1 s apart through the fly layer.
-    engine::Transform* fly = core::Zentrix_MonoUtils::FlyLayer();
+    engine::Transform* fly = board::SceneTemplateHolder::FlyLayer();
     EXPECT_EQ(line->cells[0]->letterText->parent(), fly);
     EXPECT_FALSE(LetterVisible(line->cells[1]));
     Frames(7);
     EXPECT_TRUE(LetterVisible(line->cells[1]));
     // 0.4 s for the last start, 0.2 s flight, 0.3 s pop.
     Frames(60);
-    for (const Zentrix_Cell* c : line->cells) {
+    for (const Cell* c : line->cells) {
         EXPECT_EQ(c->letterText->parent(), c->transform());
         EXPECT_NEAR(c->letterText->localScale().x, 1, 1e-3f);
         EXPECT_NEAR(c->letterText->localPosition().x, 0, 1e-3f);

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/Zentrix_Compliment.h"
+#include "board/Compliment.h"
 #include "engine/anim/Animator.h"
 #include "net/ConfigManager.h"
 
-using core::WordRegion;
+using board::WordRegion;
 using Verdict = WordRegion::Verdict;
 
 TEST_F(BoardTest, LoadLaysOutOneLinePerAnswer) {
@@ -121,7 +121,7 @@ TEST_F(BoardTest, CompletionSavesThenDeletesAndReportsOnce) {
 }
 
 TEST_F(BoardTest, PraiseOnTheLastLineAndOnABigBoardsCompletion) {
-    auto* praise = content::BuildCompliment(canvas)->GetComponent<core::Zentrix_Compliment>();
+    auto* praise = content::BuildCompliment(canvas)->GetComponent<board::Compliment>();
     board->compliment = praise;
     Frame();
     Load("CAT|ACT|TAC|");

@@ -138,11 +138,11 @@ TEST_F(EncryptorTest, DeletingAFolderRefusesTheDataFolder) {
     WriteFile(root / "json/a.json", "{}");
     AESEncryption* tool = Create("json", "out");
     RunToEnd(tool);
-    tool->DeletJsonFile(root.path().string());
+    tool->DeleteJsonFile(root.path().string());
     EXPECT_TRUE(fs::exists(root / "json/a.json"));
-    tool->DeletJsonFile((root / "absent").string());
+    tool->DeleteJsonFile((root / "absent").string());
     EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "AESEncryption: nothing to delete at " + (root / "absent").string());
-    tool->DeletJsonFile((root / "out").string());
+    tool->DeleteJsonFile((root / "out").string());
     EXPECT_FALSE(fs::exists(root / "out"));
     EXPECT_EQ(engine::Log::LastLine(engine::LogLevel::Info), "AESEncryption: deleted " + (root / "out").string());
 }

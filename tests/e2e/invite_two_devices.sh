@@ -65,7 +65,7 @@ expect dialog Pause
 expect text IdLab "ID : $id_b"
 tap Continue
 wait 0.8
-show dialog Priase OVER_CURRENT
+show dialog Praise OVER_CURRENT
 wait 0.6
 tap Star2
 wait 0.3

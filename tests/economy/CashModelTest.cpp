@@ -84,12 +84,12 @@ TEST_F(CashFixture, TotalDisplayAndThresholdAgreeToTheCent) {
     EXPECT_EQ(Global::GetCashStr(1), "$ 1.00");
 }
 
-TEST_F(CashFixture, StoredValuesSurviveAsWrittenAndTapjoyIsNotCash) {
+TEST_F(CashFixture, StoredValuesSurviveAsWrittenAndTheOfferWallBalanceIsNotCash) {
     SetTotal(0.1 + 0.2, 12.5);
-    Global::SetTapjoyCash(300);
+    Global::SetCoinOfferWallBalance(300);
     EXPECT_EQ(play.Cash(), 0.1 + 0.2);  // the stored double is kept exactly
     EXPECT_EQ(play.Tokens(), 12.5);
-    EXPECT_EQ(Global::GetTapjoyCash(), 300);
+    EXPECT_EQ(Global::GetCoinOfferWallBalance(), 300);
     EXPECT_EQ(Global::GetTotalCents(), 30);
 }
 

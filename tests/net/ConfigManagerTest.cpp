@@ -21,7 +21,7 @@ class ConfigManagerTest : public ::testing::Test {
         engine::PlayerPrefs::DeleteAll();
     }
     static ConfigManager* Create() {
-        return engine::World::Get().CreateObject("Zentrix_GameMaster")->AddComponent<ConfigManager>();
+        return engine::World::Get().CreateObject("GameMaster")->AddComponent<ConfigManager>();
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(ConfigManagerTest, StoredMembersReplaceTheirDefaultsOnly) {
         R"({"fontSizeInDiskMainScene": 20, "admob": {"androidBanner": "b"}})");
     expected = GameConfig{};  // absent members go back to their defaults, not to the previous values
     expected.fontSizeInDiskMainScene = 20;
-    expected.admob = net::Zentrix_Admob{};
+    expected.admob = net::AdUnitIds{};
     expected.admob->androidBanner = "b";
     EXPECT_EQ(ConfigManager::Config(), expected);
     EXPECT_EQ(engine::PlayerPrefs::GetString("game_config"),

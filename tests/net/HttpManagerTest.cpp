@@ -193,7 +193,7 @@ TEST_F(HttpManagerTest, StartUpReadsTheSwitchesThenTheUserAndSendsTheTokenBack) 
     EXPECT_EQ(data_.RateLimitLevel, 25);
     EXPECT_EQ(data_.CashDoubleLimitLevel, 30);
     EXPECT_EQ(data_.InterstitialAdArray, (std::vector<std::string>{"1", "0"}));  // a two-entry list stays two
-    EXPECT_EQ(data_.InvateStr, "0");
+    EXPECT_EQ(data_.InviteOpen, "0");
     EXPECT_EQ(data_.UserId, 77);
     EXPECT_EQ(data_.UserName, "Player 77");
     EXPECT_EQ(data_.InviteCode, "ABCD2345");

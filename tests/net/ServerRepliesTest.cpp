@@ -56,7 +56,7 @@ TEST(ServerRepliesTest, VersionSwitchesReadThroughTheirText) {
     EXPECT_EQ(v.cashDoubleLimitLevel, 30);  // a number works as well as a text
     ASSERT_TRUE(v.interstitialAdArray);
     EXPECT_EQ(*v.interstitialAdArray, (std::vector<std::string>{"1", "0"}));
-    EXPECT_EQ(v.invateStr, "1");  // empty "open4"
+    EXPECT_EQ(v.inviteOpen, "1");  // empty "open4"
     EXPECT_FALSE(v.restore);
 
     const auto blank =
@@ -66,7 +66,7 @@ TEST(ServerRepliesTest, VersionSwitchesReadThroughTheirText) {
     EXPECT_FALSE(blank->data.rateLimitLevel);
     EXPECT_EQ(blank->data.cashDoubleLimitLevel, 7);
     EXPECT_FALSE(blank->data.interstitialAdArray);
-    EXPECT_EQ(blank->data.invateStr, "0");
+    EXPECT_EQ(blank->data.inviteOpen, "0");
 
     const auto bars = ReadVersionReply(R"({"code":0,"open":0,"open1":"","open2":"","open3":"|1||","open4":"x","open9":0})");
     ASSERT_TRUE(bars);
@@ -133,7 +133,7 @@ TEST(ServerRepliesTest, UserInfoNeedsEveryKeyWithItsType) {
     EXPECT_EQ(ok->data.userId, 7);
     EXPECT_EQ(ok->data.name, "Player 7");
     EXPECT_EQ(ok->data.code, "ABCD2345");
-    EXPECT_TRUE(ok->data.isuse);
+    EXPECT_TRUE(ok->data.codeUsed);
     EXPECT_EQ(ok->data.token, "t0k");
     // Another server's reply without a token or a save time is still a reply.
     const auto plain =

@@ -49,7 +49,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     CheckReader(version, error, "the version reader reports exactly its failures");
     Check(!version || envelope, "a version reply has a code");
     if (version && version->Ok()) {
-        Check(!version->data.invateStr.empty(), "the invite switch is never empty");
+        Check(!version->data.inviteOpen.empty(), "the invite switch is never empty");
         if (version->data.restore) Check(version->data.restore->userId > 0, "a restore names a user");
         if (version->data.interstitialAdArray) Check(!version->data.interstitialAdArray->empty(), "a list has entries");
     }

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/services/WebClient.h"
-#include "platform/MoPubHelper.h"
+#include "platform/AdNetworkManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformServices.h"
 #include "sdk/Scripted.h"
@@ -61,7 +61,7 @@ class PlatformTest : public EngineTest {
     // Ads initialised and every unit loaded.
     void ReadyVideos() {
         set.ads->OnSdkInitializedEvent.Raise("x");
-        for (const auto& id : platform::MoPubHelper::Instance->videoRewardIds()) set.ads->DeliverLoaded(id);
+        for (const auto& id : platform::AdNetworkManager::Instance->videoRewardIds()) set.ads->DeliverLoaded(id);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
-#include "net/AppsFlyerManager.h"
+#include "net/AttributionManager.h"
 
 using platform::PlatformData;
 using platform::PlatformManager;
@@ -48,7 +48,7 @@ TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
             pm->GameData = data;
         }
         EXPECT_EQ(pm->CheckIsShowCash(), c.expected);
-        EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), c.expected ? 1 : 0);
+        EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kSocialLinked), c.expected ? 1 : 0);
     }
 }
 
@@ -58,15 +58,15 @@ TEST_F(PlatformTest, ConfigurationCashAndNonOrganicMakeACashPlayerAtAnyLevel) {
     pm->GameData = PlatformData{};  // Cash defaults to true
     pm->CheckIsLink();
     EXPECT_TRUE(PlatformManager::IsLink);
-    EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kFacebookIsLink), 1);
+    EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kSocialLinked), 1);
 
     // Non-organic attribution, no configuration, level 1.
     engine::PlayerPrefs::DeleteAll();
     PlatformManager::IsLink = false;
     pm->GameData.reset();
-    net::AppsFlyerManager::Instance->didReceiveConversionData(R"({"af_status":"Organic"})");
+    net::AttributionManager::Instance->didReceiveConversionData(R"({"af_status":"Organic"})");
     EXPECT_FALSE(pm->CheckIsShowCash());
-    net::AppsFlyerManager::Instance->didReceiveConversionData(R"({"af_status":"Non-organic"})");
+    net::AttributionManager::Instance->didReceiveConversionData(R"({"af_status":"Non-organic"})");
     EXPECT_TRUE(PlatformManager::isNonOrganic);
     EXPECT_TRUE(pm->CheckIsShowCash());
 }
@@ -236,7 +236,7 @@ TEST_F(PlatformTest, PlatformDataReaderSurvivesMangledConfigurations) {
 }
 
 TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
-    for (auto type : {platform::PlatformType::Google, platform::PlatformType::Normal}) {
+    for (auto type : {platform::PlatformType::Store, platform::PlatformType::Normal}) {
         engine::World::Get().Clear();
         engine::Input::Reset();
         set.phone->calls.clear();

@@ -152,11 +152,11 @@ TEST_F(DesktopSdkTest, TheDemoStoreSaysItChargesNothingAndCancelIsAUserCancelled
 TEST_F(DesktopSdkTest, AnalyticsAreAppendedAsJsonLinesAndTheWallCreditsOncePerTask) {
     settings.non_organic = true;
     auto desk = sdk::MakeDesktopSdk(settings, ui);
-    desk.flurry->LogEvent("Video_FreeHint");
-    desk.flurry->LogTimedEvent("AchievedLevel", {{"level", "3"}});
+    desk.eventAnalytics->LogEvent("Video_FreeHint");
+    desk.eventAnalytics->LogTimedEvent("AchievedLevel", {{"level", "3"}});
     std::string conversion;
-    desk.appsFlyer->OnConversionData.Add([&](std::string d) { conversion = d; });
-    desk.appsFlyer->GetConversionData("AppsFlyerManager");
+    desk.attribution->OnConversionData.Add([&](std::string d) { conversion = d; });
+    desk.attribution->GetConversionData("AttributionManager");
     desk.scheduler->Run(engine::Time::unscaledTime() + 2);
     EXPECT_NE(conversion.find("Non"), std::string::npos);
 
@@ -171,11 +171,11 @@ TEST_F(DesktopSdkTest, AnalyticsAreAppendedAsJsonLinesAndTheWallCreditsOncePerTa
     EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
 
     int credits = 0;
-    desk.ironSource->OnOfferwallAdCredited.Add([&](std::map<std::string, std::string> d) { credits += std::stoi(d["credits"]); });
-    desk.ironSource->Init("k");
+    desk.tokenOfferWall->OnOfferwallAdCredited.Add([&](std::map<std::string, std::string> d) { credits += std::stoi(d["credits"]); });
+    desk.tokenOfferWall->Init("k");
     desk.scheduler->Run(engine::Time::unscaledTime() + 5);
-    ASSERT_TRUE(desk.ironSource->IsOfferwallAvailable());
-    desk.ironSource->ShowOfferwall();
+    ASSERT_TRUE(desk.tokenOfferWall->IsOfferwallAvailable());
+    desk.tokenOfferWall->ShowOfferwall();
     EXPECT_EQ(credits, 150);
 }
 

@@ -1,14 +1,14 @@
 #include "PlatformFixture.h"
 #include "core/PrefKeys.h"
 #include "engine/ui/Button.h"
-#include "net/FacebookManager.h"
-#include "platform/IronSourceManager.h"
+#include "net/AppEventsManager.h"
+#include "platform/OfferWallManagers.h"
 #include "platform/PurchaserManager.h"
 #include "platform/RewardButtons.h"
 
-using platform::IronSourceManager;
+using platform::TokenOfferWallManager;
 using platform::PurchaserManager;
-using platform::TapjoyManager;
+using platform::CoinOfferWallManager;
 
 namespace {
 
@@ -71,76 +71,76 @@ TEST_F(PlatformTest, APurchaseCompletedWhileTheShopIsClosedIsStillPaid) {
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kBuyItem), 1);
 }
 
-TEST_F(PlatformTest, IronSourceCreditRaisesTheTokensAndSaysSo) {
+TEST_F(PlatformTest, TokenOfferWallCreditRaisesTheTokensAndSaysSo) {
     Boot();
     int told = 0;
-    IronSourceManager::UpdateCredited.Add([&] { ++told; });
-    set.ironSource->DeliverCredit(150, 150);
+    TokenOfferWallManager::UpdateCredited.Add([&] { ++told; });
+    set.tokenOfferWall->DeliverCredit(150, 150);
     EXPECT_DOUBLE_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTokens), 150);
     EXPECT_EQ(set.phone->toasts.back(), "Congratulations! You earned 150 Tokens");
     EXPECT_EQ(told, 1);
     // A credit that is not a whole number is refused.
-    set.ironSource->OnOfferwallAdCredited.Raise({{"credits", "12abc"}});
-    set.ironSource->OnOfferwallAdCredited.Raise({{"totalCredits", "5"}});
+    set.tokenOfferWall->OnOfferwallAdCredited.Raise({{"credits", "12abc"}});
+    set.tokenOfferWall->OnOfferwallAdCredited.Raise({{"totalCredits", "5"}});
     EXPECT_DOUBLE_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTokens), 150);
     EXPECT_EQ(told, 1);
     // Offer wall not available yet.
-    IronSourceManager::Instance->ShowContent();
+    TokenOfferWallManager::Instance->ShowContent();
     EXPECT_EQ(set.phone->toasts.back(), "Task list is loading, please wait a moment!");
-    set.ironSource->available = true;
-    IronSourceManager::Instance->ShowContent();
-    EXPECT_EQ(set.ironSource->Count("ShowOfferwall"), 1);
+    set.tokenOfferWall->available = true;
+    TokenOfferWallManager::Instance->ShowContent();
+    EXPECT_EQ(set.tokenOfferWall->Count("ShowOfferwall"), 1);
 }
 
-TEST_F(PlatformTest, TapjoyBalanceIncreasesArePaidAsCoins) {
+TEST_F(PlatformTest, CoinOfferWallBalanceIncreasesArePaidAsCoins) {
     Boot();
     services.Play().SetCoins(0);
     const std::pair<int, int> series[] = {{0, 0}, {0, 0}, {30, 30}, {30, 30}, {45, 45}, {20, 45}, {25, 50}};
     for (auto [balance, coins] : series) {
-        set.tapjoy->DeliverBalance(balance);
+        set.coinOfferWall->DeliverBalance(balance);
         EXPECT_EQ(services.Play().Coins(), coins) << "after a report of " << balance;
-        EXPECT_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTapjoyCash), balance);
+        EXPECT_EQ(core::Prefs::GetDouble(core::PrefKeys::kCoinOfferWallBalance), balance);
     }
 }
 
-TEST_F(PlatformTest, TapjoyPollsEveryFiveSecondsWhileConnectedAndPacesFailedRequests) {
+TEST_F(PlatformTest, CoinOfferWallPollsEveryFiveSecondsWhileConnectedAndPacesFailedRequests) {
     Boot();
-    EXPECT_EQ(set.tapjoy->Count("Connect"), 1);
-    set.tapjoy->DeliverConnected();
-    EXPECT_EQ(set.tapjoy->Count("CreatePlacement offerwall"), 1);
-    EXPECT_EQ(set.tapjoy->Count("RequestContent offerwall"), 1);
+    EXPECT_EQ(set.coinOfferWall->Count("Connect"), 1);
+    set.coinOfferWall->DeliverConnected();
+    EXPECT_EQ(set.coinOfferWall->Count("CreatePlacement offerwall"), 1);
+    EXPECT_EQ(set.coinOfferWall->Count("RequestContent offerwall"), 1);
     Frames(60 * 16);
-    EXPECT_EQ(set.tapjoy->Count("GetCurrencyBalance"), 3);
-    set.tapjoy->connected = false;
+    EXPECT_EQ(set.coinOfferWall->Count("GetCurrencyBalance"), 3);
+    set.coinOfferWall->connected = false;
     Frames(60 * 10);
-    EXPECT_EQ(set.tapjoy->Count("GetCurrencyBalance"), 3) << "polling stops once disconnected";
+    EXPECT_EQ(set.coinOfferWall->Count("GetCurrencyBalance"), 3) << "polling stops once disconnected";
 
     // Offline: every failure waits longer before the next attempt (1 s, 2 s, 4 s, 8 s ...).
-    set.tapjoy->connected = true;
-    set.tapjoy->calls.clear();
-    set.tapjoy->OnRequestFailure.Raise("offerwall", "offline");
+    set.coinOfferWall->connected = true;
+    set.coinOfferWall->calls.clear();
+    set.coinOfferWall->OnRequestFailure.Raise("offerwall", "offline");
     int seen = 0;
     for (int frame = 0; frame < 20 * 60; ++frame) {
         Frame();
-        int now = set.tapjoy->Count("RequestContent");
-        if (now > seen) set.tapjoy->OnRequestFailure.Raise("offerwall", "offline");  // fails again
+        int now = set.coinOfferWall->Count("RequestContent");
+        if (now > seen) set.coinOfferWall->OnRequestFailure.Raise("offerwall", "offline");  // fails again
         seen = now;
     }
     EXPECT_EQ(seen, 4) << "retries after 1, 3, 7 and 15 s, not one per frame";
-    EXPECT_EQ(TapjoyManager::Instance->failuresInARow(), 5);
+    EXPECT_EQ(CoinOfferWallManager::Instance->failuresInARow(), 5);
 
     // Not ready: the toast and a new request.
-    set.tapjoy->calls.clear();
-    TapjoyManager::Instance->ShowContent();
+    set.coinOfferWall->calls.clear();
+    CoinOfferWallManager::Instance->ShowContent();
     EXPECT_EQ(set.phone->toasts.back(), "Task list is loading, please wait a moment!");
-    EXPECT_EQ(set.tapjoy->Count("RequestContent"), 1);
+    EXPECT_EQ(set.coinOfferWall->Count("RequestContent"), 1);
 }
 
 TEST_F(PlatformTest, FreeCoinButtonNeedsThePurchaseManagerThenPaysTwentyCoins) {
     Boot();
     auto* go = engine::World::Get().CreateObject("FreeCoins");
     auto* button = go->AddComponent<engine::Button>();
-    auto* reward = go->AddComponent<platform::Zentrix_AdReward>();
+    auto* reward = go->AddComponent<platform::AdReward>();
     reward->reward = button;
     reward->services = &services;
     Frame();
@@ -151,7 +151,7 @@ TEST_F(PlatformTest, FreeCoinButtonNeedsThePurchaseManagerThenPaysTwentyCoins) {
     ASSERT_EQ(set.ads->Count("ShowRewardedVideo"), 1);
     set.ads->DeliverWatched();
     EXPECT_EQ(services.Play().Coins(), 20);
-    EXPECT_NE(std::find(set.flurry->events.begin(), set.flurry->events.end(), "Video_FreeCoin"), set.flurry->events.end());
+    EXPECT_NE(std::find(set.eventAnalytics->events.begin(), set.eventAnalytics->events.end(), "Video_FreeCoin"), set.eventAnalytics->events.end());
 }
 
 struct BandCase {
@@ -166,18 +166,18 @@ TEST_F(PlatformTest, CashBandEventsGoOutOncePerInstallation) {
                               {89.99, "AnalyticsCash_85_90"}, {94.99, "AnalyticsCash_90_95"},
                               {95, "AnalyticsCash_95_100"}, {250, "AnalyticsCash_95_100"}};
     for (const auto& b : bands) {
-        const char* e = net::FacebookManager::CashBandEvent(b.total);
+        const char* e = net::AppEventsManager::CashBandEvent(b.total);
         EXPECT_STREQ(e ? e : "", b.event ? b.event : "") << b.total;
     }
-    auto& fb = net::FacebookManager::Instance();
-    set.flurry->events.clear();
+    auto& fb = net::AppEventsManager::Instance();
+    set.eventAnalytics->events.clear();
     fb.AnalyticsCash(0.45);
     fb.AnalyticsCash(3.10);
     fb.AnalyticsCash(5.30);
-    EXPECT_EQ(set.flurry->events, (std::vector<std::string>{"AnalyticsCash_0_5", "AnalyticsCash_5_15"}));
+    EXPECT_EQ(set.eventAnalytics->events, (std::vector<std::string>{"AnalyticsCash_0_5", "AnalyticsCash_5_15"}));
     fb.AchievedLevel(21);
-    EXPECT_EQ(set.flurry->Count("LogTimedEvent AchievedLevel level=21"), 1);
-    EXPECT_EQ(set.flurry->Count("EndTimedEvent AchievedLevel"), 1);
+    EXPECT_EQ(set.eventAnalytics->Count("LogTimedEvent AchievedLevel level=21"), 1);
+    EXPECT_EQ(set.eventAnalytics->Count("EndTimedEvent AchievedLevel"), 1);
 }
 
 }  // namespace

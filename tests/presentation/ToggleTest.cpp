@@ -58,7 +58,7 @@ class ToggleTest : public EngineTest {
 }  // namespace
 
 TEST_F(ToggleTest, SoundSwitchDefaultsOnAndTheClickIsHeardBeforeItTakesEffect) {
-    auto* toggle = MakeToggle<Zentrix_SoundToggle>();
+    auto* toggle = MakeToggle<SoundToggle>();
     EXPECT_FALSE(core::Prefs::HasKey(keys::kSoundEnabled));
     EXPECT_TRUE(toggle->IsOn());
     EXPECT_TRUE(ShowsOn(toggle));
@@ -80,11 +80,11 @@ TEST_F(ToggleTest, SoundSwitchDefaultsOnAndTheClickIsHeardBeforeItTakesEffect) {
 
     // A fresh toggle reads the stored switch.
     core::Prefs::SetBool(keys::kSoundEnabled, false);
-    EXPECT_FALSE(MakeToggle<Zentrix_SoundToggle>()->IsOn());
+    EXPECT_FALSE(MakeToggle<SoundToggle>()->IsOn());
 }
 
 TEST_F(ToggleTest, MusicSwitchStopsTheTrackAndRestartsTheCurrentOne) {
-    auto* toggle = MakeToggle<Zentrix_MusicToggle>();
+    auto* toggle = MakeToggle<MusicToggle>();
     EXPECT_TRUE(toggle->IsOn());
     music->Play(MusicManager::Type::Main_1);
     Frames(60);  // the fade routine

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/WordRegion.h"
-#include "board/Zentrix_LineWord.h"
+#include "board/LineWord.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/Global.h"
@@ -32,8 +32,8 @@ std::vector<float> Box(const std::string& name) {
 std::vector<bool> Found() {
     std::vector<bool> shown;
     GameObject* go = GameObject::Find("ZX_WordRegion");
-    if (auto* board = go ? go->GetComponent<core::WordRegion>() : nullptr)
-        for (const core::Zentrix_LineWord* line : board->Lines()) shown.push_back(line->isShown);
+    if (auto* board = go ? go->GetComponent<board::WordRegion>() : nullptr)
+        for (const board::LineWord* line : board->Lines()) shown.push_back(line->isShown);
     return shown;
 }
 

@@ -75,7 +75,7 @@ TEST_P(LoopbackTest, TwoDevicesInviteCollectOnceAndMail) {
     EXPECT_NE(a.data.UserId, b.data.UserId);
     EXPECT_EQ(a.data.InviteCode.size(), 8u);
     EXPECT_FALSE(a.data.SessionToken.empty());
-    EXPECT_EQ(a.data.InvateStr, "1");
+    EXPECT_EQ(a.data.InviteOpen, "1");
     EXPECT_EQ(a.data.InterstitialAdArray.size(), 11u);
 
     int accepted = 0;

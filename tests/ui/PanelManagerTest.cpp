@@ -212,8 +212,8 @@ TEST_F(ShellTest, PrivacyLinksCloseAndQuit) {
                          Case{DialogType::Settings, ""}}) {
         engine::Device::ClearOpenedUrls();
         ui::BasePanel* d = Open(c.type, DialogShow::REPLACE_CURRENT);
-        if (auto* pause = d->GetComponent<ui::Zentrix_PauseDialog>()) pause->privacyUrl = c.url;
-        if (auto* settings = d->GetComponent<ui::Zentrix_SettingDialog>()) settings->privacyUrl = c.url;
+        if (auto* pause = d->GetComponent<ui::PauseDialog>()) pause->privacyUrl = c.url;
+        if (auto* settings = d->GetComponent<ui::SettingDialog>()) settings->privacyUrl = c.url;
         Seconds(0.5);
         Click(d, "PrivacyBtn");
         const std::vector<std::string> expected = *c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{};

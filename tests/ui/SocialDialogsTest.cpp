@@ -66,21 +66,21 @@ TEST_F(SocialTest, StarsLeadToTheFeedbackBoxOrTheStorePage) {
         engine::Device::ClearOpenedUrls();
         core::Prefs::DeleteAll();
         services.Play().SetCash(c.cash);
-        ui::BasePanel* d = Open(DialogType::Priase, DialogShow::OVER_CURRENT);
+        ui::BasePanel* d = Open(DialogType::Praise, DialogShow::OVER_CURRENT);
         Frame();
-        auto* holder = d->GetComponent<platform::PriaseDialog>();
+        auto* holder = d->GetComponent<platform::PraiseDialog>();
         holder->storeDetailsUrl = "https://store.example/details";
         holder->SelectStar(c.star);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(holder->stars[i].Get()->activeSelf(), i <= c.star) << i;
         EXPECT_EQ(Part(d, "content")->activeSelf(), !c.store);
         EXPECT_FLOAT_EQ(holder->bg.Get()->sizeDelta().y, c.store ? 728.5f : 1128.1f);
-        EXPECT_EQ(core::Global::GetIsPriase(), c.store);
+        EXPECT_EQ(core::Global::GetIsPraise(), c.store);
         const auto urls = engine::Device::OpenedUrls();
         EXPECT_EQ(urls.size(), c.store ? 1u : 0u);
         if (c.store) {
             EXPECT_EQ(urls[0], "https://store.example/details?id=" + std::string(engine::Device::AppId()));
             Seconds(0.9);
-            EXPECT_EQ(Stack(), std::vector<DialogType>{DialogType::Priase}) << "closes only after 1 s";
+            EXPECT_EQ(Stack(), std::vector<DialogType>{DialogType::Praise}) << "closes only after 1 s";
             Seconds(0.9);
             EXPECT_TRUE(Stack().empty());
         } else {
@@ -91,7 +91,7 @@ TEST_F(SocialTest, StarsLeadToTheFeedbackBoxOrTheStorePage) {
 }
 
 TEST_F(SocialTest, TheRatingRewardIsTakenOnceAndFeedbackMarksRated) {
-    ui::BasePanel* d = Open(DialogType::Priase, DialogShow::OVER_CURRENT);
+    ui::BasePanel* d = Open(DialogType::Praise, DialogShow::OVER_CURRENT);
     Frame();
     EXPECT_FALSE(Part(d, "reward")->activeSelf());
     Seconds(0.6);
@@ -100,13 +100,13 @@ TEST_F(SocialTest, TheRatingRewardIsTakenOnceAndFeedbackMarksRated) {
     EXPECT_EQ(services.Play().Coins(), 100);
     EXPECT_EQ(LastToast(), "Congratulations! You got 100 coins!");
     EXPECT_FALSE(Part(d, "reward")->activeSelf());
-    d->GetComponent<platform::PriaseDialog>()->SelectStar(1);
+    d->GetComponent<platform::PraiseDialog>()->SelectStar(1);
     Click(d, "sendBtn");
-    EXPECT_TRUE(core::Global::GetIsPriase());
+    EXPECT_TRUE(core::Global::GetIsPraise());
     Seconds(2);
     EXPECT_TRUE(Stack().empty());
 
-    ui::BasePanel* again = Open(DialogType::Priase, DialogShow::OVER_CURRENT);
+    ui::BasePanel* again = Open(DialogType::Praise, DialogShow::OVER_CURRENT);
     Seconds(1);
     EXPECT_FALSE(Part(again, "reward")->activeSelf()) << "the reward is offered until it is taken, then never";
     EXPECT_EQ(services.Play().Coins(), 100);
@@ -115,9 +115,9 @@ TEST_F(SocialTest, TheRatingRewardIsTakenOnceAndFeedbackMarksRated) {
 TEST_F(SocialTest, PauseContactButtonReplacesItWithTheContactDialog) {
     ui::BasePanel* pause = Open(DialogType::Pause, DialogShow::OVER_CURRENT);
     Seconds(0.5);
-    Click(pause, "ContackUs");
+    Click(pause, "ContactUs");
     Seconds(0.5);
-    ASSERT_EQ(Stack(), std::vector<DialogType>{DialogType::ContackUs});
+    ASSERT_EQ(Stack(), std::vector<DialogType>{DialogType::ContactUs});
     ui::BasePanel* contact = manager->Dialogs().front();
     EXPECT_FALSE(Part(contact, "ContentText")->GetComponent<engine::Text>()->text.empty());
     Click(contact, "CloseBtn");
@@ -213,10 +213,10 @@ TEST_F(SocialTest, TheInviteEntryFollowsTheServerSwitch) {
     entry->AddComponent<platform::UpdateInvite>();
     Frame();
     EXPECT_TRUE(entry->activeSelf());
-    net::GameData::Instance().InvateStr = "0";
+    net::GameData::Instance().InviteOpen = "0";
     Frame();
     EXPECT_FALSE(entry->activeSelf());
-    net::GameData::Instance().InvateStr = "1";
+    net::GameData::Instance().InviteOpen = "1";
     Frame();
     EXPECT_FALSE(entry->activeSelf()) << "once hidden it stays hidden until its screen is rebuilt";
 }

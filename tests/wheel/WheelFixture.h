@@ -7,7 +7,7 @@
 #include "board/DrawLine.h"
 #include "core/LevelData.h"
 #include "board/PanObject.h"
-#include "board/Zentrix_TextPreview.h"
+#include "board/TextPreview.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -21,9 +21,9 @@
 // The game scene's wheel, line and preview as the scene wrapper wires them, on a fresh store.
 class WheelTest : public EngineTest {
 protected:
-    core::PanObject* pan = nullptr;
-    core::DrawLine* line = nullptr;
-    core::Zentrix_TextPreview* preview = nullptr;
+    board::PanObject* pan = nullptr;
+    board::DrawLine* line = nullptr;
+    board::TextPreview* preview = nullptr;
     std::vector<std::string> judged;
     testing_support::FakeServices fakes;
 
@@ -43,14 +43,14 @@ protected:
         GameObject* canvas = CreateObject<RectTransform>("Canvas");
         canvas->AddComponent<Canvas>();
         GameObject* wheel = content::BuildWheel(canvas->transform());
-        preview = content::BuildTextPreview(canvas->transform())->GetComponent<core::Zentrix_TextPreview>();
+        preview = content::BuildTextPreview(canvas->transform())->GetComponent<board::TextPreview>();
         GameObject* drawer = content::BuildLineDrawer(nullptr);
-        line = drawer->AddComponent<core::DrawLine>();
+        line = drawer->AddComponent<board::DrawLine>();
         line->services = &fakes.services;
         line->textPreview = preview;
         line->glowRenderer = drawer->transform()->Find("Glow")->gameObject()->GetComponent<LineRenderer>();
         line->onWordReleased.Add([this](const std::string& w) { judged.push_back(w); });
-        pan = wheel->AddComponent<core::PanObject>();
+        pan = wheel->AddComponent<board::PanObject>();
         pan->centerPoint = wheel->transform()->Find("CenterPoint");
         pan->letterDiscRadius = content::kWheelLetterDiscLocal;
         pan->textPreview = preview;

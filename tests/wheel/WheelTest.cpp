@@ -40,7 +40,7 @@ TEST_F(WheelTest, FiveLettersSitOnTheCircleFromTheTopCounterClockwise) {
         EXPECT_GE(letter->localRotation(), -10);
         EXPECT_LE(letter->localRotation(), 9);
     }
-    EXPECT_EQ(preview->word, core::DecodeUtf8(LettersOf({0, 1, 2, 3, 4})));
+    EXPECT_EQ(preview->word, board::DecodeUtf8(LettersOf({0, 1, 2, 3, 4})));
     EXPECT_EQ(pan->panWord, LettersOf({0, 1, 2, 3, 4}));
 }
 
@@ -198,7 +198,7 @@ TEST_F(WheelTest, ShuffleGivesANewStoredOrderAndMovesTheLetters) {
         EXPECT_TRUE(core::WheelMath::IsOrderOf(pan->indexes, 5));
         EXPECT_EQ(core::Prefs::GetPanWordIndexes(0, 0, 0), pan->indexes);
         EXPECT_EQ(pan->panWord, LettersOf({0, 1, 2, 3, 4}));
-        EXPECT_EQ(preview->word, core::DecodeUtf8(pan->panWord));
+        EXPECT_EQ(preview->word, board::DecodeUtf8(pan->panWord));
         Frames(15);  // 0.25 s: the 0.15 s glide is over
         for (int j = 0; j < 5; ++j) {
             Transform* letter = pan->Letters()[pan->indexes[j]]->transform();

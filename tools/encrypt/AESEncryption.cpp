@@ -215,7 +215,7 @@ engine::Routine AESEncryption::EncryptAll() {
     co_await engine::WaitForEndOfFrame{};
 }
 
-void AESEncryption::DeletJsonFile(const std::string& jsonPath) {
+void AESEncryption::DeleteJsonFile(const std::string& jsonPath) {
     std::error_code ec;
     if (!fs::is_directory(jsonPath, ec)) {
         Log::Info(Cat("AESEncryption: nothing to delete at ", jsonPath));

@@ -35,7 +35,7 @@ class AESEncryption : public engine::Component {
     void WriteEncryptFromFile(std::string jsonPath, std::string dataPath);
     void WriteEncryptFromFolder(std::string jsonPath, std::string dataPath);
     // Deletes a folder with its contents (refusing a filesystem root or the data folder).
-    void DeletJsonFile(const std::string& jsonPath);
+    void DeleteJsonFile(const std::string& jsonPath);
 
     engine::Routine WriteEncryptFile(std::string jsonPath, std::string dataPath);
     engine::Routine WriteEncryptFolder(std::string jsonPath, std::string dataPath);
