@@ -5,7 +5,7 @@ set(ZC_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(ZC_PAGE_DIR ${CMAKE_SOURCE_DIR}/web)
 
 # The build-time tools run under node with the real file system.
-foreach(tool encrypt)
+foreach(tool encrypt catalogue_pack meanings)
   if(TARGET ${tool})
     # Synchronous start: newer node has a fetch() that cannot read the .wasm from a path.
     target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
@@ -15,9 +15,11 @@ endforeach()
 # The installed layout (share/zentrix-crumbix) inside the page: the game finds its files as an
 # installed game does.
 set(ZC_WEB_SHARE /share/zentrix-crumbix)
-set(ZC_WEB_PRELOAD "SHELL:--preload-file ${ZC_RESOURCES_DIR}/data@${ZC_WEB_SHARE}/data")
+set(ZC_WEB_PRELOAD "SHELL:--preload-file ${ZC_RESOURCES_DIR}/data@${ZC_WEB_SHARE}/data"
+                   "SHELL:--preload-file ${ZC_RESOURCES_DIR}/meanings@${ZC_WEB_SHARE}/meanings")
 set(ZC_WEB_PRELOAD_DEPS "")
-foreach(dir game ui cash sounds icons config fonts)
+
+foreach(dir game scenery ui cash sounds icons config fonts)
   list(APPEND ZC_WEB_PRELOAD "SHELL:--preload-file ${ZC_ASSETS_DIR}/${dir}@${ZC_WEB_SHARE}/${dir}")
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ZC_ASSETS_DIR}/${dir}/*)
   list(APPEND ZC_WEB_PRELOAD_DEPS ${files})

@@ -340,15 +340,17 @@ std::string WebClient::EncodeForm(const WebFormFields& fields) {
     return out;
 }
 
-WebRequestHandle WebClient::Get(std::string url, WebCallback callback) {
-    return Send(std::move(url), nullptr, std::move(callback));
+WebRequestHandle WebClient::Get(std::string url, WebCallback callback, WebRequestOptions options) {
+    return Send(std::move(url), nullptr, std::move(callback), options);
 }
 
-WebRequestHandle WebClient::PostForm(std::string url, const WebFormFields& fields, WebCallback callback) {
-    return Send(std::move(url), &fields, std::move(callback));
+WebRequestHandle WebClient::PostForm(std::string url, const WebFormFields& fields, WebCallback callback,
+                                     WebRequestOptions options) {
+    return Send(std::move(url), &fields, std::move(callback), options);
 }
 
-WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, WebCallback callback) {
+WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, WebCallback callback,
+                                 WebRequestOptions options) {
     Client& c = *client_;
     auto t = std::make_unique<Transfer>();
     t->id = c.nextId++;
@@ -377,7 +379,8 @@ WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, Web
         const std::string body = form ? EncodeForm(*form) : std::string();
         t->startedAt = t->windowAt = emscripten_get_now();
         zc_fetch_start(static_cast<double>(id), t->url.c_str(), body.c_str(), form ? 1 : 0,
-                       static_cast<double>(t->settings.maxBodySize), t->settings.maxRedirects > 0 ? 1 : 0);
+                       static_cast<double>(t->settings.maxBodySize),
+                       options.redirects == WebRedirects::Follow && t->settings.maxRedirects > 0 ? 1 : 0);
         t->running = true;
     }
     c.transfers.emplace(id, std::move(t));
