@@ -38,8 +38,15 @@ if [ ! -e /etc/apt/sources.list.d/zentrix-crumbix-src.sources ] && ! grep -rqs "
   rm -f "$src" "$src.list"
 fi
 
+# Tools a machine may already have from elsewhere (a vendor's Node.js that carries its own npm, a
+# Python of its own): their command is enough, and Debian's package would fight the other install.
+declare -A COMMAND_OF=([nodejs]=node [npm]=npm [python3]=python3)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
+  if [ -n "${COMMAND_OF[$p]:-}" ] && command -v "${COMMAND_OF[$p]}" >/dev/null 2>&1; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
