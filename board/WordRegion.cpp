@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
+#include "core/Progression.h"
 #include "core/Utils.h"
 #include "board/Cell.h"
 #include "board/Compliment.h"
@@ -196,8 +197,12 @@ bool WordRegion::IsComplete() const {
 void WordRegion::CheckGameComplete() {
     SaveLevelProgress();
     const bool complete = IsComplete();
-    if (complete) ClearLevelProgress();
-    // A found answer is on disk before anything else happens: a crash or a kill now loses nothing.
+    if (complete) {
+        ClearLevelProgress();
+        core::Progression::RecordWin(Services().Play());
+    }
+    // A found answer, and with the last one the level won, is on disk before anything else happens:
+    // a crash or a kill now loses nothing.
     core::Prefs::Save();
     if (!complete) return;
     onComplete.Raise();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Progression.h"
@@ -54,6 +55,9 @@ public:
 
     // The played level's cash reward was paid.
     bool CashRewardTaken() const;
+
+    // The win recorded with the board's last word, until the level-complete card takes it.
+    std::optional<AdvanceResult> recordedWin;
 
 private:
     LevelPosition played_;

@@ -98,8 +98,17 @@ void Progression::SetFurthest(LevelPosition p) {
     Prefs::SetUnlockedLevel(p.level);
 }
 
-AdvanceResult Progression::CheckUnlock(PlayState& play) {
+AdvanceResult Progression::RecordWin(PlayState& play) {
+    if (play.recordedWin && play.recordedWin->finished == play.Played()) return *play.recordedWin;
     const AdvanceResult result = Advance(CatalogueShape::Of(Global::Chapters), play.Played(), Furthest());
+    if (result.furthest) SetFurthest(*result.furthest);
+    play.recordedWin = result;
+    return result;
+}
+
+AdvanceResult Progression::CheckUnlock(PlayState& play) {
+    const AdvanceResult result = RecordWin(play);
+    play.recordedWin.reset();
     play.SetPlayed(result.current);
     if (result.furthest) SetFurthest(*result.furthest);
     return result;

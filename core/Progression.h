@@ -60,8 +60,13 @@ class Progression {
     // Stores chapter, then sub-chapter, then level.
     static void SetFurthest(LevelPosition p);
 
-    // After a win: Advance on the played level and the stored furthest position over the loaded
-    // catalogue, then writes back what moved (not flushed: the caller flushes it with the win).
+    // With the last word of a level: Advance on the played level and the stored furthest position,
+    // the furthest written at once (not flushed: the caller flushes it with the board's last word,
+    // so a level won is never lost to a quit or a kill before its card), the result kept in the
+    // play state for the card. The played level stays until CheckUnlock.
+    static AdvanceResult RecordWin(PlayState& play);
+    // When the card appears: the win recorded for the played level (or, without one, Advance as
+    // RecordWin does); the played level moves on and what moved is written (not flushed).
     static AdvanceResult CheckUnlock(PlayState& play);
     // The stored furthest position clamped to the loaded catalogue (rewritten, logged, when it
     // pointed outside it), so start-up never hands the board a level that does not exist.

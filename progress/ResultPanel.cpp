@@ -22,7 +22,9 @@ void ResultPanel::CheckUnlock() {
     core::PlayState& play = Services().Play();
     subWorld = play.Played().subWorld;
     level = play.Played().level;
-    isLastLevel = play.IsFurthest();
+    // The furthest position may already have moved with the last word: the recorded win knows.
+    isLastLevel = play.recordedWin && play.recordedWin->finished == play.Played() ? play.recordedWin->wasFurthest
+                                                                                   : play.IsFurthest();
     advance = core::Progression::CheckUnlock(play);
     numLevels = advance.numLevels;
     if (advance.finishedEveryLevel) Log::Info("ResultPanel: the last level of the catalogue is won");

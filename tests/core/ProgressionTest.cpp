@@ -98,6 +98,33 @@ TEST_F(ProgressionTest, WinningTheFurthestLevelStoresTheNextOne) {
     EXPECT_TRUE(play.IsFurthest());
 }
 
+// The furthest level moves with the last word (a run that ends before the card keeps the win); the
+// card then takes that same win, so nothing moves twice and a replay still moves nothing.
+TEST_F(ProgressionTest, AWinIsStoredWithTheLastWordAndTheCardTakesItOnce) {
+    struct Case {
+        LevelPosition furthest, played, storedAfterWord, next;
+        bool wasFurthest;
+    } const cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, true},
+        {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, true},
+        {{1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.played.world << c.played.subWorld << c.played.level);
+        Progression::SetFurthest(c.furthest);
+        play.SetPlayed(c.played);
+        Progression::RecordWin(play);
+        Progression::RecordWin(play);  // a second report of the same win moves nothing more
+        EXPECT_EQ(Stored(), c.storedAfterWord);
+        EXPECT_EQ(play.Played(), c.played);
+        const AdvanceResult r = Progression::CheckUnlock(play);
+        EXPECT_EQ(r.wasFurthest, c.wasFurthest);
+        EXPECT_EQ(play.Played(), c.next);
+        EXPECT_EQ(Stored(), c.storedAfterWord);
+        EXPECT_FALSE(play.recordedWin);
+    }
+}
+
 TEST_F(ProgressionTest, AReplayMovesOnlyTheChosenLevel) {
     Progression::SetFurthest({1, 0, 0});
     play.SetPlayed({0, 0, 1});
