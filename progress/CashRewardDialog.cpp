@@ -111,6 +111,9 @@ void CashRewardDialog::OnVideoClosedCallback(const std::string&) {
 
 void CashRewardDialog::Paid(const economy::CashRewardFlow::Payment& payment) {
     Unsubscribe();
+    // The card shows what was paid: after the video that is the boosted amount, not the offer.
+    if (Text* t = CashLab.Get()) t->text = core::Global::GetCashStr(payment.amount);
+    if (Text* t = TotalCashLab.Get()) t->text = core::Global::GetCashStr(core::Global::GetTotalCash());
     ShowButtons();
     PlayCoinAnim();
     if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(payment.toast, 1.5f);
