@@ -189,7 +189,9 @@ async function solveFirstLevel(page, prefix) {
   await sleep(1800);
   await shot(page, `${prefix}-win.png`);
   await tap(page, "NextButton");
-  return waitFor(page, "level 2 with the reward", (s) => s.sceneName === "game" && s.coins > 0 && !s.board.some((l) => l.answer === "NOW"), 20);
+  // The coins are paid at Next, before the next board is built: wait for a board that is not level 1's.
+  return waitFor(page, "level 2 with the reward", (s) => s.sceneName === "game" && s.coins > 0 && s.board &&
+    s.board.length > 0 && !s.board.some((l) => l.answer === "NOW"), 20);
 }
 
 test("phone: home, a touch swipe solves level 1, a reload keeps the progress", async () => {
