@@ -131,7 +131,7 @@ void BuildChapterScene(core::GameServices& services) {
     canvasGo->AddComponent<Canvas>();
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    presentation::AspectLayout& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
     RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
     AddImage(background, "game/background.svg");
     wide::Background(wideLayout, background);

@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 #include "presentation/SoundManager.h"
 #include "ui/Toast.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 #include "presentation/ButtonHelper.h"
 #include "presentation/TButton.h"
 #include "ui/BaseDialog.h"

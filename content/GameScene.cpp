@@ -225,7 +225,7 @@ void BuildGameScene(core::GameServices& services) {
     auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
     canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
     Transform* canvas = canvasGo->transform();
-    presentation::AspectLayout& wideLayout = *wide::Install(cam, canvasRt);
+    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, canvasRt);
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
     wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
 

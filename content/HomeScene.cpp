@@ -108,7 +108,7 @@ class PairRow : public Component {
     Ref<RectTransform> left, right;
     float leftX = 250, rightX = 510, centreX = 360;
     // In a wide window the row stands in the right-hand column.
-    Ref<presentation::AspectLayout> layout;
+    Ref<presentation::OrientationSwitch> layout;
     float wideShift = 0;
 
     void LateUpdate() override {
@@ -116,7 +116,7 @@ class PairRow : public Component {
         RectTransform* r = right.Get();
         if (!l || !r) return;
         const bool both = l->gameObject()->activeSelf() && r->gameObject()->activeSelf();
-        const presentation::AspectLayout* wide = layout.Get();
+        const presentation::OrientationSwitch* wide = layout.Get();
         const float shift = wide && wide->wide() ? wideShift : 0;
         Place(l, (both ? leftX : centreX) + shift);
         Place(r, (both ? rightX : centreX) + shift);
@@ -140,7 +140,7 @@ void BuildHomeScene(core::GameServices& services) {
     canvasGo->AddComponent<Canvas>();
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    presentation::AspectLayout& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
     RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
     AddImage(background, "game/background.svg");
     wide::Background(wideLayout, background);

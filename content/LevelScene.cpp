@@ -95,7 +95,7 @@ void BuildLevelScene(core::GameServices& services) {
     auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
     mainUI->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
-    presentation::AspectLayout& wideLayout = *wide::Install(cam, mainUI);
+    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, mainUI);
     wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
 
     // The sub-chapter's name over the grid.

@@ -8,7 +8,7 @@
 
 namespace content::wide {
 using namespace engine;
-using presentation::AspectLayout;
+using presentation::OrientationSwitch;
 
 namespace {
 // The art's own shape (portrait), kept when it is scaled to cover.
@@ -18,19 +18,19 @@ constexpr float kCoverWidth = 2000;
 constexpr float kCoverBottom = 1100;
 }  // namespace
 
-AspectLayout* Install(GameObject* camera, RectTransform* canvas) {
+OrientationSwitch* Install(GameObject* camera, RectTransform* canvas) {
     if (auto* cam = camera ? camera->GetComponent<presentation::CCamera>() : nullptr)
         cam->SetFollowWide(true);
     else
         Log::Warning(
             "wide layout: the scene's camera has no screen adaptation; wide windows stay letterboxed");
-    auto* layout = canvas->gameObject()->AddComponent<AspectLayout>();
-    AspectLayout::Placement p{canvas->anchoredPosition(), {kWidth, kHeight}, canvas->localScale()};
+    auto* layout = canvas->gameObject()->AddComponent<OrientationSwitch>();
+    OrientationSwitch::Placement p{canvas->anchoredPosition(), {kWidth, kHeight}, canvas->localScale()};
     layout->Add(canvas, p);
     return layout;
 }
 
-void Background(AspectLayout& layout, RectTransform* background) {
+void Background(OrientationSwitch& layout, RectTransform* background) {
     if (!background) return;
     const float h = kCoverWidth / kArtAspect;
     Place(layout, background, kWidth / 2, kCoverBottom - h / 2, kCoverWidth, h);
@@ -38,7 +38,7 @@ void Background(AspectLayout& layout, RectTransform* background) {
     background->gameObject()->AddComponent<presentation::WideCover>()->artAspect = kArtAspect;
 }
 
-void Header(AspectLayout& layout, GameObject* header) {
+void Header(OrientationSwitch& layout, GameObject* header) {
     if (!header) return;
     auto* bar = static_cast<RectTransform*>(header->transform());
     Place(layout, bar, kWidth / 2, kHeaderHeight / 2, kWidth, kHeaderHeight);
@@ -51,11 +51,11 @@ void Header(AspectLayout& layout, GameObject* header) {
             Shift(layout, static_cast<RectTransform*>(t), grow / 2, 0);
 }
 
-void Shift(AspectLayout& layout, RectTransform* rt, float dx, float dy) {
+void Shift(OrientationSwitch& layout, RectTransform* rt, float dx, float dy) {
     if (rt) layout.AddShift(rt, {dx, -dy});
 }
 
-void Place(AspectLayout& layout, RectTransform* rt, float x, float y, float w, float h) {
+void Place(OrientationSwitch& layout, RectTransform* rt, float x, float y, float w, float h) {
     if (!rt) return;
     layout.Add(rt, {{x, -y}, {w, h}, rt->localScale()});
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 
 namespace engine {
 class GameObject;
@@ -11,21 +11,21 @@ class RectTransform;
 // area (1600 x 900 design pixels, origin top-left, y down like the portrait one).
 namespace content::wide {
 
-constexpr float kWidth = presentation::AspectLayout::kWideWidth;
-constexpr float kHeight = presentation::AspectLayout::kWideHeight;
+constexpr float kWidth = presentation::OrientationSwitch::kWideWidth;
+constexpr float kHeight = presentation::OrientationSwitch::kWideHeight;
 constexpr float kHeaderHeight = 128;
 
 // Makes the scene's camera show the wide area in a wide window and puts the layout on the canvas,
 // which takes the wide size.
-presentation::AspectLayout* Install(engine::GameObject* camera, engine::RectTransform* canvas);
+presentation::OrientationSwitch* Install(engine::GameObject* camera, engine::RectTransform* canvas);
 // The background art covers the wide window undistorted, its horizon at the bottom.
-void Background(presentation::AspectLayout& layout, engine::RectTransform* background);
+void Background(presentation::OrientationSwitch& layout, engine::RectTransform* background);
 // The header spans the width: its bar stretches, the coin counter keeps to the right edge and the
 // title plate to the middle.
-void Header(presentation::AspectLayout& layout, engine::GameObject* header);
+void Header(presentation::OrientationSwitch& layout, engine::GameObject* header);
 // A node made by ui::Node (top-left anchored) moved by (dx, dy) design pixels, y down.
-void Shift(presentation::AspectLayout& layout, engine::RectTransform* rt, float dx, float dy);
+void Shift(presentation::OrientationSwitch& layout, engine::RectTransform* rt, float dx, float dy);
 // A node made by ui::Node placed at (x, y) with size (w, h) in the wide area.
-void Place(presentation::AspectLayout& layout, engine::RectTransform* rt, float x, float y, float w, float h);
+void Place(presentation::OrientationSwitch& layout, engine::RectTransform* rt, float x, float y, float w, float h);
 
 }  // namespace content::wide

@@ -7,7 +7,7 @@
 
 namespace core {
 
-// One sense of a word: its part of speech ("noun", "verb", "adjective", "adverb") and a short gloss.
+// One sense of a word: its word class ("noun", "verb", "adjective", "adverb") and a short gloss.
 struct WordSense {
     std::string partOfSpeech;
     std::string gloss;

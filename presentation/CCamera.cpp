@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 
 namespace presentation {
 using namespace engine;
@@ -42,12 +42,12 @@ void CCamera::UpdateCamera() {
     if (!cam) return;
     screenWidth = Screen::width();
     screenHeight = Screen::height();
-    wide = followWide && AspectLayout::IsWide(screenWidth, screenHeight);
+    wide = followWide && OrientationSwitch::IsWide(screenWidth, screenHeight);
     if (wide) {
         // Height first: the wide area fills the height; narrower wide windows show sky above and below.
         aspect = float(screenWidth) / float(screenHeight);
-        width = AspectLayout::kWideWidth / 200;
-        height = AspectLayout::kWideHeight / 200;
+        width = OrientationSwitch::kWideWidth / 200;
+        height = OrientationSwitch::kWideHeight / 200;
         cam->orthographicSize = std::max(height, width / aspect);
         virtualHeight = cam->orthographicSize * 200;
         virtualWidth = virtualHeight * aspect;

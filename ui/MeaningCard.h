@@ -37,7 +37,7 @@ class MeaningCard : public engine::Component {
     // The word on the card, upper case; empty while hidden.
     const std::string& ShownWord() const { return shownWord_; }
 
-    // The card's body: one line per sense, "part of speech: gloss".
+    // The card's body: one line per sense, "word class: gloss".
     static std::string SensesText(const core::WordMeaning& meaning);
 
   private:

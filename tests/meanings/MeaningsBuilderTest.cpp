@@ -92,7 +92,7 @@ TEST_F(MeaningsBuilderTest, ReadsWordsAndTheirFormsAsTheirCommonestBase) {
         std::string base;
         std::vector<core::WordSense> senses;  // empty: no meaning
     } cases[] = {
-        // The commonest part of speech first, examples dropped, then its further senses.
+        // The commonest word class first, examples dropped, then its further senses.
         {"box", "", {{"noun", "a container"}, {"verb", "put into a box"}}},
         {"boxes", "box", {{"noun", "a container"}, {"verb", "put into a box"}}},
         {"boxed", "box", {{"verb", "put into a box"}, {"verb", "hit with the fist"}}},
@@ -127,7 +127,7 @@ TEST_F(MeaningsBuilderTest, FindsACrudeSenseBesideTheEverydayOnes) {
         const char* word;
         bool crude;
     } cases[] = {
-        {"screw", true},                       // the verb, its commonest part of speech, opens with it
+        {"screw", true},                       // the verb, its commonest word class, opens with it
         {"screwing", true},                    // and its forms
         {"box", false},     {"fairy", false},  // an insult, not a sexual sense ("homosexual" is not "sexual")
         {"bum", false},  // crude, but no blocked synonym says which kind: the blocklist decides

@@ -18,7 +18,7 @@ struct PartFiles {
 constexpr std::array<PartFiles, 4> kParts = {
     {{"noun", "noun"}, {"verb", "verb"}, {"adj", "adjective"}, {"adv", "adverb"}}};
 
-// WordNet's detachment rules per part of speech (suffix, replacement), in its order.
+// WordNet's detachment rules per word class (suffix, replacement), in its order.
 const std::vector<std::pair<std::string, std::string>>& Rules(const std::string& part) {
     static const std::vector<std::pair<std::string, std::string>> noun = {
         {"s", ""},      {"ses", "s"},   {"xes", "x"},   {"zes", "z"},
@@ -142,7 +142,7 @@ std::optional<std::string> WordNet::CrudeSense(const std::string& word,
     static const char* kSexual[] = {"sexual",      "sex ",      "obscene",  "vulgar",
                                     "penis",       "vagina",    "genital",  "copulat",
                                     "intercourse", "masturbat", "testicle", "prostitut"};
-    // Every base the word reaches, with the part of speech in which that base is most used.
+    // Every base the word reaches, with the word class in which that base is most used.
     std::map<std::string, std::pair<int, const PartOfSpeech*>> bases;
     for (const PartOfSpeech& pos : parts_) {
         std::vector<std::string> forms = BaseForms(pos, word);
@@ -224,7 +224,7 @@ std::string WordNet::Gloss(const PartOfSpeech& pos, std::size_t offset, const st
 }
 
 std::optional<core::WordMeaning> WordNet::Lookup(const std::string& word, std::size_t maxSenses) const {
-    // Every reading of the word: as a lemma of its own in each part of speech, and as an inflected
+    // Every reading of the word: as a lemma of its own in each word class, and as an inflected
     // form of a base. Each keeps its usable senses; the base whose readings are the most used in
     // WordNet's tagged texts wins (the word itself on a tie), so WON reads as a form of WIN rather
     // than as a currency.
@@ -270,7 +270,7 @@ std::optional<core::WordMeaning> WordNet::Lookup(const std::string& word, std::s
         if (meaning.senses.size() < maxSenses && seen.insert(gloss).second)
             meaning.senses.push_back({r.pos->name, gloss});
     };
-    // The first sense of each part of speech, then further senses of the commonest one.
+    // The first sense of each word class, then further senses of the commonest one.
     for (const Reading* r : hits) add(*r, r->glosses.front());
     for (const std::string& gloss : hits.front()->glosses) add(*hits.front(), gloss);
     return meaning;

@@ -24,7 +24,7 @@ class WordNet {
     std::optional<core::WordMeaning> Lookup(const std::string& word, std::size_t maxSenses) const;
 
     // A crude sense that sits beside the word's everyday ones: among the first two senses of the
-    // commonest part of speech of the word (or of a base form it inflects), a sense about sex or
+    // commonest word class of the word (or of a base form it inflects), a sense about sex or
     // marked obscene whose synset also holds a word that `blocked` refuses. Its gloss, or nothing.
     std::optional<std::string> CrudeSense(const std::string& word,
                                           const std::function<bool(const std::string&)>& blocked) const;

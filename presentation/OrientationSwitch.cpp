@@ -1,4 +1,4 @@
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 
 #include <algorithm>
 
@@ -11,18 +11,18 @@ namespace presentation {
 using namespace engine;
 
 namespace {
-AspectLayout::Placement Current(const RectTransform& rt) {
+OrientationSwitch::Placement Current(const RectTransform& rt) {
     return {rt.anchoredPosition(), rt.sizeDelta(), rt.localScale()};
 }
 
-void Place(RectTransform& rt, const AspectLayout::Placement& p) {
+void Place(RectTransform& rt, const OrientationSwitch::Placement& p) {
     rt.SetSizeDelta(p.size);
     rt.SetAnchoredPosition(p.position);
     rt.SetLocalScale(p.scale);
 }
 }  // namespace
 
-void AspectLayout::Add(RectTransform* rt, const Placement& wide) {
+void OrientationSwitch::Add(RectTransform* rt, const Placement& wide) {
     if (!rt) return;
     for (Entry& e : entries_) {
         if (e.node.Get() == rt) {
@@ -33,23 +33,23 @@ void AspectLayout::Add(RectTransform* rt, const Placement& wide) {
     entries_.push_back({Ref<RectTransform>(rt), Current(*rt), wide});
 }
 
-void AspectLayout::AddShift(RectTransform* rt, Vec2 offset) {
+void OrientationSwitch::AddShift(RectTransform* rt, Vec2 offset) {
     if (!rt) return;
     Placement wide = Current(*rt);
     wide.position = wide.position + offset;
     Add(rt, wide);
 }
 
-void AspectLayout::Start() {
+void OrientationSwitch::Start() {
     Apply(IsWide(Screen::width(), Screen::height()));
 }
 
-void AspectLayout::Update() {
+void OrientationSwitch::Update() {
     const bool wide = IsWide(Screen::width(), Screen::height());
     if (!applied_ || wide != wide_) Apply(wide);
 }
 
-void AspectLayout::Apply(bool wide) {
+void OrientationSwitch::Apply(bool wide) {
     wide_ = wide;
     applied_ = true;
     for (Entry& e : entries_) {
@@ -85,8 +85,8 @@ void WideCover::LateUpdate() {
     if (!cam || !cam->wide || !rt || !(artAspect > 0)) return;
     const float w = std::max(cam->virtualWidth, cam->virtualHeight * artAspect) + 2 * margin;
     const float h = w / artAspect;
-    const float bottom = AspectLayout::kWideHeight / 2 + cam->virtualHeight / 2 + margin;
-    const Vec2 size{w, h}, position{AspectLayout::kWideWidth / 2, -(bottom - h / 2)};
+    const float bottom = OrientationSwitch::kWideHeight / 2 + cam->virtualHeight / 2 + margin;
+    const Vec2 size{w, h}, position{OrientationSwitch::kWideWidth / 2, -(bottom - h / 2)};
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
     if (rt->anchoredPosition() != position) rt->SetAnchoredPosition(position);
 }

@@ -15,7 +15,7 @@ namespace presentation {
 // Lays a screen out for the window's shape. Each node keeps the placement it was built with for a
 // portrait window and takes the one its builder gave it for a wide window; crossing the threshold
 // moves the same objects, so whatever the screen holds (a half-played level, a scrolled list) stays.
-class AspectLayout : public engine::Component {
+class OrientationSwitch : public engine::Component {
   public:
     // Wider than this (width over height) lays the screen out side by side.
     static constexpr float kWideAspect = 4.0f / 3.0f;
@@ -76,7 +76,7 @@ namespace presentation {
 
 // Keeps background art covering the whole window while the screen is laid out wide, undistorted,
 // its bottom edge (the horizon) at the window's foot. The node is a top-left anchored child of the
-// wide canvas; portrait placements are left to the AspectLayout.
+// wide canvas; portrait placements are left to the OrientationSwitch.
 class WideCover : public engine::Component {
   public:
     float artAspect = 720.0f / 1280.0f;  // the art's width over its height

@@ -4,11 +4,11 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "presentation/AspectLayout.h"
+#include "presentation/OrientationSwitch.h"
 #include "presentation/CCamera.h"
 
 using namespace engine;
-using presentation::AspectLayout;
+using presentation::OrientationSwitch;
 using presentation::CCamera;
 using presentation::UICamera;
 
@@ -64,7 +64,7 @@ TEST_F(EngineTest, CrossingTheThresholdMovesTheSameNodesBothWays) {
     wheel->SetLocalScale(0.9f);
     RectTransform* gone = LayoutNode("Gone", canvas);
 
-    auto* layout = canvas->gameObject()->AddComponent<AspectLayout>();
+    auto* layout = canvas->gameObject()->AddComponent<OrientationSwitch>();
     layout->Add(canvas, {{0, 0}, {1600, 900}, {1, 1, 1}});
     layout->Add(board, {{-340, -64}, {660, 520}, {1.25f, 1.25f, 1}});
     layout->AddShift(wheel, {900, 412});
