@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -31,8 +33,7 @@ namespace fs = std::filesystem;
 using engine::TempDir;
 using Clock = std::chrono::steady_clock;
 
-// A level with many answers; the script finds all but the last, so the board record stays (a
-// finished level deletes it).
+// A level with many answers.
 constexpr const char* kLevel[] = {"5", "0", "15"};
 
 std::string ReadAll(const fs::path& path) {
@@ -108,8 +109,9 @@ Result RunGame(const TempDir& dir, const std::vector<std::string>& args) {
     return {status, ReadAll(dir / "out.txt"), ReadAll(dir / "err.txt")};
 }
 
-// A data folder whose furthest level is kLevel, so the board of that level is kept.
-void SeedUnlocked(const fs::path& data) {
+// A data folder whose furthest level is kLevel, so the board of that level is kept; with `coins`,
+// a balance stored as the game did before its ledger.
+void SeedUnlocked(const fs::path& data, int coins = 0) {
     fs::create_directories(data);
     sqlite3* db = nullptr;
     sqlite3_open((data / "settings.db").c_str(), &db);
@@ -120,6 +122,8 @@ void SeedUnlocked(const fs::path& data) {
                             kLevel[0] + "), ('zentrix_unlocked_sub_chapter', 0, " + kLevel[1] +
                             "), ('zentrix_unlocked_sub_chapter_level', 0, " + kLevel[2] + ");";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (coins) sqlite3_exec(db, ("INSERT INTO prefs VALUES('coins', 0, " + std::to_string(coins) + ")").c_str(), nullptr,
+                            nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -149,9 +153,81 @@ std::set<std::string> ShownAfterReopen(const TempDir& dir, const fs::path& data,
     return shown;
 }
 
+// The ledger of a data folder as `--ledger` prints it: one JSON object a line.
+std::vector<nlohmann::json> LedgerOf(const TempDir& dir, const fs::path& data, int* status) {
+    const Result r = RunGame(dir, {"--data-dir", data.string(), "--ledger"});
+    *status = r.status;
+    std::vector<nlohmann::json> rows;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line, nullptr, false));
+    return rows;
+}
+
+// Coins, cents and tokens: the balances as the store holds them, or the sums of the ledger's rows.
+using Amounts = std::array<long long, 3>;
+
+Amounts StoredBalances(const fs::path& data) {
+    Amounts b{};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT key, value FROM prefs WHERE key IN ('coins', 'zentrix_game_cash', "
+                           "'zentrix_game_tokens')",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (key == "coins") b[0] = sqlite3_column_int64(st, 1);
+            else if (key == "zentrix_game_cash") b[1] = std::llround(sqlite3_column_double(st, 1) * 100);
+            else b[2] = std::llround(sqlite3_column_double(st, 1));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return b;
+}
+
+// The sums of the rows; `problem` names a line that is not a row or a repair row (which would
+// mean the rows had not summed to the balance).
+Amounts LedgerSums(const std::vector<nlohmann::json>& rows, std::string* problem) {
+    Amounts sums{};
+    for (const auto& row : rows) {
+        if (!row.is_object() || !row.contains("amount") || !row["amount"].is_number()) {
+            *problem = "not a ledger row: " + row.dump();
+            continue;
+        }
+        if (row.value("reason", "") == "repair") *problem = "a repair row: " + row.dump();
+        const std::string currency = row.value("currency", "");
+        const int i = currency == "coins" ? 0 : currency == "cash" ? 1 : 2;
+        sums[i] += i == 1 ? std::llround(row["amount"].get<double>() * 100) : row["amount"].get<long long>();
+    }
+    return sums;
+}
+
+// The furthest level the store holds.
+std::array<int, 3> StoredFurthest(const fs::path& data) {
+    std::array<int, 3> at{};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT key, value FROM prefs WHERE key IN ('zentrix_unlocked_chapter', "
+                           "'zentrix_unlocked_sub_chapter', 'zentrix_unlocked_sub_chapter_level')",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int i = key == "zentrix_unlocked_chapter" ? 0 : key == "zentrix_unlocked_sub_chapter" ? 1 : 2;
+            at[i] = sqlite3_column_int(st, 1);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return at;
+}
+
 // The answers of kLevel as the game's own dump lists them (the catalogue is regenerated now and
-// then), all but the last.
-const std::vector<std::string>& Answers() {
+// then).
+const std::vector<std::string>& AllAnswers() {
     static const std::vector<std::string> answers = [] {
         TempDir dir;
         WriteText(dir / "list.txt", "expect scene game\nframes 2\ndump\n");
@@ -161,27 +237,45 @@ const std::vector<std::string>& Answers() {
         const auto dump = nlohmann::json::parse(LastDumpLine(r.out), nullptr, false);
         if (dump.is_object() && dump.contains("board"))
             for (const auto& entry : dump["board"]) all.push_back(entry["answer"].get<std::string>());
-        if (!all.empty()) all.pop_back();
         return all;
     }();
     return answers;
 }
 
+// All but the last: found, they keep the board record (a finished level deletes it).
+std::vector<std::string> Answers() {
+    std::vector<std::string> all = AllAnswers();
+    if (!all.empty()) all.pop_back();
+    return all;
+}
+
+std::string LastAnswer() { return AllAnswers().empty() ? std::string() : AllAnswers().back(); }
+
+// The script finds the level's answers but the last, buys a hint, finds the last answer, collects
+// the level's cash and takes the first-win coins with Next; the kills land anywhere in that stretch. On every reopen each
+// answer found is still there (or the level is won, when it was before the kill), and every
+// balance is the sum of its ledger rows, before and after the game opens the store again.
 TEST(GameProcess, KilledAtRandomMomentsEveryAnswerFoundIsThereOnReopen) {
     int cycles = 100;
     if (const char* env = std::getenv("ZC_KILL_CYCLES")) cycles = std::max(1, std::atoi(env));
-    const std::vector<std::string>& kAnswers = Answers();
+    const std::vector<std::string> kAnswers = Answers();
     ASSERT_GE(kAnswers.size(), 4u) << "the level lists too few answers";
+    const std::string kLast = LastAnswer();
+    ASSERT_FALSE(kLast.empty());
+    constexpr int kSeedCoins = 300;
     TempDir dir;
     std::string script = "expect scene game\nframes 3\n";
     for (const auto& answer : kAnswers) script += "swipe " + answer + "\nwait 0.3\n";
-    script += "wait 1\n";
+    script += "tap HintButton\nwait 0.3\nswipe " + kLast +
+              "\nwait 2\nexpect dialog CashReward\nwait 1.6\ntap GetBtn\nwait 1.2\nexpect dialog Win\nwait 1.6\n"
+              "key return\nwait 1\n";
     WriteText(dir / "play.txt", script);
+    const std::array<int, 3> kLevelAt = {std::atoi(kLevel[0]), std::atoi(kLevel[1]), std::atoi(kLevel[2])};
 
-    // When, in an uninterrupted run, the first and the last answer are found: the kills are
-    // spread over that stretch and a little around it.
+    // When, in an uninterrupted run, the first answer is found and the first-win coins are paid:
+    // the kills are spread over that stretch and a little around it.
     const fs::path probe = dir / "probe";
-    SeedUnlocked(probe);
+    SeedUnlocked(probe, kSeedCoins);
     const auto begin = Clock::now();
     const pid_t probePid = Start(LevelArgs(probe, dir / "play.txt"), dir / "probe.out", dir / "probe.err");
     long firstMs = -1, lastMs = -1;
@@ -189,22 +283,25 @@ TEST(GameProcess, KilledAtRandomMomentsEveryAnswerFoundIsThereOnReopen) {
         const std::string log = ReadAll(dir / "probe.err");
         const long now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
         if (firstMs < 0 && log.find("WordRegion: found ") != std::string::npos) firstMs = now;
-        if (lastMs < 0 && log.find("WordRegion: found " + kAnswers.back() + " ") != std::string::npos) lastMs = now;
+        if (lastMs < 0 && log.find("Level reward: 5 coins paid") != std::string::npos) lastMs = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const std::string whole = ReadAll(dir / "probe.err");
     for (const auto& answer : kAnswers)
         ASSERT_NE(whole.find("WordRegion: found " + answer + " "), std::string::npos) << answer << "\n" << whole;
     ASSERT_GE(firstMs, 0);
-    ASSERT_GE(lastMs, firstMs);
+    ASSERT_GE(lastMs, firstMs) << whole;
+    const Amounts paid = StoredBalances(probe);
+    EXPECT_EQ(paid[0], kSeedCoins - 100 + 5);
+    EXPECT_GT(paid[1], 0) << "the level's cash";
 
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<long> when(std::max(0L, firstMs - 300), lastMs + 300);
-    int killedMidPlay = 0;
+    int killedMidPlay = 0, killedWon = 0, rowsChecked = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         const fs::path data = dir / ("data" + std::to_string(cycle));
-        SeedUnlocked(data);
+        SeedUnlocked(data, kSeedCoins);
         const pid_t pid = Start(LevelArgs(data, dir / "play.txt"), dir / "play.out", dir / "play.err");
         std::this_thread::sleep_for(std::chrono::milliseconds(when(rng)));
         kill(pid, SIGKILL);
@@ -215,20 +312,38 @@ TEST(GameProcess, KilledAtRandomMomentsEveryAnswerFoundIsThereOnReopen) {
         std::set<std::string> found;
         for (const auto& answer : kAnswers)
             if (log.find("WordRegion: found " + answer + " ") != std::string::npos) found.insert(answer);
-        if (!found.empty() && found.size() < kAnswers.size()) ++killedMidPlay;
+        const bool won = log.find("WordRegion: found " + kLast + " ") != std::string::npos;
+        if (!found.empty() && !won) ++killedMidPlay;
+        if (won) ++killedWon;
 
+        // The killed store as it is, before the game opens it again.
+        int status = -1;
         std::string problem;
+        const auto rows = LedgerOf(dir, data, &status);
+        ASSERT_EQ(status, 0) << ReadAll(dir / "err.txt");
+        EXPECT_EQ(LedgerSums(rows, &problem), StoredBalances(data)) << "coins, cents, tokens";
+        EXPECT_EQ(problem, "");
+        rowsChecked += static_cast<int>(rows.size());
+
         const std::set<std::string> shown = ShownAfterReopen(dir, data, &problem);
         ASSERT_EQ(problem, "");
-        for (const auto& answer : found) EXPECT_TRUE(shown.count(answer)) << answer << " was found but is gone";
-        // Nothing appears that was never swiped: at most the one being found at the kill.
-        EXPECT_LE(shown.size(), found.size() + 1);
+        if (won) {
+            EXPECT_GT(StoredFurthest(data), kLevelAt) << "the level was won before the kill";
+        } else {
+            for (const auto& answer : found) EXPECT_TRUE(shown.count(answer)) << answer << " was found but is gone";
+            // Nothing appears that was never swiped: at most the one being found at the kill.
+            EXPECT_LE(shown.size(), found.size() + 1);
+        }
+        EXPECT_EQ(LedgerSums(LedgerOf(dir, data, &status), &problem), StoredBalances(data)) << "after the reopen";
+        EXPECT_EQ(problem, "");
         fs::remove_all(data);
         if (HasFailure()) break;
     }
-    std::printf("%d kills between %ld and %ld ms, %d of them between the first and the last answer\n", cycles,
-                std::max(0L, firstMs - 300), lastMs + 300, killedMidPlay);
+    std::printf("%d kills between %ld and %ld ms: %d between the first and the last answer, %d after the "
+                "level was won; %d ledger rows checked\n",
+                cycles, std::max(0L, firstMs - 300), lastMs + 300, killedMidPlay, killedWon, rowsChecked);
     EXPECT_GT(killedMidPlay, 0) << "the kills never landed while answers were being found";
+    EXPECT_GT(killedWon, 0) << "the kills never landed after the level was won";
 }
 
 // The coins and the first-win flag of level (0, 0, 0) as the store holds them after a run.
@@ -304,16 +419,6 @@ TEST(GameProcess, AWinRewardIsStoredWithItsFlagWhateverEndsTheRun) {
         fs::remove_all(data);
     }
     std::printf("%d kills: %d before the reward was stored, %d after\n", cycles, before, after);
-}
-
-// The ledger of a data folder as `--ledger` prints it: one JSON object a line.
-std::vector<nlohmann::json> LedgerOf(const TempDir& dir, const fs::path& data, int* status) {
-    const Result r = RunGame(dir, {"--data-dir", data.string(), "--ledger"});
-    *status = r.status;
-    std::vector<nlohmann::json> rows;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line, nullptr, false));
-    return rows;
 }
 
 // A store written by the game before the play state was one object (level 1 won and left by Next,
