@@ -322,6 +322,13 @@ TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneS
         PollUntil([this] { return completes_ > 0; });
         if (c.toast) {
             EXPECT_EQ(toasts_, std::vector<std::string>{c.toast});
+            // In the ledger as a restore, neither earned nor spent.
+            const core::LedgerTotals totals = play_.Totals();
+            const auto balances = play_.LedgerBalances();
+            for (const core::Currency cur : core::kCurrencies) {
+                EXPECT_EQ(totals[cur].Balance(), balances[static_cast<std::size_t>(cur)]) << core::CurrencyName(cur);
+                EXPECT_EQ(totals[cur].earned + totals[cur].spent, 0) << core::CurrencyName(cur);
+            }
         } else {
             EXPECT_TRUE(toasts_.empty());
             EXPECT_EQ(play_.Coins(), 4321);
