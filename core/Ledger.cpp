@@ -24,6 +24,8 @@ constexpr std::string_view kReasonNames[] = {
     "bonus_words", "daily_gift", "free_coin_video",  "praise",      "purchase",      "coin_offer_wall",
     "hint",        "level_cash", "level_cash_video", "invite_code", "invite_reward", "token_offer_wall",
 };
+static_assert(std::size(kReasonNames) == static_cast<std::size_t>(LedgerReason::TokenOfferWall) + 1,
+              "a name for every reason");
 constexpr int kSequenceDigits = 10;
 constexpr std::size_t kMaxProduct = 64;
 constexpr std::size_t kMaxReason = 40;
