@@ -21,6 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/core/TextUtil.h"
 #include "engine/services/PlayerPrefs.h"
+#include "core/GameSettings.h"
+#include "core/Statistics.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -169,6 +171,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             LineWord* line = lines[j.line];
             if (preview) preview->SetAnswerColor();
             line->ShowAnswer();
+            core::Statistics::CountWordFound();
             CheckGameComplete();
             engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
@@ -199,7 +202,14 @@ void WordRegion::CheckGameComplete() {
     const bool complete = IsComplete();
     if (complete) {
         ClearLevelProgress();
-        core::Progression::RecordWin(Services().Play());
+        core::Statistics::CountLevelSolved();
+        core::PlayState& play = Services().Play();
+        if (play.dailyDate) {
+            // Credited and flushed with the record of the day; the card only shows it.
+            play.dailyPaid = Services().Daily().Solve(*play.dailyDate, play, core::GameSettings::Get().dailyReward);
+        } else {
+            core::Progression::RecordWin(play);
+        }
     }
     // A found answer, and with the last one the level won, is on disk before anything else happens:
     // a crash or a kill now loses nothing.
@@ -246,8 +256,9 @@ bool WordRegion::RevealHint() {
 
 namespace {
 void CountHint(const core::PlayState& play) {
-    const core::LevelPosition p = play.Played();
+    const core::LevelPosition p = play.BoardPosition();
     core::Prefs::AddToNumHint(p.world, p.subWorld, p.level);
+    core::Statistics::CountHintUsed();
 }
 }  // namespace
 

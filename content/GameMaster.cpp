@@ -18,6 +18,7 @@
 #include "presentation/CameraUI.h"
 #include "presentation/SoundManager.h"
 #include "progress/GameMaster.h"
+#include "progress/PlayTimeCounter.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
@@ -124,6 +125,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
     root->AddComponent<progress::GameMaster>()->play = &services.Play();
+    root->AddComponent<progress::PlayTimeCounter>();
     master = root;
     return root;
 }
