@@ -23,13 +23,7 @@ using presentation::SoundManager;
 
 void GameManager::Awake() {}
 
-void GameManager::OnDestroy() {
-    // The daily puzzle lasts as long as its board: whatever comes next plays the chapters again.
-    if (Services().Play().dailyDate) {
-        Services().Play().dailyDate.reset();
-        Services().Play().dailyPaid = 0;
-    }
-}
+void GameManager::OnDestroy() {}
 
 MusicManager::Type GameManager::SceneMusic() const {
     if (MusicManager* m = MusicManager::instance) {

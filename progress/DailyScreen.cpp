@@ -25,6 +25,10 @@ std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days")
 
 void DailyScreen::Start() { Refresh(); }
 
+void DailyScreen::Update() {
+    if (core::LocalClock::Today() != shown_) Refresh();
+}
+
 void DailyScreen::Refresh() {
     const core::CalendarDate today = core::LocalClock::Today();
     shown_ = today;

@@ -36,6 +36,8 @@ class DailyScreen : public engine::Component {
     engine::Color dayInk, futureInk, solvedInk;
 
     void Start() override;
+    // Past midnight the screen turns to the new day.
+    void Update() override;
     void Refresh();
     // Opens today's puzzle on the board.
     void PlayToday();
