@@ -1,3 +1,6 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "content/Scenes.h"
 #include "core/GameServices.h"
 #include "core/Global.h"
+#include "core/Ledger.h"
 #include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
@@ -17,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Device.h"
+#include "engine/services/PlayerPrefs.h"
 #include "net/HttpManager.h"
 #include "platform/PlatformManager.h"
 
@@ -27,6 +32,34 @@ std::optional<bool> networkOverride;
 
 // The game server's address for this run (none by default: the game then runs without one).
 std::string gGameServer;
+
+// --ledger: every stored change of coins, cash and tokens as a JSON line, read without writing to
+// the folder (a store from before the ledger shows the opening rows it will get).
+int PrintLedger(const std::string& folder) {
+    const std::string path = (std::filesystem::path(folder) / "settings.db").string();
+    std::string error;
+    if (!engine::PlayerPrefs::OpenForReading(path, &error)) {
+        std::fprintf(stderr, "zentrix-crumbix: the ledger cannot be read: %s\n", error.c_str());
+        return 1;
+    }
+    const core::PlayState play;
+    const auto balances = play.LedgerBalances();
+    std::array<int64_t, 3> sums{};
+    for (const core::LedgerRow& row : core::Ledger::Rows(&balances)) {
+        std::printf("%s\n", row.ToJson().c_str());
+        sums[static_cast<std::size_t>(row.currency)] += row.amount;
+    }
+    for (const core::Currency c : core::kCurrencies) {
+        const auto i = static_cast<std::size_t>(c);
+        if (sums[i] == balances[i]) continue;
+        std::fprintf(stderr,
+                     "zentrix-crumbix: the %s rows sum to %lld but the balance is %lld (%s); the game adds a "
+                     "repair row when it next opens this folder\n",
+                     std::string(core::CurrencyName(c)).c_str(), static_cast<long long>(sums[i]),
+                     static_cast<long long>(balances[i]), c == core::Currency::Cash ? "cents" : "whole units");
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 void AddGameOptions(engine::App& app, core::PlayState& play) {
     app.commandLine().Add("--game-server", 1, "URL", "talk to the game server at URL (http or https)",
@@ -57,6 +90,13 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
                           [](const std::vector<std::string>& a) {
                               if (a[0] != "on" && a[0] != "off") return std::string("expects on or off, got " + a[0]);
                               networkOverride = a[0] == "on";
+                              return std::string();
+                          });
+    app.commandLine().Add("--ledger", 0, "",
+                          "print every change of coins, cash and tokens in the data folder, one JSON object a "
+                          "line, and exit",
+                          [&app](const std::vector<std::string>&) {
+                              app.RunInstead([&app] { return PrintLedger(app.DataFolder()); });
                               return std::string();
                           });
 }
@@ -128,6 +168,7 @@ int main(int argc, char** argv) {
     // The catalogue loads on a worker while the display and the services start.
     app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
     app.onStarted().Add([&app] {
+        services.Play().CheckLedger();
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();

@@ -25,8 +25,8 @@ BENCHMARK(BM_MillionDraws)->Unit(benchmark::kMillisecond);
 void BM_MillionStoredTotals(benchmark::State& state) {
     engine::PlayerPrefs::DeleteAll();
     core::PlayState play;
-    play.SetCash(42.37);
-    play.SetTokens(123456);
+    play.SetCash(42.37, {core::LedgerReason::Script});
+    play.SetTokens(123456, {core::LedgerReason::Script});
     for (auto _ : state) {
         int64_t sum = 0;
         for (int i = 0; i < 1000000; ++i) sum += core::Global::GetTotalCents();

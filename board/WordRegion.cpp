@@ -265,7 +265,7 @@ void CountHint(const core::PlayState& play) {
 void WordRegion::HintClick() {
     if (Services().Play().Coins() >= core::Const::HINT_COST) {
         if (RevealHint()) {
-            Services().Play().DebitCoins(core::Const::HINT_COST);
+            Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().ChapterLevel()});
             CheckGameComplete();
             CountHint(Services().Play());
         }
@@ -289,7 +289,7 @@ void WordRegion::HintClick() {
 void WordRegion::HintHandler() {
     if (!RevealHint()) return;
     // Normally refused: the video pays for this hint.
-    Services().Play().DebitCoins(core::Const::HINT_COST);
+    Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().ChapterLevel()});
     CheckGameComplete();
     CountHint(Services().Play());
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <limits>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "board/Cell.h"
 #include "board/LineWord.h"
 #include "board/TextPreview.h"
+#include "core/Ledger.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/GameServices.h"
@@ -83,6 +85,25 @@ using engine::text::AsciiUpper;
 
 // Compares a stored setting with a script's expectation in the kind it is stored as; the problem
 // (with what is stored) in the answer, empty when they agree.
+// Empty when every balance is the sum of its ledger rows and, with a reason, `count` rows have it.
+std::string CheckLedger(const core::PlayState& play, const std::string& reason, int count) {
+    const auto balances = play.LedgerBalances();
+    std::array<int64_t, 3> sums{};
+    int withReason = 0;
+    for (const core::LedgerRow& row : core::Ledger::Rows()) {
+        sums[static_cast<std::size_t>(row.currency)] += row.amount;
+        if (row.reason == reason) ++withReason;
+    }
+    for (const core::Currency c : core::kCurrencies) {
+        const auto i = static_cast<std::size_t>(c);
+        if (sums[i] != balances[i])
+            return Cat("the ", core::CurrencyName(c), " rows sum to ", sums[i], ", the balance is ", balances[i]);
+    }
+    if (!reason.empty() && withReason != count)
+        return Cat("expected ", count, " ledger rows of ", reason, ", saw ", withReason);
+    return {};
+}
+
 std::string CompareStored(const std::string& key, const std::string& expected) {
     if (!PlayerPrefs::HasKey(key)) return "nothing is stored under " + key;
     // A read of another kind gives the default: two different defaults tell the kind apart.
@@ -167,7 +188,7 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     ScriptRunner::RegisterCommand("set coins", 1, 1, "set coins N", [play](const std::vector<std::string>& a) {
         int n = 0;
         if (!ParseInt(a[0], &n) || n < 0) return R::Fail("set coins needs a number >= 0, got " + a[0]);
-        play->SetCoins(n);
+        play->SetCoins(n, {core::LedgerReason::Script});
         return R::Ok();
     }, ScriptRunner::IntegerArg(0, 0, std::numeric_limits<int>::max(), "set coins needs a number >= 0"));
     ScriptRunner::RegisterCommand("expect unlocked", 3, 3, "expect unlocked W S L", [](const std::vector<std::string>& a) {
@@ -184,6 +205,14 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
     });
     ScriptRunner::RegisterCommand("expect stored", 2, 2, "expect stored KEY VALUE", [](const std::vector<std::string>& a) {
         const std::string problem = CompareStored(a[0], a[1]);
+        return problem.empty() ? R::Ok() : R::Fail(problem);
+    });
+    ScriptRunner::RegisterCommand("expect ledger", 0, 2, "expect ledger [REASON COUNT]",
+                                  [play](const std::vector<std::string>& a) {
+        int count = 0;
+        if (a.size() == 1 || (a.size() == 2 && (!ParseInt(a[1], &count) || count < 0)))
+            return R::Fail("expect ledger takes nothing, or a reason and a count >= 0");
+        const std::string problem = CheckLedger(*play, a.empty() ? std::string() : a[0], count);
         return problem.empty() ? R::Ok() : R::Fail(problem);
     });
     ScriptRunner::RegisterCommand("network", 1, 1, "network on|off", [](const std::vector<std::string>& a) {

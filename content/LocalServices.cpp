@@ -69,13 +69,13 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
     ScriptRunner::RegisterCommand("set cash", 1, 1, "set cash DOLLARS", [play](const std::vector<std::string>& a) {
         double d = 0;
         if (!engine::ParseDouble(a[0], &d)) return R::Fail("set cash needs a number, got " + a[0]);
-        play->SetCash(d);
+        play->SetCash(d, {core::LedgerReason::Script});
         return R::Ok();
     });
     ScriptRunner::RegisterCommand("set tokens", 1, 1, "set tokens N", [play](const std::vector<std::string>& a) {
         double d = 0;
         if (!engine::ParseDouble(a[0], &d) || d < 0) return R::Fail("set tokens needs a number >= 0, got " + a[0]);
-        play->SetTokens(d);
+        play->SetTokens(d, {core::LedgerReason::Script});
         return R::Ok();
     });
     ScriptRunner::RegisterCommand("expect cash", 1, 2, "expect cash DOLLARS [MAX] (the total, to the cent)",

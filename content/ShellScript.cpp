@@ -224,7 +224,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         flight.spriteTemplate = board::SceneTemplateHolder::RubyFlyTemplate();
         flight.parent = layer;
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
-        if (flight.coins > 0) sv->Play().CreditCoins(flight.coins);
+        if (flight.coins > 0) sv->Play().CreditCoins(flight.coins, {core::LedgerReason::Script});
         return R::Ok();
     });
     ScriptRunner::AddDumpField([sv](nlohmann::json& j) {

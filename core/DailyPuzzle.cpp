@@ -160,7 +160,7 @@ int32_t DailyPuzzle::Solve(CalendarDate date, PlayState& play, const DailyReward
     const int32_t coins = reward.For(streak);
     std::string days = Prefs::GetString(PrefKeys::kDailySolvedDays);
     days += (days.empty() ? "" : "|") + date.ToString();
-    play.CreditCoins(coins, [&] {
+    play.CreditCoins(coins, {LedgerReason::DailyPuzzle}, [&] {
         Prefs::SetString(PrefKeys::kDailyLastSolved, date.ToString());
         Prefs::SetInt(PrefKeys::kDailyStreak, streak);
         Prefs::SetInt(PrefKeys::kDailyBest, std::max(streak, BestStreak()));

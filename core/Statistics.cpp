@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/PlayState.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 
@@ -39,7 +40,10 @@ StatsSnapshot Statistics::ReadCounters() {
     return s;
 }
 
-CoinTotals Statistics::CoinTotalsOf(const PlayState&) { return {}; }
+CoinTotals Statistics::CoinTotalsOf(PlayState& play) {
+    const CurrencyTotals coins = play.Totals()[Currency::Coins];
+    return {coins.earned, coins.spent};
+}
 
 std::string Statistics::FormatPlayTime(int64_t seconds) {
     seconds = std::max<int64_t>(0, seconds);

@@ -39,8 +39,9 @@ class Statistics {
     // The stored counters; the streaks and coin totals are the caller's to fill.
     static StatsSnapshot ReadCounters();
 
-    // Coins earned and spent over all time.
-    static CoinTotals CoinTotalsOf(const PlayState& play);
+    // Coins earned and spent by the player over all time, from the ledger (what an opening, a
+    // repair, a restore or a script moved counts as neither).
+    static CoinTotals CoinTotalsOf(PlayState& play);
 
     // "45 s", "12 min", "3 h 05 min".
     static std::string FormatPlayTime(int64_t seconds);

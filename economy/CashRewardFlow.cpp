@@ -18,7 +18,7 @@ void CashRewardFlow::Start(core::PlayState& play, IRandomSource& random) {
 std::optional<CashRewardFlow::Payment> CashRewardFlow::Collect() {
     if (paid_ || !collectEnabled_) return std::nullopt;
     // The token form names the offer itself.
-    return Pay(addCash_, ToCents(addCash_) * 10000);
+    return Pay(addCash_, ToCents(addCash_) * 10000, core::LedgerReason::LevelCash);
 }
 
 void CashRewardFlow::VideoRequested() {
@@ -31,7 +31,8 @@ std::optional<CashRewardFlow::Payment> CashRewardFlow::OnVideoReward(core::Video
     const float factor = random.Range(1.01f, 2.01f);
     engine::Log::Info(engine::Cat("CashRewardFlow: doubling factor ", factor));
     // The token form names twice the offer, not the drawn multiple.
-    return Pay(static_cast<double>(DoubledAmount(addCash_, factor)), 2 * ToCents(addCash_) * 10000);
+    return Pay(static_cast<double>(DoubledAmount(addCash_, factor)), 2 * ToCents(addCash_) * 10000,
+               core::LedgerReason::LevelCashVideo);
 }
 
 void CashRewardFlow::OnVideoEnded() {
@@ -52,13 +53,13 @@ std::string CashRewardFlow::EarnedToast(double cashAfter, double shownDollars, i
     return "Congratulations! You earned " + Global::GetCashStr(shownDollars);
 }
 
-CashRewardFlow::Payment CashRewardFlow::Pay(double amount, int64_t tokensNamed) {
+CashRewardFlow::Payment CashRewardFlow::Pay(double amount, int64_t tokensNamed, core::LedgerReason reason) {
     const double before = play_ ? play_->Cash() : 0.0;
     const double after = before + amount;
     // Money the player was just shown, and the flag that it was paid, survive a crash together.
     if (play_) {
         const core::LevelPosition level = play_->Played();
-        play_->SetCash(after, [level] { core::Prefs::SetIsGetCashReward(level, 1); });
+        play_->SetCash(after, {reason, level}, [level] { core::Prefs::SetIsGetCashReward(level, 1); });
     } else {
         engine::Log::Error("CashRewardFlow: not started with a play state; nothing paid");
     }

@@ -53,7 +53,7 @@ class CashRewardFlow {
     static std::string EarnedToast(double cashAfter, double shownDollars, int64_t shownTokens);
 
   private:
-    Payment Pay(double amount, int64_t tokensNamed);
+    Payment Pay(double amount, int64_t tokensNamed, core::LedgerReason reason);
 
     core::PlayState* play_ = nullptr;
     double addCash_ = 0;

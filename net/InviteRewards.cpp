@@ -10,7 +10,7 @@ double InviteRewards::OnCodeAccepted(GameData& data, core::PlayState& play) {
     const double cash = play.Cash();
     const double paid = cash <= kCodeCashLimit ? kCodeReward : 0.0;
     // The used flag and the payment are stored together.
-    play.SetCash(cash + paid, [] { core::Prefs::SetInt(core::PrefKeys::kUserCodeUsed, 1); });
+    play.SetCash(cash + paid, {core::LedgerReason::InviteCode}, [] { core::Prefs::SetInt(core::PrefKeys::kUserCodeUsed, 1); });
     return paid;
 }
 
@@ -25,7 +25,7 @@ bool InviteRewards::CanCollect(const core::PlayState& play) {
 double InviteRewards::OnRewardCollected(double amount, core::PlayState& play) {
     const double cash = play.Cash();
     if (cash > kCollectCashLimit) return 0.0;
-    play.SetCash(cash + amount);
+    play.SetCash(cash + amount, {core::LedgerReason::InviteReward});
     return amount;
 }
 

@@ -84,9 +84,11 @@ void TokenOfferWallManager::OfferwallAdCreditedEvent(const std::map<std::string,
         return;
     }
     // Tokens are millionths of a dollar of cash.
-    double tokens = core::Prefs::GetDouble(core::PrefKeys::kGameTokens);
-    core::Prefs::SetDouble(core::PrefKeys::kGameTokens, tokens + c);
-    core::Prefs::Save();
+    if (!play) {
+        Log::Error(Cat("TokenOfferWallManager: no play state; ", c, " tokens are not paid"));
+        return;
+    }
+    play->SetTokens(play->Tokens() + c, {core::LedgerReason::TokenOfferWall});
     Toast(Cat("Congratulations! You earned ", c, " Tokens"));
     if (UpdateCredited.Count() > 0) UpdateCredited.Raise();
 }
@@ -263,7 +265,7 @@ void CoinOfferWallManager::HandleGetCurrencyBalanceResponse(const std::string& c
     auto remember = [balance] { core::Prefs::SetDouble(core::PrefKeys::kCoinOfferWallBalance, balance); };
     // The wall's balance and the coins it paid are stored together.
     if (balance - p >= 1 && play) {
-        play->CreditCoins(balance - p, remember);
+        play->CreditCoins(balance - p, {core::LedgerReason::CoinOfferWall}, remember);
     } else {
         if (balance - p >= 1) Log::Error("CoinOfferWallManager: no play state; the new currency is not paid");
         remember();

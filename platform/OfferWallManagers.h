@@ -20,6 +20,7 @@ class TokenOfferWallManager : public engine::Component {
     static inline std::string appKey;
     static inline engine::Event<> UpdateCredited;
     std::shared_ptr<sdk::ITokenOfferWall> sdk;
+    core::PlayState* play = nullptr;  // credited with the wall's tokens
 
     void Awake() override;
     void Start() override;

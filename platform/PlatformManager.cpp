@@ -143,7 +143,7 @@ std::string PlatformManager::GetPackageName() { return std::string(engine::Devic
 void PlatformManager::VideoRewardHandler(int pos) {
     Log::Info(Cat("PlatformManager.VideoRewardHandler pos ", pos));
     if (pos != static_cast<int>(core::VideoRewardAdPos::FreeCoin)) return;
-    Services().Play().CreditCoins(20);
+    Services().Play().CreditCoins(20, {core::LedgerReason::FreeCoinVideo});
     InGameToast("You get 20 coins!");
 }
 

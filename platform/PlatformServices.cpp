@@ -72,6 +72,7 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     TokenOfferWallManager::appKey = settings.ironsource_app_key;
     auto* iron = root->AddComponent<TokenOfferWallManager>();
     iron->sdk = set.tokenOfferWall;
+    iron->play = &services.Play();
 
     auto* coinOfferWall = root->AddComponent<CoinOfferWallManager>();
     coinOfferWall->sdk = set.coinOfferWall;

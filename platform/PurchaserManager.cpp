@@ -129,7 +129,7 @@ void PurchaserManager::ProcessPurchase(const sdk::Product& product) {
 }
 
 void PurchaserManager::PayItem(const IAPItem& item, core::PlayState& play) {
-    play.CreditCoins(item.value, [] { core::Prefs::SetInt(core::PrefKeys::kBuyItem, 1); });
+    play.CreditCoins(item.value, {core::LedgerReason::Purchase, std::nullopt, item.productID}, [] { core::Prefs::SetInt(core::PrefKeys::kBuyItem, 1); });
     if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast("Your purchase is successful");
 }
 

@@ -133,7 +133,7 @@ void PraiseDialog::OnReward() {
     ButtonSound();
     SetShown(reward, false);
     // The reward and its taken flag go to the store together.
-    Services().Play().CreditCoins(kPraiseReward, [] { core::Global::SetIsGetPraiseReward(1); });
+    Services().Play().CreditCoins(kPraiseReward, {core::LedgerReason::Praise}, [] { core::Global::SetIsGetPraiseReward(1); });
     InGameToast("Congratulations! You got 100 coins!");
 }
 

@@ -26,7 +26,7 @@ void GameMaster::CheckIsNextDay() {
         Log::Error("Daily gift: no play state; the coins are not paid");
         return;
     }
-    play->CreditCoins(core::DailyGift::kCoins);  // the new date and the coins land together
+    play->CreditCoins(core::DailyGift::kCoins, {core::LedgerReason::DailyGift});  // the new date and the coins land together
     Log::Info("Daily gift: " + std::to_string(core::DailyGift::kCoins) + " coins for " + gift.lastGift().ToString());
     if (ui::Toast* toast = ui::Toast::instance)
         toast->ShowMessage(std::string(core::DailyGift::kMessage), core::DailyGift::kMessageSeconds);

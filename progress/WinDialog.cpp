@@ -145,7 +145,7 @@ void WinDialog::PlayCoinAnim(int coins) {
     ::ui::FlyCoins(this, flight);
 }
 
-bool WinDialog::PayFirstWin(int coins) {
+bool WinDialog::PayFirstWin(int coins, core::LedgerReason reason) {
     if (rewardTaken_) return false;
     rewardTaken_ = true;
     // Taken: the video cannot be asked for again while the card stays.
@@ -154,7 +154,7 @@ bool WinDialog::PayFirstWin(int coins) {
     // and the taken flag are stored in one flush.
     PlayCoinAnim(coins);
     const core::LevelPosition won = finished_;
-    Services().Play().CreditCoins(coins, [won] { core::Prefs::SetIsFirstLevel(won); });
+    Services().Play().CreditCoins(coins, {reason, won}, [won] { core::Prefs::SetIsFirstLevel(won); });
     Log::Info(Cat("Level reward: ", coins, " coins paid for level ", won.world, " ", won.subWorld, " ", won.level));
     return true;
 }
@@ -191,7 +191,7 @@ void WinDialog::OnVideoCallback(core::VideoRewardAdPos pos) {
     if (pos != core::VideoRewardAdPos::DoubleCoins || leaving_) return;
     videoPending_ = false;
     _isNextClick = true;
-    if (!PayFirstWin(3 * core::Global::CoinReward)) return;
+    if (!PayFirstWin(3 * core::Global::CoinReward, core::LedgerReason::LevelVideo)) return;
     presentation::Timer::Schedule(this, kVideoLeaveDelay, [this] { Leave(kGameScene, true); });
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/GameServices.h"
+#include "core/Ledger.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "ui/BaseDialog.h"
@@ -67,8 +68,8 @@ class WinDialog : public ::ui::BaseDialog {
     // counter tagged "Candy".
     void PlayCoinAnim(int coins);
     // Pays this level's first-win reward once (`coins`, with its taken flag in the same flush);
-    // false when it was taken already.
-    bool PayFirstWin(int coins);
+    // false when it was taken already. `reason` tells the ledger a plain win from a tripled one.
+    bool PayFirstWin(int coins, core::LedgerReason reason = core::LedgerReason::LevelReward);
     bool rewardTaken() const { return rewardTaken_; }
 
   protected:

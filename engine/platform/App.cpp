@@ -116,6 +116,7 @@ int App::Main(int argc, char** argv) {
         std::printf("zentrix-crumbix %s (%s)\n", ZC_VERSION, ZC_APP_ID);
         return 0;
     }
+    if (command_) return command_();
     if (!Init(options_)) {
         exitCode_ = 1;
         if (!options_.headless && !fatal_.empty() &&
@@ -127,6 +128,10 @@ int App::Main(int argc, char** argv) {
     const int code = Run();
     Shutdown();
     return code;
+}
+
+std::string App::DataFolder() const {
+    return options_.dataDir.empty() ? DataDir::Default().string() : options_.dataDir;
 }
 
 bool App::Fatal(const std::string& message) {
@@ -141,7 +146,7 @@ bool App::Init(const AppOptions& options) {
     exitCode_ = 0;
     frame_ = 0;
     fatal_.clear();
-    dataDir_ = options_.dataDir.empty() ? DataDir::Default().string() : options_.dataDir;
+    dataDir_ = DataFolder();
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec || !std::filesystem::is_directory(dataDir_, ec))

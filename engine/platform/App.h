@@ -40,6 +40,11 @@ public:
 
     // Parses the command line, starts, runs and shuts down; returns the process exit status.
     int Main(int argc, char** argv);
+    // For an option that does one job and exits (print stored data): Main runs `command` once the
+    // command line is parsed, instead of the game, and returns its result. The last one set wins.
+    void RunInstead(std::function<int()> command) { command_ = std::move(command); }
+    // The data folder this run uses: --data-dir, else the desktop default.
+    std::string DataFolder() const;
 
     bool Init(const AppOptions& options);
     // One whole frame: events, script step, update, draw, end of frame. Run() paces the frames.
@@ -104,6 +109,7 @@ private:
     int exitCode_ = 0;
     int frame_ = 0;
     std::string fatal_;
+    std::function<int()> command_;
     Event<> started_;
     Event<> logReady_;
     Event<> quitting_;

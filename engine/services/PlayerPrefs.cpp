@@ -78,6 +78,7 @@ struct Store {
     std::set<std::string, std::less<>> dirty;  // keys changed (set or deleted) since the last flush
     bool deleteAllPending = false;
     bool rewriteAll = false;  // after a rebuild: write every value at the next flush
+    uint64_t generation = 0;  // bumped when the values are replaced wholesale
 
     sqlite3* db = nullptr;
     std::string path;
@@ -819,7 +820,34 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
     ResetFile(s);
     s.values.clear();
     s.notice.clear();
+    ++s.generation;
     return OpenLocked(s, dbPath);
+}
+
+bool PlayerPrefs::OpenForReading(const std::string& dbPath, std::string* error) {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.db || !s.wantedPath.empty()) {
+        SaveLocked(s);
+        CloseDb(s);
+    }
+    ResetFile(s);
+    s.values.clear();
+    s.notice.clear();
+    ++s.generation;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dbPath, ec)) {
+        *error = Cat("there is no saved progress at ", dbPath);
+        return false;
+    }
+    Values loaded;
+    const OpenResult r = OpenAndLoad(s, dbPath, loaded, Mode::ReadOnly);
+    if (r.rc != SQLITE_OK) {
+        *error = Cat(dbPath, " cannot be read: ", r.error);
+        return false;
+    }
+    s.values = std::move(loaded);
+    return true;
 }
 
 void PlayerPrefs::Close() {
@@ -898,6 +926,22 @@ void PlayerPrefs::DeleteAll() {
     s.values.clear();
     s.dirty.clear();
     s.deleteAllPending = true;
+    ++s.generation;
+}
+
+std::vector<std::string> PlayerPrefs::KeysWithPrefix(std::string_view prefix) {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> keys;
+    for (auto it = s.values.lower_bound(prefix); it != s.values.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
+uint64_t PlayerPrefs::Generation() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.generation;
 }
 
 bool PlayerPrefs::Save() {

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,10 @@ class PlayerPrefs {
     // file untouched: its values are loaded read-only when possible, Open returns false, the game
     // keeps running with SaveProblem() saying why, and later flushes retry the file.
     static bool Open(const std::string& dbPath);
+    // Loads the store at dbPath for reading alone (a tool printing what it holds): nothing is
+    // written there, not even a journal, and the store stays memory-only afterwards. False with
+    // *error saying why when there is no store or it cannot be read.
+    static bool OpenForReading(const std::string& dbPath, std::string* error);
     // Flushes and closes the store. The values stay readable; later changes live in memory only.
     static void Close();
     static bool IsOpen();
@@ -41,6 +47,11 @@ class PlayerPrefs {
     // Deleting an absent key does nothing.
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Every key that starts with `prefix`, in byte order.
+    static std::vector<std::string> KeysWithPrefix(std::string_view prefix);
+    // Changes whenever the values are replaced wholesale (Open, OpenForReading, DeleteAll), so a
+    // reader keeping a summary of some keys knows when to read them again.
+    static uint64_t Generation();
 
     // Flushes the changes since the last flush in one transaction; nothing changed costs nothing.
     // On failure the changes stay pending (a later Save retries) and false is returned; a store

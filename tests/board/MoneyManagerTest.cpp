@@ -26,32 +26,32 @@ class MoneyManagerTest : public ::testing::Test {
 
 TEST_F(MoneyManagerTest, AbsentBalanceIsZeroAndSetRaisesChangedOnly) {
     EXPECT_EQ(play.Coins(), 0);
-    play.SetCoins(42);
+    play.SetCoins(42, {core::LedgerReason::Script});
     EXPECT_EQ(play.Coins(), 42);
     EXPECT_EQ(journal, std::vector<std::string>{"changed"});
 }
 
 TEST_F(MoneyManagerTest, DebitNeedsTheWholeAmount) {
-    play.SetCoins(100);
+    play.SetCoins(100, {core::LedgerReason::Script});
     journal.clear();
-    EXPECT_FALSE(play.DebitCoins(101));
+    EXPECT_FALSE(play.DebitCoins(101, {core::LedgerReason::Hint}));
     EXPECT_EQ(play.Coins(), 100);
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(play.DebitCoins(100));
+    EXPECT_TRUE(play.DebitCoins(100, {core::LedgerReason::Hint}));
     EXPECT_EQ(play.Coins(), 0);
     EXPECT_EQ(journal, std::vector<std::string>{"changed"});
 }
 
 TEST_F(MoneyManagerTest, CreditRaisesChangedThenIncreased) {
-    play.CreditCoins(25);
+    play.CreditCoins(25, {core::LedgerReason::Script});
     EXPECT_EQ(play.Coins(), 25);
     EXPECT_EQ(journal, (std::vector<std::string>{"changed", "increased 25"}));
 }
 
 TEST_F(MoneyManagerTest, CreditHoldsAtTheTopInsteadOfWrapping) {
     constexpr int32_t top = std::numeric_limits<int32_t>::max();
-    play.SetCoins(top - 5);
-    play.CreditCoins(10);
+    play.SetCoins(top - 5, {core::LedgerReason::Script});
+    play.CreditCoins(10, {core::LedgerReason::Script});
     EXPECT_EQ(play.Coins(), top);
 }
 

@@ -157,7 +157,7 @@ TEST_F(BoardTest, HintCoinPathAndVideoPath) {
         SCOPED_TRACE(testing::Message() << c.coins << (c.watch ? " watch" : " no thanks"));
         engine::PlayerPrefs::DeleteAll();
         SetUnlocked(0, 1, 2);
-        fakes.services.Play().SetCoins(c.coins);
+        fakes.services.Play().SetCoins(c.coins, {core::LedgerReason::Script});
         std::vector<std::string>& events = fakes.analytics->events;
         events.clear();
         fakes.videos->asks = 0;
@@ -205,12 +205,12 @@ TEST_F(BoardTest, VideoHintRevealsWithoutCoinsAndCanFinishTheLevel) {
 }
 
 TEST_F(BoardTest, AllLinesShownChargesNothing) {
-    fakes.services.Play().SetCoins(500);
+    fakes.services.Play().SetCoins(500, {core::LedgerReason::Script});
     engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "111");
     Load("CAT|");
     board->HintClick();
     EXPECT_EQ(fakes.services.Play().Coins(), 500);
-    fakes.services.Play().SetCoins(0);
+    fakes.services.Play().SetCoins(0, {core::LedgerReason::Script});
     board->HintClick();  // nor is a video offered for nothing
     EXPECT_TRUE(fakes.dialogs->questions.empty());
 }
@@ -218,7 +218,7 @@ TEST_F(BoardTest, AllLinesShownChargesNothing) {
 TEST_F(BoardTest, RightToLeftHintsRunFromTheEnd) {
     auto* config = engine::CreateObject("Config")->AddComponent<net::ConfigManager>();
     config->config.isWordRightToLeft = true;
-    fakes.services.Play().SetCoins(300);
+    fakes.services.Play().SetCoins(300, {core::LedgerReason::Script});
     Load("CAT|");
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {

@@ -70,7 +70,7 @@ TEST_F(PrefsTest, DoublesRoundTripExactlyThroughShortestText) {
     }
     EXPECT_EQ(Prefs::DoubleToString(0.1), "0.1");
     EXPECT_EQ(Prefs::DoubleToString(100), "100");
-    PlayState().SetCash(12.34);
+    PlayState().SetCash(12.34, {LedgerReason::Script});
     EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::kGameCash), "12.34");
     EXPECT_EQ(Prefs::GetDouble("absent", 2.5), 2.5);
 }

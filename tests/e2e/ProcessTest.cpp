@@ -306,21 +306,58 @@ TEST(GameProcess, AWinRewardIsStoredWithItsFlagWhateverEndsTheRun) {
     std::printf("%d kills: %d before the reward was stored, %d after\n", cycles, before, after);
 }
 
+// The ledger of a data folder as `--ledger` prints it: one JSON object a line.
+std::vector<nlohmann::json> LedgerOf(const TempDir& dir, const fs::path& data, int* status) {
+    const Result r = RunGame(dir, {"--data-dir", data.string(), "--ledger"});
+    *status = r.status;
+    std::vector<nlohmann::json> rows;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line, nullptr, false));
+    return rows;
+}
+
 // A store written by the game before the play state was one object (level 1 won and left by Next,
-// cash and tokens set): every balance, flag and position reads back as it was written.
+// cash and tokens set): every balance, flag and position reads back as it was written, and the
+// ledger starts with one opening row per balance, shown by --ledger before the game has written
+// them (without touching the file) and stored once it has. (The date is the store's, so that no
+// daily gift is due.)
 TEST(GameProcess, AStoreFromBeforeThePlayStateLoadsUnchanged) {
     TempDir dir;
     const fs::path data = dir / "data";
     fs::create_directories(data);
     fs::copy_file(fs::path(ZC_FIXTURE_DIR) / "store_before_play_state.db", data / "settings.db");
+    const std::string fixture = ReadAll(data / "settings.db");
+    const std::vector<nlohmann::json> opening = {
+        {{"currency", "coins"}, {"amount", 5}, {"balance", 5}, {"reason", "opening"}},
+        {{"currency", "cash"}, {"amount", 1.25}, {"balance", 1.25}, {"reason", "opening"}},
+        {{"currency", "tokens"}, {"amount", 5000}, {"balance", 5000}, {"reason", "opening"}},
+    };
+    auto withoutTime = [](std::vector<nlohmann::json> rows) {
+        for (auto& row : rows) row.erase("time");
+        return rows;
+    };
+    int status = -1;
+    EXPECT_EQ(withoutTime(LedgerOf(dir, data, &status)), opening);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadAll(data / "settings.db"), fixture) << "read without writing";
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "nothing written beside it";
+
     WriteText(dir / "check.txt",
               "expect scene game\nexpect coins 5\nexpect cash 1.25 1.26\nexpect unlocked 0 0 1\n"
               "expect stored zentrix_level_first_0_0_0 1\nexpect stored zentrix_game_tokens 5000\n"
-              "frames 10\nexpect text LevelText \"Lv 2\"\n");
+              "expect ledger opening 3\nframes 10\nexpect text LevelText \"Lv 2\"\n");
     const Result r = RunGame(dir, {"--headless", "--window", "180x320", "--data-dir", data.string(), "--level", "0",
-                                   "0", "1", "--script", (dir / "check.txt").string()});
+                                   "0", "1", "--clock", "2026-12-26", "--script", (dir / "check.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
     EXPECT_EQ(ReadReward(data), (StoredReward{5, true}));
+    const std::vector<nlohmann::json> stored = LedgerOf(dir, data, &status);
+    EXPECT_EQ(withoutTime(stored), opening);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_TRUE(stored[0]["time"].is_string() && stored[0]["time"].get<std::string>().ends_with("Z")) << stored[0];
+
+    EXPECT_NE(RunGame(dir, {"--data-dir", (dir / "none").string(), "--ledger"}).status, 0);
+    EXPECT_NE(ReadAll(dir / "err.txt").find("there is no saved progress at"), std::string::npos) << ReadAll(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "none")) << "no folder is made for printing";
 }
 
 TEST(GameProcess, ASecondCopyOnTheSameDataFolderExitsWithoutTouchingIt) {

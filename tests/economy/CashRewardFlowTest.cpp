@@ -125,8 +125,8 @@ TEST_F(CashFixture, FollowUpComparesTheShownTotal) {
     };
     for (const Case& c : cases) {
         core::Prefs::SetInt(core::PrefKeys::kUserFirst95, 0);
-        play.SetCash(c.cash);
-        play.SetTokens(c.tokens);
+        play.SetCash(c.cash, {core::LedgerReason::Script});
+        play.SetTokens(c.tokens, {core::LedgerReason::Script});
         EXPECT_EQ(economy::TakeLevelFollowUp(play, true), c.next) << c.cash << " + " << c.tokens << " tokens";
     }
 }

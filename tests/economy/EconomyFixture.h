@@ -47,8 +47,8 @@ class CashFixture : public ::testing::Test {
     }
     core::PlayState play;  // fresh per case
     void SetTotal(double cash, double tokens = 0) {
-        play.SetCash(cash);
-        play.SetTokens(tokens);
+        play.SetCash(cash, {core::LedgerReason::Script});
+        play.SetTokens(tokens, {core::LedgerReason::Script});
     }
 };
 

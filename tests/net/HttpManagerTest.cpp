@@ -313,7 +313,7 @@ TEST_F(HttpManagerTest, ARestoreOutsideTheBalanceRangesIsRefusedAndAnAppliedOneS
         engine::PlayerPrefs::DeleteAll();
         core::Prefs::SetInt(keys::kUserId, 123);
         play_.SetPlayed({});
-        play_.SetCoins(4321);
+        play_.SetCoins(4321, {core::LedgerReason::Script});
         toasts_.clear();
         completes_ = 0;
         server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore(c.open9))});
@@ -478,7 +478,7 @@ TEST_F(HttpManagerTest, InviteRewardsKeepToTheirCashLimits) {
         SCOPED_TRACE(c.cash);
         engine::PlayerPrefs::DeleteAll();
         data_.InviteCodeUsed = false;
-        play_.SetCash(c.cash);
+        play_.SetCash(c.cash, {core::LedgerReason::Script});
         EXPECT_DOUBLE_EQ(InviteRewards::OnCodeAccepted(data_, play_), c.paid);
         EXPECT_DOUBLE_EQ(play_.Cash(), c.cash + c.paid);
         EXPECT_TRUE(data_.InviteCodeUsed);
@@ -486,7 +486,7 @@ TEST_F(HttpManagerTest, InviteRewardsKeepToTheirCashLimits) {
     }
     EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(5), 1.0);
     EXPECT_DOUBLE_EQ(InviteRewards::FriendRewardAmount(6), static_cast<double>(0.1f));
-    play_.SetCash(95.0);
+    play_.SetCash(95.0, {core::LedgerReason::Script});
     EXPECT_TRUE(InviteRewards::CanCollect(play_));
     EXPECT_DOUBLE_EQ(InviteRewards::OnRewardCollected(1.0, play_), 1.0);
     EXPECT_FALSE(InviteRewards::CanCollect(play_));

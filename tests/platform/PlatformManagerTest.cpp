@@ -259,7 +259,7 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
 TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
     Boot();
     ReadyVideos();
-    services.Play().SetCoins(100);
+    services.Play().SetCoins(100, {core::LedgerReason::Script});
     for (auto pos : {core::VideoRewardAdPos::FreeHint, core::VideoRewardAdPos::DoubleCoins,
                      core::VideoRewardAdPos::DoubleCash, core::VideoRewardAdPos::FreeCoin}) {
         services.Videos().ShowVideoReward(pos, "0", 0, 0.1f);

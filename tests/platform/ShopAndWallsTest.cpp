@@ -33,7 +33,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
     Boot();
     set.store->DeliverInitialized();
     auto* shop = PurchaserManager::instance;
-    services.Play().SetCoins(10);
+    services.Play().SetCoins(10, {core::LedgerReason::Script});
     shop->BuyProduct(2);
     EXPECT_EQ(set.store->lastRequested, "zentrixlink.003");
     EXPECT_EQ(set.store->Count("InitiatePurchase zentrixlink.003 aDemoDeveloperPayload"), 1);
@@ -65,7 +65,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
 TEST_F(PlatformTest, APurchaseCompletedWhileTheShopIsClosedIsStillPaid) {
     Boot();
     set.store->DeliverInitialized();
-    services.Play().SetCoins(0);
+    services.Play().SetCoins(0, {core::LedgerReason::Script});
     set.store->DeliverPurchase("zentrixlink.001");
     EXPECT_EQ(services.Play().Coins(), 240);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kBuyItem), 1);
@@ -94,7 +94,7 @@ TEST_F(PlatformTest, TokenOfferWallCreditRaisesTheTokensAndSaysSo) {
 
 TEST_F(PlatformTest, CoinOfferWallBalanceIncreasesArePaidAsCoins) {
     Boot();
-    services.Play().SetCoins(0);
+    services.Play().SetCoins(0, {core::LedgerReason::Script});
     const std::pair<int, int> series[] = {{0, 0}, {0, 0}, {30, 30}, {30, 30}, {45, 45}, {20, 45}, {25, 50}};
     for (auto [balance, coins] : series) {
         set.coinOfferWall->DeliverBalance(balance);
@@ -145,7 +145,7 @@ TEST_F(PlatformTest, FreeCoinButtonNeedsThePurchaseManagerThenPaysTwentyCoins) {
     reward->services = &services;
     Frame();
     ReadyVideos();
-    services.Play().SetCoins(0);
+    services.Play().SetCoins(0, {core::LedgerReason::Script});
     button->onClick.Raise();
     Frames(15);
     ASSERT_EQ(set.ads->Count("ShowRewardedVideo"), 1);

@@ -37,7 +37,7 @@ class CoinTest : public ShellTest {
         flight.spriteTemplate = content::kRubyFlyTemplate;
         flight.parent = fly->transform();
         const bool launched = ui::FlyCoins(fly->transform(), flight);
-        services.Play().CreditCoins(coins);
+        services.Play().CreditCoins(coins, {core::LedgerReason::Script});
         return launched;
     }
 };
@@ -46,14 +46,14 @@ class CoinTest : public ShellTest {
 TEST_F(CoinTest, TheCounterCountsToTheBalanceInsteadOfJumping) {
     ui::MoneyHelper* counter = Counter();
     EXPECT_EQ(counter->ShownValue(), 0);
-    services.Play().CreditCoins(100);
+    services.Play().CreditCoins(100, {core::LedgerReason::Script});
     Frames(6);
     EXPECT_GT(counter->ShownValue(), 0);
     EXPECT_LT(counter->ShownValue(), 100);
     Seconds(0.4);
     EXPECT_EQ(counter->ShownValue(), 100);
     EXPECT_EQ(counter->gameObject()->GetComponent<Text>()->text, "100");
-    ASSERT_TRUE(services.Play().DebitCoins(40));
+    ASSERT_TRUE(services.Play().DebitCoins(40, {core::LedgerReason::Hint}));
     Seconds(0.4);
     EXPECT_EQ(counter->ShownValue(), 60);
 }
@@ -66,7 +66,7 @@ TEST_F(CoinTest, FlightsOnlyShowCoinsAlreadyPaid) {
     };
     for (const Case c : {Case{2, 50}, Case{3, 15}, Case{3, 0}, Case{4, 7}}) {
         core::Prefs::DeleteAll();
-        services.Play().SetCoins(0);
+        services.Play().SetCoins(0, {core::LedgerReason::Script});
         Seconds(0.4);
         ASSERT_TRUE(Pay(c.sprites, c.coins));
         EXPECT_EQ(services.Play().Coins(), c.coins) << "paid when decided, not on landing";
@@ -79,7 +79,7 @@ TEST_F(CoinTest, FlightsOnlyShowCoinsAlreadyPaid) {
     }
     // Two at once: 50 in two sprites and 15 in three.
     core::Prefs::DeleteAll();
-    services.Play().SetCoins(0);
+    services.Play().SetCoins(0, {core::LedgerReason::Script});
     Seconds(0.4);
     ASSERT_TRUE(Pay(2, 50));
     Frames(1);

@@ -65,7 +65,7 @@ TEST_F(SocialTest, StarsLeadToTheFeedbackBoxOrTheStorePage) {
         SCOPED_TRACE(c.cash);
         engine::Device::ClearOpenedUrls();
         core::Prefs::DeleteAll();
-        services.Play().SetCash(c.cash);
+        services.Play().SetCash(c.cash, {core::LedgerReason::Script});
         ui::BasePanel* d = Open(DialogType::Praise, DialogShow::OVER_CURRENT);
         Frame();
         auto* holder = d->GetComponent<platform::PraiseDialog>();
@@ -198,7 +198,7 @@ TEST_F(SocialTest, FriendRowsTakeTheirAmountAndStateWhenBuilt) {
         engine::Destroy(row);
     }
     // Above $95 a collect is refused here, before any request.
-    services.Play().SetCash(95.01);
+    services.Play().SetCash(95.01, {core::LedgerReason::Script});
     GameObject* row = engine::Templates::Instantiate(content::kInviteListItemTemplate);
     auto* item = row->GetComponent<InviteListItem>();
     item->play = &services.Play();
