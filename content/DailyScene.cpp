@@ -190,7 +190,7 @@ void BuildStatsScene(core::GameServices& services) {
     for (size_t g = 0; g < groups.size(); ++g) {
         const float h = kPad * 2 + kRowH * float(groups[g].size());
         RectTransform* card = Card(s.canvas, "Group" + std::to_string(g), 360, top + h / 2, kCardW, h);
-        wide::Place(*s.wide, card, wideX[g], 170 + h / 2, kCardW, h);
+        wide::Place(*s.wide, card, wideX[g], 510, kCardW, h);
         for (size_t i = 0; i < groups[g].size(); ++i) {
             const float y = kPad + kRowH * (float(i) + 0.5f);
             if (i > 0) {
