@@ -21,6 +21,13 @@ namespace {
 constexpr int kGameSceneIndex = 4;
 
 std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
+
+// The longest dates ("Wednesday, September 28") take a smaller size, so they stay on the ribbon.
+void FitWidth(Text* t, float size, float width) {
+    t->fontSize = size;
+    const float w = t->preferredWidth();
+    if (w > width) t->fontSize = size * width / w;
+}
 }  // namespace
 
 void DailyScreen::Start() { Refresh(); }
@@ -33,8 +40,10 @@ void DailyScreen::Refresh() {
     const core::CalendarDate today = core::LocalClock::Today();
     shown_ = today;
     core::DailyPuzzle* daily = services ? &services->Daily() : nullptr;
-    if (Text* t = ribbonText.Get())
+    if (Text* t = ribbonText.Get()) {
         t->text = Cat(core::WeekdayName(core::Weekday(today)), ", ", core::MonthName(today.month), " ", today.day);
+        FitWidth(t, ribbonFontSize, ribbonWidth);
+    }
     if (Text* t = yearText.Get()) t->text = std::to_string(today.year);
     if (Text* t = monthTitle.Get()) t->text = Cat(core::MonthName(today.month), " ", today.year);
     const int streak = daily ? daily->Streak(today) : 0;

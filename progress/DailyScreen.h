@@ -34,6 +34,7 @@ class DailyScreen : public engine::Component {
     std::vector<DayCell> days;  // 42 cells
     engine::Sprite solvedSprite, todaySprite, daySprite, futureSprite;
     engine::Color dayInk, futureInk, solvedInk;
+    float ribbonFontSize = 40, ribbonWidth = 480;  // the date's size, and the room it has
 
     void Start() override;
     // Past midnight the screen turns to the new day.
