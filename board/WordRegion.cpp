@@ -89,7 +89,7 @@ void WordRegion::Load(const core::GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
-    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgressAnswers) : "";
+    const std::string savedFor = KeepsBoard() ? engine::PlayerPrefs::GetString(Keys().answers) : "";
     if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
         engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
                                          "); starting clean"));
@@ -220,24 +220,34 @@ void WordRegion::CheckGameComplete() {
         if (auto* c = compliment.Get()) c->ShowRandom();
 }
 
+bool WordRegion::KeepsBoard() const {
+    const core::PlayState& play = Services().Play();
+    return play.dailyDate || play.IsFurthest();
+}
+
+WordRegion::BoardKeys WordRegion::Keys() const {
+    if (Services().Play().dailyDate) return {core::PrefKeys::kDailyBoard, core::PrefKeys::kDailyBoardAnswers};
+    return {core::PrefKeys::kLevelProgress, core::PrefKeys::kLevelProgressAnswers};
+}
+
 void WordRegion::SaveLevelProgress() {
-    if (!Services().Play().IsFurthest()) return;
+    if (!KeepsBoard()) return;
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
     for (const LineWord* line : lines) pieces.push_back(line->ShownMask());
-    core::Prefs::SetLevelProgress(pieces);
-    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgressAnswers, gameLevel.answers);
+    core::Prefs::SetLevelProgress(pieces, Keys().progress);
+    engine::PlayerPrefs::SetString(Keys().answers, gameLevel.answers);
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
-    if (!Services().Play().IsFurthest()) return {};
-    return core::Prefs::LevelProgress();
+    if (!KeepsBoard()) return {};
+    return core::Prefs::LevelProgress(Keys().progress);
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (!Services().Play().IsFurthest()) return;
-    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgress);
-    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgressAnswers);
+    if (!KeepsBoard()) return;
+    core::Prefs::DeleteKey(Keys().progress);
+    core::Prefs::DeleteKey(Keys().answers);
 }
 
 bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,

@@ -67,8 +67,10 @@ inline constexpr std::string_view kDailyLastSolved = "zentrix_daily_last_solved"
 inline constexpr std::string_view kDailyStreak = "zentrix_daily_streak";
 inline constexpr std::string_view kDailyBest = "zentrix_daily_best";
 inline constexpr std::string_view kDailySolvedDays = "zentrix_daily_solved_days";
-// Bonus words found on today's daily board, with its date in front ("YYYY-MM-DD|WORD|...").
-inline constexpr std::string_view kDailyExtraWords = "zentrix_daily_extra_words";
+// The daily board in play and the answers it was saved for, as kLevelProgress and
+// kLevelProgressAnswers are the chapters' (a new day's puzzle has other answers and starts clean).
+inline constexpr std::string_view kDailyBoard = "zentrix_daily_board";
+inline constexpr std::string_view kDailyBoardAnswers = "zentrix_daily_board_answers";
 
 // Statistics, counted as they happen (bonus words found: kTotalExtraAdded).
 inline constexpr std::string_view kStatsLevelsSolved = "zentrix_stats_levels_solved";
