@@ -108,7 +108,8 @@ void BuildDailyScene(core::GameServices& services) {
     RectTransform* streaks = Card(s.canvas, "Streaks", 360, 420, 620, 140);
     wide::Place(*s.wide, streaks, 400, 480, 620, 140);
     Label(streaks, "StreakLabel", 160, 42, 280, 36, "Current streak", kLabelFont, 26, theme::kCardMuted);
-    screen->streakValue = Label(streaks, "StreakValue", 160, 90, 280, 50, "", kTitleFont, 40, theme::kCardTitle);
+    screen->streakValue =
+        Label(streaks, "StreakValue", 160, 90, 280, 50, "", kTitleFont, 40, theme::kCardTitle);
     RectTransform* rule = Node("Divider", streaks, 310, 70, 3, 84);
     rule->gameObject()->AddComponent<Image>()->color = Color::Hex(0xe2d8f5);
     Label(streaks, "BestLabel", 460, 42, 280, 36, "Best streak", kLabelFont, 26, theme::kCardMuted);
@@ -118,12 +119,13 @@ void BuildDailyScene(core::GameServices& services) {
     constexpr float kCardW = 620, kCardH = 560, kStep = 80, kDisc = 62;
     RectTransform* month = Card(s.canvas, "Calendar", 360, 800, kCardW, kCardH);
     wide::Place(*s.wide, month, 1140, 480, kCardW, kCardH);
-    screen->monthTitle = Label(month, "Month", kCardW / 2, 48, 500, 50, "", kTitleFont, 36, theme::kCardTitle);
+    screen->monthTitle =
+        Label(month, "Month", kCardW / 2, 48, 500, 50, "", kTitleFont, 36, theme::kCardTitle);
     const char* kWeekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
     const float left = (kCardW - 7 * kStep) / 2 + kStep / 2;
     for (int d = 0; d < 7; ++d)
-        Label(month, std::string("Weekday") + std::to_string(d), left + float(d) * kStep, 100, kStep, 32, kWeekdays[d],
-              kLabelFont, 24, theme::kCardMuted);
+        Label(month, std::string("Weekday") + std::to_string(d), left + float(d) * kStep, 100, kStep, 32,
+              kWeekdays[d], kLabelFont, 24, theme::kCardMuted);
     for (int i = 0; i < 42; ++i) {
         const float x = left + float(i % 7) * kStep, y = 150 + float(i / 7) * 66;
         RectTransform* cell = Node("Day" + std::to_string(i), month, x, y, kDisc, kDisc);
@@ -131,7 +133,8 @@ void BuildDailyScene(core::GameServices& services) {
         c.root = cell->gameObject();
         c.disc = AddImage(cell, "ui/day_plain.svg");
         c.disc.Get()->preserveAspect = true;
-        c.number = Label(cell, "Number", kDisc / 2, kDisc / 2 - 1, kDisc, kDisc, "", kTitleFont, 27, theme::kCardTitle);
+        c.number = Label(cell, "Number", kDisc / 2, kDisc / 2 - 1, kDisc, kDisc, "", kTitleFont, 27,
+                         theme::kCardTitle);
         RectTransform* star = Node("Star", cell, kDisc - 10, 10, 26, 26);
         AddImage(star, "ui/star.svg")->preserveAspect = true;
         c.mark = star->gameObject();
@@ -194,13 +197,14 @@ void BuildStatsScene(core::GameServices& services) {
         for (size_t i = 0; i < groups[g].size(); ++i) {
             const float y = kPad + kRowH * (float(i) + 0.5f);
             if (i > 0) {
-                RectTransform* rule = Node("Rule" + std::to_string(i), card, kCardW / 2, y - kRowH / 2, kCardW - 80, 2);
+                RectTransform* rule =
+                    Node("Rule" + std::to_string(i), card, kCardW / 2, y - kRowH / 2, kCardW - 80, 2);
                 rule->gameObject()->AddComponent<Image>()->color = Color::Hex(0xebe3f7);
             }
-            Label(card, std::string("Label") + std::to_string(i), 40 + 190, y, 380, 50, groups[g][i].label, kLabelFont, 30,
-                  theme::kCardBody, TextAnchor::MiddleLeft);
-            Text* value = Label(card, std::string("Value") + std::to_string(i), kCardW - 40 - 110, y, 220, 50, "",
-                                kTitleFont, 34, theme::kCardTitle, TextAnchor::MiddleRight);
+            Label(card, std::string("Label") + std::to_string(i), 40 + 190, y, 380, 50, groups[g][i].label,
+                  kLabelFont, 30, theme::kCardBody, TextAnchor::MiddleLeft);
+            Text* value = Label(card, std::string("Value") + std::to_string(i), kCardW - 40 - 110, y, 220, 50,
+                                "", kTitleFont, 34, theme::kCardTitle, TextAnchor::MiddleRight);
             screen->rows.push_back({groups[g][i].row, value});
         }
         top += h + 28;

@@ -34,21 +34,23 @@ void RegisterDailyScriptCommands(core::GameServices& services) {
     });
     // One value of the dump by its JSON pointer ("/daily/streak"), compared as JSON ("2", "true",
     // "\"ABC\"") or, for a text, as the bare text.
-    ScriptRunner::RegisterCommand("expect dump", 2, 2, "expect dump /POINTER VALUE", [](const std::vector<std::string>& a) {
-        const nlohmann::json dump = nlohmann::json::parse(ScriptRunner::Dump(), nullptr, false);
-        nlohmann::json::json_pointer pointer;
-        try {
-            pointer = nlohmann::json::json_pointer(a[0]);
-        } catch (const nlohmann::json::exception&) {
-            return R::Fail("expect dump needs a JSON pointer such as /daily/streak, got " + a[0]);
-        }
-        if (dump.is_discarded() || !dump.contains(pointer)) return R::Fail("the dump has no " + a[0]);
-        const nlohmann::json& seen = dump.at(pointer);
-        const nlohmann::json want = nlohmann::json::parse(a[1], nullptr, false);
-        if ((!want.is_discarded() && seen == want) || (seen.is_string() && seen.get<std::string>() == a[1]))
-            return R::Ok();
-        return R::Fail("expected " + a[0] + " = " + a[1] + ", the dump has " + seen.dump());
-    });
+    ScriptRunner::RegisterCommand(
+        "expect dump", 2, 2, "expect dump /POINTER VALUE", [](const std::vector<std::string>& a) {
+            const nlohmann::json dump = nlohmann::json::parse(ScriptRunner::Dump(), nullptr, false);
+            nlohmann::json::json_pointer pointer;
+            try {
+                pointer = nlohmann::json::json_pointer(a[0]);
+            } catch (const nlohmann::json::exception&) {
+                return R::Fail("expect dump needs a JSON pointer such as /daily/streak, got " + a[0]);
+            }
+            if (dump.is_discarded() || !dump.contains(pointer)) return R::Fail("the dump has no " + a[0]);
+            const nlohmann::json& seen = dump.at(pointer);
+            const nlohmann::json want = nlohmann::json::parse(a[1], nullptr, false);
+            if ((!want.is_discarded() && seen == want) ||
+                (seen.is_string() && seen.get<std::string>() == a[1]))
+                return R::Ok();
+            return R::Fail("expected " + a[0] + " = " + a[1] + ", the dump has " + seen.dump());
+        });
     ScriptRunner::AddDumpField([s](nlohmann::json& j) {
         const core::CalendarDate today = core::LocalClock::Today();
         const core::DailyPuzzle& daily = s->Daily();
@@ -58,8 +60,9 @@ void RegisterDailyScriptCommands(core::GameServices& services) {
                       {"solved", daily.IsSolved(today)}};
         if (s->Play().dailyDate) j["daily"]["playing"] = s->Play().dailyDate->ToString();
         const core::StatsSnapshot st = progress::StatsScreen::Snapshot(s);
-        j["stats"] = {{"levelsSolved", st.levelsSolved}, {"wordsFound", st.wordsFound}, {"bonusWords", st.bonusWords},
-                      {"hintsUsed", st.hintsUsed},       {"bestStreak", st.bestStreak}, {"dailySolved", st.dailySolved},
+        j["stats"] = {{"levelsSolved", st.levelsSolved},   {"wordsFound", st.wordsFound},
+                      {"bonusWords", st.bonusWords},       {"hintsUsed", st.hintsUsed},
+                      {"bestStreak", st.bestStreak},       {"dailySolved", st.dailySolved},
                       {"secondsPlayed", st.secondsPlayed}, {"coinsEarned", st.coinsEarned},
                       {"coinsSpent", st.coinsSpent}};
     });

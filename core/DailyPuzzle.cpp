@@ -49,13 +49,14 @@ int Weekday(CalendarDate date) {
 }
 
 std::string_view MonthName(int month) {
-    static constexpr std::string_view kNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                                  "July",    "August",   "September", "October", "November", "December"};
+    static constexpr std::string_view kNames[] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
     return month >= 1 && month <= 12 ? kNames[month - 1] : std::string_view("?");
 }
 
 std::string_view WeekdayName(int weekday) {
-    static constexpr std::string_view kNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+    static constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                   "Friday", "Saturday", "Sunday"};
     return weekday >= 0 && weekday <= 6 ? kNames[weekday] : std::string_view("?");
 }
@@ -107,7 +108,9 @@ std::optional<CalendarDate> DailyPuzzle::LastSolved() const {
     const std::string text = Prefs::GetString(PrefKeys::kDailyLastSolved);
     if (text.empty()) return std::nullopt;
     auto date = CalendarDate::Parse(text);
-    if (!date) Log::Warning(Cat("DailyPuzzle: the stored last solved day \"", text, "\" is not a date; read as none"));
+    if (!date)
+        Log::Warning(
+            Cat("DailyPuzzle: the stored last solved day \"", text, "\" is not a date; read as none"));
     return date;
 }
 
@@ -126,10 +129,12 @@ int DailyPuzzle::BestStreak() const {
 namespace {
 std::vector<CalendarDate> StoredDays() {
     std::vector<CalendarDate> days;
-    for (const std::string& piece : Utils::BuildListFromString<std::string>(
-             Prefs::GetString(PrefKeys::kDailySolvedDays), '|')) {
-        if (auto d = CalendarDate::Parse(piece)) days.push_back(*d);
-        else if (!piece.empty()) Log::Warning(Cat("DailyPuzzle: skipping the stored day \"", piece, "\""));
+    for (const std::string& piece :
+         Utils::BuildListFromString<std::string>(Prefs::GetString(PrefKeys::kDailySolvedDays), '|')) {
+        if (auto d = CalendarDate::Parse(piece))
+            days.push_back(*d);
+        else if (!piece.empty())
+            Log::Warning(Cat("DailyPuzzle: skipping the stored day \"", piece, "\""));
     }
     return days;
 }
@@ -152,7 +157,8 @@ std::vector<int> DailyPuzzle::SolvedDays(int year, int month) const {
 int32_t DailyPuzzle::Solve(CalendarDate date, PlayState& play, const DailyReward& reward) {
     const auto last = LastSolved();
     if (last && *last >= date) {
-        Log::Info(Cat("DailyPuzzle: ", date.ToString(), " pays nothing: ", last->ToString(), " was solved already"));
+        Log::Info(Cat("DailyPuzzle: ", date.ToString(), " pays nothing: ", last->ToString(),
+                      " was solved already"));
         return 0;
     }
     const bool inARow = last && DayNumber(date) - DayNumber(*last) == 1;

@@ -18,9 +18,15 @@ int Counter(std::string_view key) {
 }
 }  // namespace
 
-void Statistics::CountLevelSolved() { Increment(PrefKeys::kStatsLevelsSolved); }
-void Statistics::CountWordFound() { Increment(PrefKeys::kStatsWordsFound); }
-void Statistics::CountHintUsed() { Increment(PrefKeys::kStatsHintsUsed); }
+void Statistics::CountLevelSolved() {
+    Increment(PrefKeys::kStatsLevelsSolved);
+}
+void Statistics::CountWordFound() {
+    Increment(PrefKeys::kStatsWordsFound);
+}
+void Statistics::CountHintUsed() {
+    Increment(PrefKeys::kStatsHintsUsed);
+}
 
 void Statistics::AddSecondsPlayed(int64_t seconds) {
     if (seconds <= 0) return;
@@ -36,7 +42,8 @@ StatsSnapshot Statistics::ReadCounters() {
     s.wordsFound = Counter(PrefKeys::kStatsWordsFound);
     s.bonusWords = Counter(PrefKeys::kTotalExtraAdded);
     s.hintsUsed = Counter(PrefKeys::kStatsHintsUsed);
-    s.secondsPlayed = static_cast<int64_t>(std::max(0.0, Prefs::GetDouble(PrefKeys::kStatsSecondsPlayed, 0.0)));
+    s.secondsPlayed =
+        static_cast<int64_t>(std::max(0.0, Prefs::GetDouble(PrefKeys::kStatsSecondsPlayed, 0.0)));
     return s;
 }
 

@@ -20,7 +20,9 @@ using namespace engine;
 namespace {
 constexpr int kGameSceneIndex = 4;
 
-std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
+std::string Days(int n) {
+    return std::to_string(n) + (n == 1 ? " day" : " days");
+}
 
 // The longest dates ("Wednesday, September 28") take a smaller size, so they stay on the ribbon.
 void FitWidth(Text* t, float size, float width) {
@@ -30,7 +32,9 @@ void FitWidth(Text* t, float size, float width) {
 }
 }  // namespace
 
-void DailyScreen::Start() { Refresh(); }
+void DailyScreen::Start() {
+    Refresh();
+}
 
 void DailyScreen::Update() {
     if (core::LocalClock::Today() != shown_) Refresh();
@@ -41,7 +45,8 @@ void DailyScreen::Refresh() {
     shown_ = today;
     core::DailyPuzzle* daily = services ? &services->Daily() : nullptr;
     if (Text* t = ribbonText.Get()) {
-        t->text = Cat(core::WeekdayName(core::Weekday(today)), ", ", core::MonthName(today.month), " ", today.day);
+        t->text =
+            Cat(core::WeekdayName(core::Weekday(today)), ", ", core::MonthName(today.month), " ", today.day);
         FitWidth(t, ribbonFontSize, ribbonWidth);
     }
     if (Text* t = yearText.Get()) t->text = std::to_string(today.year);
@@ -73,7 +78,9 @@ void DailyScreen::Refresh() {
             n->color = isSolved ? solvedInk : (day > today.day ? futureInk : dayInk);
         }
         if (Image* disc = cell.disc.Get())
-            disc->sprite = isSolved ? solvedSprite : (day == today.day ? todaySprite : (day > today.day ? futureSprite : daySprite));
+            disc->sprite =
+                isSolved ? solvedSprite
+                         : (day == today.day ? todaySprite : (day > today.day ? futureSprite : daySprite));
         if (GameObject* m = cell.mark.Get()) m->SetActive(isSolved);
     }
 }
@@ -84,7 +91,8 @@ void DailyScreen::PlayToday() {
     if (!services) return;
     std::string why;
     if (!services->Daily().EnsurePool(&why)) {
-        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage("The daily puzzle is not available", 1.5f);
+        if (::ui::Toast* toast = ::ui::Toast::instance)
+            toast->ShowMessage("The daily puzzle is not available", 1.5f);
         return;
     }
     services->Play().dailyDate = core::LocalClock::Today();

@@ -19,7 +19,9 @@ void PlayTimeCounter::OnApplicationPause(bool paused) {
     paused_ = paused;
 }
 
-void PlayTimeCounter::OnDestroy() { Write(); }
+void PlayTimeCounter::OnDestroy() {
+    Write();
+}
 
 void PlayTimeCounter::Write() {
     const double whole = std::floor(pending_);

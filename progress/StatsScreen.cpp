@@ -12,13 +12,18 @@ namespace {
 // 12345 -> "12,345".
 std::string Grouped(int64_t n) {
     std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), ",");
     return n < 0 ? "-" + digits : digits;
 }
-std::string Days(int n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
+std::string Days(int n) {
+    return std::to_string(n) + (n == 1 ? " day" : " days");
+}
 }  // namespace
 
-void StatsScreen::Start() { Refresh(); }
+void StatsScreen::Start() {
+    Refresh();
+}
 
 core::StatsSnapshot StatsScreen::Snapshot(core::GameServices* services) {
     core::StatsSnapshot s = core::Statistics::ReadCounters();
@@ -34,16 +39,26 @@ core::StatsSnapshot StatsScreen::Snapshot(core::GameServices* services) {
 
 std::string StatsScreen::Value(const core::StatsSnapshot& s, Row row) {
     switch (row) {
-        case Row::LevelsSolved: return Grouped(s.levelsSolved);
-        case Row::DailySolved: return Grouped(s.dailySolved);
-        case Row::WordsFound: return Grouped(s.wordsFound);
-        case Row::BonusWords: return Grouped(s.bonusWords);
-        case Row::HintsUsed: return Grouped(s.hintsUsed);
-        case Row::CoinsEarned: return Grouped(s.coinsEarned);
-        case Row::CoinsSpent: return Grouped(s.coinsSpent);
-        case Row::CurrentStreak: return Days(s.currentStreak);
-        case Row::BestStreak: return Days(s.bestStreak);
-        case Row::TimePlayed: return core::Statistics::FormatPlayTime(s.secondsPlayed);
+        case Row::LevelsSolved:
+            return Grouped(s.levelsSolved);
+        case Row::DailySolved:
+            return Grouped(s.dailySolved);
+        case Row::WordsFound:
+            return Grouped(s.wordsFound);
+        case Row::BonusWords:
+            return Grouped(s.bonusWords);
+        case Row::HintsUsed:
+            return Grouped(s.hintsUsed);
+        case Row::CoinsEarned:
+            return Grouped(s.coinsEarned);
+        case Row::CoinsSpent:
+            return Grouped(s.coinsSpent);
+        case Row::CurrentStreak:
+            return Days(s.currentStreak);
+        case Row::BestStreak:
+            return Days(s.bestStreak);
+        case Row::TimePlayed:
+            return core::Statistics::FormatPlayTime(s.secondsPlayed);
     }
     return {};
 }

@@ -19,8 +19,18 @@ namespace progress {
 // the coin totals.
 class StatsScreen : public engine::Component {
   public:
-    enum class Row { LevelsSolved, DailySolved, WordsFound, BonusWords, HintsUsed, CoinsEarned, CoinsSpent,
-                     CurrentStreak, BestStreak, TimePlayed };
+    enum class Row {
+        LevelsSolved,
+        DailySolved,
+        WordsFound,
+        BonusWords,
+        HintsUsed,
+        CoinsEarned,
+        CoinsSpent,
+        CurrentStreak,
+        BestStreak,
+        TimePlayed
+    };
     struct RowText {
         Row row;
         engine::Ref<engine::Text> value;

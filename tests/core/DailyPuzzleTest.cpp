@@ -27,8 +27,8 @@ TEST(DailyCalendarTest, DayNumbersWeekdaysAndMonthLengths) {
         int64_t day;
         int weekday;  // 0 = Monday
     } cases[] = {
-        {"1970-01-01", 0, 3},      {"1969-12-31", -1, 2},     {"2000-02-29", 11016, 1},
-        {"2000-03-01", 11017, 2},  {"2027-01-05", 20823, 1},  {"1900-03-01", -25508, 3},
+        {"1970-01-01", 0, 3},       {"1969-12-31", -1, 2},      {"2000-02-29", 11016, 1},
+        {"2000-03-01", 11017, 2},   {"2027-01-05", 20823, 1},   {"1900-03-01", -25508, 3},
         {"9999-12-31", 2932896, 4}, {"0001-01-01", -719162, 0},
     };
     for (const Case& c : cases) {
@@ -80,10 +80,12 @@ TEST(DailyRewardTest, GrowsWithTheStreakUpToItsLimit) {
 TEST(DailyRewardTest, TheSettingsFileSetsItWithinBounds) {
     const auto parse = [](const char* text) { return GameSettings::Parse(text, "test").dailyReward; };
     EXPECT_EQ(parse("{}"), DailyReward{});
-    EXPECT_EQ(parse(R"({"daily_reward": {"base": 10, "per_day": 5, "max_days": 30}})"), (DailyReward{10, 5, 30}));
+    EXPECT_EQ(parse(R"({"daily_reward": {"base": 10, "per_day": 5, "max_days": 30}})"),
+              (DailyReward{10, 5, 30}));
     // A bad value keeps its built-in default; the good ones beside it count.
     EXPECT_EQ(parse(R"({"daily_reward": {"base": -1, "per_day": 2.5, "max_days": 0}})"), DailyReward{});
-    EXPECT_EQ(parse(R"({"daily_reward": {"base": "100", "per_day": 7, "max_days": 400}})"), (DailyReward{100, 7, 7}));
+    EXPECT_EQ(parse(R"({"daily_reward": {"base": "100", "per_day": 7, "max_days": 400}})"),
+              (DailyReward{100, 7, 7}));
     EXPECT_EQ(parse(R"({"daily_reward": [1, 2]})"), DailyReward{});
 }
 
@@ -109,12 +111,11 @@ TEST_F(DailyRecordTest, StreaksGrowDayByDayAndAMissedDayEndsThem) {
         int streak, best;  // as seen that day
         bool marked;
     } steps[] = {
-        {"2027-01-30", 100, 1, 1, true},
-        {"2027-01-31", 150, 2, 2, true},
-        {"2027-02-01", 200, 3, 3, true},   // across the month
-        {"2027-02-01", 0, 3, 3, true},     // the same day again pays nothing
-        {"2027-01-15", 0, 0, 3, false},    // nor a day before the last one (a clock set back)
-        {"2027-02-03", 100, 1, 3, true},   // the 2nd was missed
+        {"2027-01-30", 100, 1, 1, true}, {"2027-01-31", 150, 2, 2, true},
+        {"2027-02-01", 200, 3, 3, true},  // across the month
+        {"2027-02-01", 0, 3, 3, true},    // the same day again pays nothing
+        {"2027-01-15", 0, 0, 3, false},   // nor a day before the last one (a clock set back)
+        {"2027-02-03", 100, 1, 3, true},  // the 2nd was missed
         {"2027-02-04", 150, 2, 3, true},
     };
     int32_t coins = 0;
@@ -156,7 +157,8 @@ TEST_F(DailyRecordTest, ADamagedRecordReadsAsNoneAndLosesNothing) {
 
 TEST_F(DailyRecordTest, ThePoolGivesEachDayItsPuzzle) {
     std::vector<Level> pool;
-    for (const char* letters : {"TAC", "EAT", "ODG"}) pool.push_back(Level{letters, int(pool.size()) + 1, {"ACT"}, {}});
+    for (const char* letters : {"TAC", "EAT", "ODG"})
+        pool.push_back(Level{letters, int(pool.size()) + 1, {"ACT"}, {}});
     daily.SetPool(pool);
     const auto a = daily.LevelFor(D("1970-01-01")), b = daily.LevelFor(D("1970-01-02")),
                c = daily.LevelFor(D("1970-01-04"));
@@ -178,8 +180,8 @@ TEST_F(DailyRecordTest, AMissingPoolIsReportedOnce) {
 
 TEST(StatisticsTest, PlayTimeReadsAsAPlayerSaysIt) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0 s"}, {59, "59 s"}, {60, "1 min"}, {3599, "59 min"}, {3600, "1 h 00 min"}, {45296, "12 h 34 min"},
-        {-5, "0 s"},
+        {0, "0 s"},           {59, "59 s"},           {60, "1 min"}, {3599, "59 min"},
+        {3600, "1 h 00 min"}, {45296, "12 h 34 min"}, {-5, "0 s"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Statistics::FormatPlayTime(seconds), text) << seconds;
 }
