@@ -31,9 +31,6 @@ namespace {
 constexpr Color kShadow = Color(0.16f, 0.08f, 0.32f, 0.35f);
 constexpr Color kGoldInk = Color::Hex(0x7a4a06);
 
-// The screen's manager: the visit, the flush and the menu music, as every screen has them.
-class ScreenManager : public presentation::BaseManager {};
-
 struct Screen {
     Transform* canvas = nullptr;
     RectTransform* canvasRt = nullptr;
@@ -66,7 +63,8 @@ Screen BuildFrame(core::GameServices& services, const char* canvasName, const ch
     t->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     wide::Header(*s.wide, header);
 
-    auto* manager = CreateObject(sceneName)->AddComponent<ScreenManager>();
+    // The visit, the flush and the menu music, as every screen has them.
+    auto* manager = CreateObject(sceneName)->AddComponent<presentation::BaseManager>();
     manager->sceneName = sceneName;
     manager->persistentRoot = kGameMasterTemplate;
     manager->music = presentation::MusicManager::Type::Menu;
