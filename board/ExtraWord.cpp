@@ -49,7 +49,7 @@ void ExtraWord::Awake() {}
 void ExtraWord::OnDestroy() {}
 
 void ExtraWord::Start() {
-    const core::LevelPosition played = play ? play->Played() : core::LevelPosition{};
+    const core::LevelPosition played = play ? play->BoardPosition() : core::LevelPosition{};
     world = played.world;
     subWorld = played.subWorld;
     level = played.level;

@@ -66,7 +66,7 @@ void ExtraWordPanel::Claim() {
     // The picture first, so the counter holds the coins back until they land; the coins and the
     // claimed progress go to the store in one flush.
     ClaimEffect(claim->coins);
-    Services().Play().CreditCoins(claim->coins, {core::LedgerReason::BonusWords, Services().Play().Played()});
+    Services().Play().CreditCoins(claim->coins, {core::LedgerReason::BonusWords, Services().Play().ChapterLevel()});
     Services().BonusWords().OnClaimed();
     if (!claim->canClaimAgain()) StartCoroutine(CloseWhenPaid());
 }

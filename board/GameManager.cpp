@@ -37,13 +37,24 @@ MusicManager::Type GameManager::SceneMusic() const {
 void GameManager::Start() {
     BaseManager::Start();
 
-    const core::LevelPosition played = Services().Play().Played();
+    core::PlayState& play = Services().Play();
+    const core::LevelPosition played = play.BoardPosition();
     world = played.world;
     subWorld = played.subWorld;
     level = played.level;
 
-    gameLevel = core::Utils::Load(world, subWorld, level);
+    if (play.dailyDate) {
+        gameLevel = Services().Daily().LevelFor(*play.dailyDate).value_or(core::GameLevel{});
+    } else {
+        gameLevel = core::Utils::Load(world, subWorld, level);
+    }
     if (gameLevel.level == 0) {
+        if (play.dailyDate) {
+            const std::string why = "The daily puzzle could not be read.";
+            Log::Error("GameManager: " + why);
+            onLevelMissing.Raise(why);
+            return;
+        }
         const std::string why = Cat("There is no level ", world, " ", subWorld, " ", level, " in the catalogue.");
         Log::Error("GameManager: " + why);
         onLevelMissing.Raise(why);
@@ -59,7 +70,12 @@ void GameManager::Start() {
             Services().Dialogs().ShowDialog(core::DialogType::HowtoPlay, core::DialogShow::REPLACE_CURRENT);
         });
     }
-    if (Text* label = levelNameText.Get()) label->text = Cat("Lv ", gameLevel.level);
+    if (Text* label = levelNameText.Get()) {
+        if (play.dailyDate)
+            label->text = Cat(core::MonthName(play.dailyDate->month).substr(0, 3), " ", play.dailyDate->day);
+        else
+            label->text = Cat("Lv ", gameLevel.level);
+    }
 }
 
 void GameManager::Update() {
@@ -76,6 +92,12 @@ void GameManager::OnComplete() {
 
 void GameManager::FollowUp() {
     core::IDialogService& dialogs = Services().Dialogs();
+    if (Services().Play().dailyDate) {
+        onDailySolved.Raise();
+        if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
+        onFollowUp.Raise();
+        return;
+    }
     switch (economy::TakeLevelFollowUp(Services().Play(), Services().Platform().CheckIsShowCash())) {
         case core::CompletionFollowUp::CashReward:
             dialogs.ShowDialog(core::DialogType::CashReward, core::DialogShow::REPLACE_CURRENT);

@@ -36,6 +36,8 @@ public:
     // Told 1 s after the level is complete, when the follow-up would open (the level-complete and
     // cash dialogs come with the dialog shell; the scene shows its own until then).
     engine::Event<> onFollowUp;
+    // Told 1 s after a daily puzzle is won (paid already): the scene shows its card.
+    engine::Event<> onDailySolved;
     // Told when the triple has no level in the catalogue.
     engine::Event<const std::string&> onLevelMissing;
 

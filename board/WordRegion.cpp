@@ -21,6 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/core/TextUtil.h"
 #include "engine/services/PlayerPrefs.h"
+#include "core/GameSettings.h"
+#include "core/Statistics.h"
 #include "engine/ui/RectTransform.h"
 #include "net/ConfigManager.h"
 #include "presentation/SoundManager.h"
@@ -87,7 +89,7 @@ void WordRegion::Load(const core::GameLevel& level) {
             engine::Cat("WordRegion: board area ", area.x, " x ", area.y, " leaves no room for cells"));
 
     std::vector<std::string> progress = GetLevelProgress();
-    const std::string savedFor = Services().Play().IsFurthest() ? engine::PlayerPrefs::GetString(core::PrefKeys::kLevelProgressAnswers) : "";
+    const std::string savedFor = KeepsBoard() ? engine::PlayerPrefs::GetString(Keys().answers) : "";
     if (!progress.empty() && !savedFor.empty() && savedFor != level.answers) {
         engine::Log::Warning(engine::Cat("WordRegion: stored board was saved for other answers (", savedFor,
                                          "); starting clean"));
@@ -169,6 +171,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             LineWord* line = lines[j.line];
             if (preview) preview->SetAnswerColor();
             line->ShowAnswer();
+            core::Statistics::CountWordFound();
             CheckGameComplete();
             engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
@@ -199,7 +202,14 @@ void WordRegion::CheckGameComplete() {
     const bool complete = IsComplete();
     if (complete) {
         ClearLevelProgress();
-        core::Progression::RecordWin(Services().Play());
+        core::Statistics::CountLevelSolved();
+        core::PlayState& play = Services().Play();
+        if (play.dailyDate) {
+            // Credited and flushed with the record of the day; the card only shows it.
+            play.dailyPaid = Services().Daily().Solve(*play.dailyDate, play, core::GameSettings::Get().dailyReward);
+        } else {
+            core::Progression::RecordWin(play);
+        }
     }
     // A found answer, and with the last one the level won, is on disk before anything else happens:
     // a crash or a kill now loses nothing.
@@ -210,24 +220,34 @@ void WordRegion::CheckGameComplete() {
         if (auto* c = compliment.Get()) c->ShowRandom();
 }
 
+bool WordRegion::KeepsBoard() const {
+    const core::PlayState& play = Services().Play();
+    return play.dailyDate || play.IsFurthest();
+}
+
+WordRegion::BoardKeys WordRegion::Keys() const {
+    if (Services().Play().dailyDate) return {core::PrefKeys::kDailyBoard, core::PrefKeys::kDailyBoardAnswers};
+    return {core::PrefKeys::kLevelProgress, core::PrefKeys::kLevelProgressAnswers};
+}
+
 void WordRegion::SaveLevelProgress() {
-    if (!Services().Play().IsFurthest()) return;
+    if (!KeepsBoard()) return;
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
     for (const LineWord* line : lines) pieces.push_back(line->ShownMask());
-    core::Prefs::SetLevelProgress(pieces);
-    engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgressAnswers, gameLevel.answers);
+    core::Prefs::SetLevelProgress(pieces, Keys().progress);
+    engine::PlayerPrefs::SetString(Keys().answers, gameLevel.answers);
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
-    if (!Services().Play().IsFurthest()) return {};
-    return core::Prefs::LevelProgress();
+    if (!KeepsBoard()) return {};
+    return core::Prefs::LevelProgress(Keys().progress);
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (!Services().Play().IsFurthest()) return;
-    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgress);
-    core::Prefs::DeleteKey(core::PrefKeys::kLevelProgressAnswers);
+    if (!KeepsBoard()) return;
+    core::Prefs::DeleteKey(Keys().progress);
+    core::Prefs::DeleteKey(Keys().answers);
 }
 
 bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,
@@ -246,15 +266,16 @@ bool WordRegion::RevealHint() {
 
 namespace {
 void CountHint(const core::PlayState& play) {
-    const core::LevelPosition p = play.Played();
+    const core::LevelPosition p = play.BoardPosition();
     core::Prefs::AddToNumHint(p.world, p.subWorld, p.level);
+    core::Statistics::CountHintUsed();
 }
 }  // namespace
 
 void WordRegion::HintClick() {
     if (Services().Play().Coins() >= core::Const::HINT_COST) {
         if (RevealHint()) {
-            Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().Played()});
+            Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().ChapterLevel()});
             CheckGameComplete();
             CountHint(Services().Play());
         }
@@ -278,7 +299,7 @@ void WordRegion::HintClick() {
 void WordRegion::HintHandler() {
     if (!RevealHint()) return;
     // Normally refused: the video pays for this hint.
-    Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().Played()});
+    Services().Play().DebitCoins(core::Const::HINT_COST, {core::LedgerReason::Hint, Services().Play().ChapterLevel()});
     CheckGameComplete();
     CountHint(Services().Play());
 }

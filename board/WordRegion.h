@@ -84,6 +84,13 @@ class WordRegion : public engine::Component {
     LineWord* MakeLine();
     // Reveals one letter of the first line not shown; false when every line is shown.
     bool RevealHint();
+    // The board is kept for a restart: the furthest chapter level's, or the daily puzzle's, each
+    // under keys of its own.
+    struct BoardKeys {
+        std::string_view progress, answers;
+    };
+    bool KeepsBoard() const;
+    BoardKeys Keys() const;
 };
 
 }  // namespace board

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "content/DialogTemplates.h"
+#include "content/GameScene.h"
 #include "content/Layers.h"
 #include "content/UiBuild.h"
 #include "core/GameServices.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StandardControllers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/services/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +20,7 @@
 #include "presentation/CameraUI.h"
 #include "presentation/SoundManager.h"
 #include "progress/GameMaster.h"
+#include "progress/PlayTimeCounter.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelOverlay.h"
 #include "ui/ScreenHelper.h"
@@ -124,6 +127,13 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
     root->AddComponent<progress::GameMaster>()->play = &services.Play();
+    root->AddComponent<progress::PlayTimeCounter>();
+    // The daily puzzle lasts while the board shows it: any other screen goes back to the chapters.
+    SceneManager::sceneLoaded().Add(root, [play = &services.Play()](int index, const std::string&) {
+        if (index == kGameSceneIndex || !play->dailyDate) return;
+        play->dailyDate.reset();
+        play->dailyPaid = 0;
+    });
     master = root;
     return root;
 }

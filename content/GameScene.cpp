@@ -10,6 +10,7 @@
 #include "content/ErrorScene.h"
 #include "content/GameMaster.h"
 #include "content/CashTemplates.h"
+#include "content/DailyScene.h"
 #include "content/HeaderTemplate.h"
 #include "content/Layers.h"
 #include "content/ScreenCover.h"
@@ -47,6 +48,7 @@
 #include "presentation/CRotate.h"
 #include "presentation/SoundManager.h"
 #include "tween/Tween.h"
+#include "ui/Utils.h"
 
 namespace content {
 using namespace engine;
@@ -194,6 +196,9 @@ void GameScene::OnInit() {
         dialog::ClickSound(jar);
     }
 
+    manager->onDailySolved.Add(go, [s = services] {
+        if (s) ShowDailySolved(*s);
+    });
     manager->onLevelMissing.Add([](const std::string& why) {
         SetErrorMessage("Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
@@ -202,6 +207,25 @@ void GameScene::OnInit() {
 }
 
 void GameScene::Update() { RefreshHintIcons(); }
+
+void ShowDailySolved(core::GameServices& services) {
+    const core::PlayState& play = services.Play();
+    const int streak = play.dailyDate ? services.Daily().Streak(*play.dailyDate) : 0;
+    const std::string paid = play.dailyPaid > 0 ? Cat("+", play.dailyPaid, " coins. ") : std::string("Solved again: no reward this time. ");
+    const std::string text = Cat(paid, "Daily streak: ", streak, streak == 1 ? " day." : " days.");
+    core::GameServices* s = &services;
+    const bool shown = services.Dialogs().ShowOkDialog(
+        "Daily solved", text,
+        [s] {
+            s->Dialogs().CloseDialog(core::DialogType::Ok);
+            ::ui::Utils::LoadScene(kDailySceneIndex, true);
+        },
+        core::DialogShow::REPLACE_CURRENT);
+    if (!shown) {
+        Log::Warning("GameScene: the daily card could not open; back to the daily screen");
+        ::ui::Utils::LoadScene(kDailySceneIndex, true);
+    }
+}
 
 void GameScene::RefreshHintIcons() {
     const int balance = services ? services->Play().Coins() : 0;
@@ -227,7 +251,10 @@ void BuildGameScene(core::GameServices& services) {
     Transform* canvas = canvasGo->transform();
     presentation::OrientationSwitch& wideLayout = *wide::Install(cam, canvasRt);
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    // A daily puzzle takes the scenery of the weekday, so the week's puzzles each look their own.
+    const auto& daily = services.Play().dailyDate;
+    const int scenery = daily ? core::Weekday(*daily) : services.Play().Played().world;
+    wide::Background(wideLayout, AddSceneryBackground(canvas, scenery, camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<GameScene>();

@@ -62,6 +62,9 @@ private:
 };
 
 void BuildGameScene(core::GameServices& services);
+// The card of a won daily puzzle (paid already): what it paid and the streak; OK goes back to the
+// daily screen.
+void ShowDailySolved(core::GameServices& services);
 // Script commands and dump fields of the game scene (`swipe WORD`, `expect coins N`, `hint`).
 void RegisterGameScriptCommands(const core::GameServices& services);
 

@@ -10,6 +10,7 @@
 #include "content/GameMaster.h"
 #include "content/GameScene.h"
 #include "content/CashTemplates.h"
+#include "content/DailyScene.h"
 #include "content/HeaderTemplate.h"
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
@@ -48,10 +49,10 @@ void LogoTile(Transform* parent, int index, char letter, float x, float y, float
 
 // A round icon button with its caption under it.
 Button* MenuButton(Transform* parent, const std::string& name, float x, float y, const std::string& icon,
-                   const std::string& caption) {
-    RectTransform* rt = Node(name, parent, x, y, 128, 128);
+                   const std::string& caption, float size = 128) {
+    RectTransform* rt = Node(name, parent, x, y, size, size);
     AddImage(rt, icon)->preserveAspect = true;
-    Text* label = Label(rt, "Caption", 64, 150, 180, 40, caption, kLabelFont, 28, theme::kLilac);
+    Text* label = Label(rt, "Caption", size / 2, size + 22, 180, 40, caption, kLabelFont, 28, theme::kLilac);
     label->shadowColor = Color(0, 0, 0, 0.4f);
     return rt->gameObject()->AddComponent<Button>();
 }
@@ -180,9 +181,19 @@ void BuildHomeScene(core::GameServices& services) {
         .SetLoops(-1, tween::LoopType::Yoyo)
         .SetAmbient();
 
-    scene->zx_shop = MenuButton(canvas, "ShopButton", 160, 1010, "ui/icon_shop.svg", "Shop");
-    scene->cashBtn = MenuButton(canvas, "CashButton", 360, 1010, "ui/icon_cash.svg", "Cash");
-    scene->setBtn = MenuButton(canvas, "SettingsButton", 560, 1010, "ui/icon_settings.svg", "Settings");
+    // Five round buttons in a row: the daily puzzle and the statistics, then the shop, cash, settings.
+    constexpr float kMenuSize = 112, kMenuStep = 138, kMenuY = 1010;
+    Button* daily = MenuButton(canvas, "DailyButton", 360 - 2 * kMenuStep, kMenuY, "ui/icon_daily.svg", "Daily", kMenuSize);
+    Button* stats = MenuButton(canvas, "StatsButton", 360 - kMenuStep, kMenuY, "ui/icon_stats.svg", "Stats", kMenuSize);
+    scene->zx_shop = MenuButton(canvas, "ShopButton", 360, kMenuY, "ui/icon_shop.svg", "Shop", kMenuSize);
+    scene->cashBtn = MenuButton(canvas, "CashButton", 360 + kMenuStep, kMenuY, "ui/icon_cash.svg", "Cash", kMenuSize);
+    scene->setBtn = MenuButton(canvas, "SettingsButton", 360 + 2 * kMenuStep, kMenuY, "ui/icon_settings.svg", "Settings", kMenuSize);
+    for (auto [button, index] : {std::pair{daily, kDailySceneIndex}, std::pair{stats, kStatsSceneIndex}}) {
+        auto* go = button->gameObject()->AddComponent<::ui::GotoScene>();
+        go->sceneIndex = index;
+        go->useScreenFader = true;
+        go->useKeyCode = false;
+    }
 
     // Invite friends (hidden by the server's invite switch) and the rating prompt.
     Button* invite = content::dialog::TextButton(canvas, "InviteButton", 250, 1200, 260, 76, "orange", "Invite friends", 28);

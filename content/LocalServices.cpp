@@ -105,6 +105,7 @@ void InstallLocalServices(core::GameServices& services, engine::App& app) {
             s < 0 || l < 0)
             return R::Fail("play level needs three whole numbers >= 0");
         play->SetPlayed({w, s, l});
+        play->dailyDate.reset();
         engine::SceneManager::LoadScene(kGameSceneIndex);
         return R::Ok();
     });

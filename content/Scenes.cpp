@@ -2,6 +2,7 @@
 
 #include "content/ErrorScene.h"
 #include "content/ChapterScene.h"
+#include "content/DailyScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameMaster.h"
 #include "content/GameScene.h"
@@ -19,9 +20,12 @@ void RegisterScenes(core::GameServices& services) {
     engine::SceneManager::Register(kLevelSceneIndex, "levels", [&services] { BuildLevelScene(services); });
     RegisterGalleryScene();
     engine::SceneManager::Register(kGameSceneIndex, "game", [&services] { BuildGameScene(services); });
+    engine::SceneManager::Register(kDailySceneIndex, "daily", [&services] { BuildDailyScene(services); });
+    engine::SceneManager::Register(kStatsSceneIndex, "stats", [&services] { BuildStatsScene(services); });
     RegisterShellScene(services);
     RegisterGameScriptCommands(services);
     RegisterShellScriptCommands(services);
+    RegisterDailyScriptCommands(services);
     engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
 }
 

@@ -91,7 +91,8 @@ GameServices::GameServices()
       cash_(std::make_shared<NoCash>()),
       platform_(std::make_shared<NoPlatform>()),
       meanings_(std::make_shared<NoMeanings>()),
-      play_(std::make_shared<PlayState>()) {}
+      play_(std::make_shared<PlayState>()),
+      daily_(std::make_shared<DailyPuzzle>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
 void GameServices::SetAnalytics(std::shared_ptr<IAnalyticsService> s) {

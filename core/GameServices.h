@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/DailyPuzzle.h"
 #include "core/DialogType.h"
 #include "core/WordMeanings.h"
 #include "core/PlayState.h"
@@ -132,6 +133,8 @@ public:
     IWordMeaningService& Meanings() const { return *meanings_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
+    // The daily puzzles and the player's record of them.
+    DailyPuzzle& Daily() const { return *daily_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -156,6 +159,7 @@ private:
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
     std::shared_ptr<PlayState> play_;
+    std::shared_ptr<DailyPuzzle> daily_;
 };
 
 }  // namespace core

@@ -38,6 +38,30 @@ void ReadUrl(const nlohmann::json& tree, const char* key, std::string* out, cons
     }
     *out = value;
 }
+// One whole number of the daily reward within [lo, hi]; anything else keeps the default.
+void ReadRewardValue(const nlohmann::json& tree, const char* key, int lo, int hi, int32_t* out,
+                     const std::string& source) {
+    auto it = tree.find(key);
+    if (it == tree.end() || it->is_null()) return;
+    if (!it->is_number_integer() || it->get<int64_t>() < lo || it->get<int64_t>() > hi) {
+        Log::Warning(Cat(source, ": \"daily_reward\".\"", key, "\" must be a whole number from ", lo, " to ", hi,
+                         "; the built-in ", *out, " is kept"));
+        return;
+    }
+    *out = static_cast<int32_t>(it->get<int64_t>());
+}
+
+void ReadDailyReward(const nlohmann::json& tree, DailyReward* out, const std::string& source) {
+    auto it = tree.find("daily_reward");
+    if (it == tree.end() || it->is_null()) return;
+    if (!it->is_object()) {
+        Log::Warning(Cat(source, ": \"daily_reward\" must be an object; the built-in reward is kept"));
+        return;
+    }
+    ReadRewardValue(*it, "base", 0, 10000, &out->base, source);
+    ReadRewardValue(*it, "per_day", 0, 10000, &out->perDay, source);
+    ReadRewardValue(*it, "max_days", 1, 365, &out->maxDays, source);
+}
 }  // namespace
 
 GameSettings GameSettings::Defaults() {
@@ -70,6 +94,7 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& sourc
     }
     ReadUrl(*tree, "privacy_url_pause", &s.privacyUrlPause, sourceName);
     ReadUrl(*tree, "privacy_url_settings", &s.privacyUrlSettings, sourceName);
+    ReadDailyReward(*tree, &s.dailyReward, sourceName);
     return s;
 }
 

@@ -105,6 +105,29 @@ std::optional<ExtraData> Global::LoadExtraData(std::string* error) {
     return data;
 }
 
+std::optional<LevelData> Global::LoadDailyData(std::string* error) {
+    const auto text = LoadEnciphered(kDailyResource, kMaxCatalogueBytes, error);
+    if (!text) return std::nullopt;
+    std::string why;
+    LevelData data;
+    if (!ReadLevelData(text->view(), data, &why, true)) {
+        SetError(error, engine::Cat("resource '", kDailyResource, "' is not a puzzle list: ", why));
+        return std::nullopt;
+    }
+    if (data.levels.empty()) {
+        SetError(error, engine::Cat("resource '", kDailyResource, "' holds no puzzle"));
+        return std::nullopt;
+    }
+    const auto problems = LevelValidator::CheckAll(data.levels);
+    if (!problems.empty()) {
+        SetError(error, engine::Cat("resource '", kDailyResource, "' has ", problems.size(),
+                                    " puzzles that cannot be played; the first, id ", problems[0].id, ": ",
+                                    problems[0].what));
+        return std::nullopt;
+    }
+    return data;
+}
+
 WordSet Global::BuildExtraWords(std::string data) {
     return WordSet::FromJoined(std::move(data), '|');
 }

@@ -17,6 +17,7 @@ class Global {
     // Packaged resource names: the encryptor writes assets/data/*.json as resources/data/*.bytes.
     static constexpr std::string_view kLevelsResource = "data/levels.bytes";
     static constexpr std::string_view kExtraResource = "data/extra.bytes";
+    static constexpr std::string_view kDailyResource = "data/daily.bytes";
 
     static inline LevelData Leveldata;
     // Views into Leveldata's levels: rebuild them (LevelDataSplit) whenever Leveldata is replaced.
@@ -47,6 +48,9 @@ class Global {
     static std::optional<LevelData> LoadLevelData(std::string* error = nullptr);
     // The same for "extra".
     static std::optional<ExtraData> LoadExtraData(std::string* error = nullptr);
+    // The daily puzzles ("daily", a catalogue of its own), every one checked playable; nothing
+    // (reason in `error`) otherwise.
+    static std::optional<LevelData> LoadDailyData(std::string* error = nullptr);
     // Replaces ExtraWords with the words of LoadExtraData(); empty (logged) when it answers nothing.
     static void InitExtraData();
     // Rebuilds Chapters from Leveldata: parts 5k..5k+4 form chapter k ("Chapter k+1").

@@ -23,8 +23,9 @@ constexpr std::string_view kReasonNames[] = {
     "opening",     "repair",     "restore",          "script",      "level_reward",  "level_video",
     "bonus_words", "daily_gift", "free_coin_video",  "praise",      "purchase",      "coin_offer_wall",
     "hint",        "level_cash", "level_cash_video", "invite_code", "invite_reward", "token_offer_wall",
+    "daily_puzzle",
 };
-static_assert(std::size(kReasonNames) == static_cast<std::size_t>(LedgerReason::TokenOfferWall) + 1,
+static_assert(std::size(kReasonNames) == static_cast<std::size_t>(LedgerReason::DailyPuzzle) + 1,
               "a name for every reason");
 constexpr int kSequenceDigits = 10;
 constexpr std::size_t kMaxProduct = 64;

@@ -47,7 +47,8 @@ enum class LedgerReason {
     LevelCashVideo,  // a level's cash reward, boosted by a video
     InviteCode,      // a friend's invite code used
     InviteReward,    // a reward for friends who used the player's code
-    TokenOfferWall,  // the token offer wall's credit (keep last: the names follow this order)
+    TokenOfferWall,  // the token offer wall's credit
+    DailyPuzzle,     // the day's puzzle solved, paid by the streak (keep last: the names follow this order)
 };
 std::string_view ReasonName(LedgerReason r);
 // Opening, repair, restore and script rows move a balance without the player earning or spending.

@@ -1,5 +1,7 @@
 #include "core/PlayState.h"
 
+#include "core/DailyPuzzle.h"
+
 #include <limits>
 
 #include "core/Const.h"
@@ -21,7 +23,12 @@ int32_t Saturate(int64_t value, const char* what) {
 }
 }  // namespace
 
-bool PlayState::IsFurthest() const { return Prefs::IsLastLevel(played_); }
+LevelPosition PlayState::BoardPosition() const {
+    if (!dailyDate) return played_;
+    return {kDailyWorld, 0, static_cast<int>(DayNumber(*dailyDate))};
+}
+
+bool PlayState::IsFurthest() const { return !dailyDate && Prefs::IsLastLevel(played_); }
 
 int32_t PlayState::Coins() const { return Prefs::GetInt(Const::CURRENCY, kDefaultCoins); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Ledger.h"
+#include "core/LocalClock.h"
 #include "core/Progression.h"
 #include "engine/core/Event.h"
 
@@ -67,6 +68,21 @@ public:
 
     // The played level's cash reward was paid.
     bool CashRewardTaken() const;
+
+    // The daily puzzle of this day is on the board instead of the played level: it keeps no chapter
+    // progress (no saved board, no furthest position) and pays the daily reward when won.
+    std::optional<CalendarDate> dailyDate;
+    // Coins the daily puzzle on the board paid when it was won (0 for a day solved before).
+    int32_t dailyPaid = 0;
+    // Where the board's own records (wheel order, bonus words, hints) are kept: the played level,
+    // or for a daily puzzle a place of its own per day (chapter kDailyWorld), apart from every level.
+    static constexpr int kDailyWorld = -1;
+    LevelPosition BoardPosition() const;
+    // The chapter level on the board, for the ledger's rows: none while a daily puzzle is.
+    std::optional<LevelPosition> ChapterLevel() const {
+        if (dailyDate) return std::nullopt;
+        return played_;
+    }
 
     // The win recorded with the board's last word, until the level-complete card takes it.
     std::optional<AdvanceResult> recordedWin;

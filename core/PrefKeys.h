@@ -61,6 +61,24 @@ inline constexpr std::array<std::string_view, 12> kAnalyticsCash = {
     "AnalyticsCash_75_85", "AnalyticsCash_85_90", "AnalyticsCash_90_95", "AnalyticsCash_95_100"};
 inline constexpr std::string_view kNumofEnterScenePrefix = "zentrix_numof_enter_scene_";
 
+// The daily puzzle: the last day solved ("YYYY-MM-DD"), the streak that ended on it, the best
+// streak, and every day solved ("YYYY-MM-DD|..."), for the month's calendar.
+inline constexpr std::string_view kDailyLastSolved = "zentrix_daily_last_solved";
+inline constexpr std::string_view kDailyStreak = "zentrix_daily_streak";
+inline constexpr std::string_view kDailyBest = "zentrix_daily_best";
+inline constexpr std::string_view kDailySolvedDays = "zentrix_daily_solved_days";
+// The daily board in play and the answers it was saved for, as kLevelProgress and
+// kLevelProgressAnswers are the chapters' (a new day's puzzle has other answers and starts clean).
+inline constexpr std::string_view kDailyBoard = "zentrix_daily_board";
+inline constexpr std::string_view kDailyBoardAnswers = "zentrix_daily_board_answers";
+
+// Statistics, counted as they happen (bonus words found: kTotalExtraAdded).
+inline constexpr std::string_view kStatsLevelsSolved = "zentrix_stats_levels_solved";
+inline constexpr std::string_view kStatsDailySolved = "zentrix_stats_daily_solved";
+inline constexpr std::string_view kStatsWordsFound = "zentrix_stats_words_found";
+inline constexpr std::string_view kStatsHintsUsed = "zentrix_stats_hints_used";
+inline constexpr std::string_view kStatsSecondsPlayed = "zentrix_stats_seconds_played";
+
 // Kept for their accessors; no flow of the game reads or writes them.
 inline constexpr std::string_view kCurrentLevel = "current_level";
 inline constexpr std::string_view kUnlockedLevelLegacy = "zentrix_unlocked_level";

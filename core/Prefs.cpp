@@ -200,11 +200,11 @@ void Prefs::SetTotalExtraAdded(int value) {
     PlayerPrefs::SetInt(PrefKeys::kTotalExtraAdded, value);
 }
 
-std::vector<std::string> Prefs::LevelProgress() {
-    return SplitKeepEmpty(PlayerPrefs::GetString(PrefKeys::kLevelProgress));
+std::vector<std::string> Prefs::LevelProgress(std::string_view key) {
+    return SplitKeepEmpty(PlayerPrefs::GetString(key));
 }
-void Prefs::SetLevelProgress(const std::vector<std::string>& pieces) {
-    PlayerPrefs::SetString(PrefKeys::kLevelProgress, Utils::BuildStringFromCollection(pieces, '|'));
+void Prefs::SetLevelProgress(const std::vector<std::string>& pieces, std::string_view key) {
+    PlayerPrefs::SetString(key, Utils::BuildStringFromCollection(pieces, '|'));
 }
 
 void Prefs::AddToNumHint(int world, int subWorld, int level) {

@@ -68,8 +68,10 @@ class Prefs {
     static void SetTotalExtraAdded(int value);
 
     // The saved board of the level in play, one piece per "|"; absent gives one empty piece.
-    static std::vector<std::string> LevelProgress();
-    static void SetLevelProgress(const std::vector<std::string>& pieces);
+    // `key`: the chapters' board record, or another board's (the daily puzzle's).
+    static std::vector<std::string> LevelProgress(std::string_view key = PrefKeys::kLevelProgress);
+    static void SetLevelProgress(const std::vector<std::string>& pieces,
+                                 std::string_view key = PrefKeys::kLevelProgress);
 
     static void AddToNumHint(int world, int subWorld, int level);
     static int GetNumHint(int world, int subWorld, int level);

@@ -39,10 +39,13 @@ std::string JoinEachFollowed(const std::vector<std::string>& words) {
 }  // namespace
 
 GameLevel Utils::Load(int world, int subWorld, int level) {
-    GameLevel result;
     const SubChapter* part = FindPart(world, subWorld);
-    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return result;
-    const Level& source = part->levels[static_cast<std::size_t>(level)];
+    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return {};
+    return ToGameLevel(part->levels[static_cast<std::size_t>(level)]);
+}
+
+GameLevel Utils::ToGameLevel(const Level& source) {
+    GameLevel result;
     result.word = source.letters;
     result.answers = JoinEachFollowed(source.answers);
     result.validWords = JoinEachFollowed(source.validWords);

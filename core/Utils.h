@@ -53,6 +53,8 @@ class Utils {
     // The level at (world, subWorld, level) as played; a record with level 0 and empty texts when
     // the catalogue has no level there. Always a new record.
     static GameLevel Load(int world, int subWorld, int level);
+    // A catalogue level as the board plays it.
+    static GameLevel ToGameLevel(const Level& level);
     // The displayed number of the level at `p`.
     static int GetLevel(LevelPosition p);
     // num_levels of that sub-chapter; 0 (logged) when the catalogue has none there.

@@ -15,7 +15,7 @@ TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
     }
     ResetCoreState();
     const std::filesystem::path packaged = ZC_TEST_RESOURCES_DIR;
-    for (const char* name : {"levels", "extra"}) {
+    for (const char* name : {"levels", "extra", "daily"}) {
         SCOPED_TRACE(name);
         std::string error;
         const auto text =
@@ -31,5 +31,8 @@ TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
     EXPECT_FALSE(Global::Leveldata.levels.empty());
     EXPECT_FALSE(Global::ExtraWords.empty());
     EXPECT_EQ(Global::Chapters.size(), (Global::Leveldata.parts.size() + 4) / 5);
+    const auto daily = Global::LoadDailyData(&error);
+    ASSERT_TRUE(daily) << error;
+    EXPECT_GT(daily->levels.size(), 365u);
     ResetCoreState();
 }

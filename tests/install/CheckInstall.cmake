@@ -14,6 +14,7 @@ set(expected
   bin/zentrix-crumbix
   share/zentrix-crumbix/data/levels.bytes
   share/zentrix-crumbix/data/extra.bytes
+  share/zentrix-crumbix/data/daily.bytes
   share/zentrix-crumbix/meanings/meanings.bin
   share/zentrix-crumbix/meanings/LICENSE-WordNet.txt
   share/zentrix-crumbix/scenery/coast.svg

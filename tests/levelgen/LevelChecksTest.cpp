@@ -276,3 +276,39 @@ TEST(CheckTest, ExtraTextSplitsAtBars) {
 
 }  // namespace
 }  // namespace levelgen
+
+namespace levelgen {
+namespace {
+
+TEST(CheckTest, DailyPoolKeepsOffTheChaptersAndNeverRepeats) {
+    const Catalogue chapters = CatalogueFromJson(SmallCatalogue());  // sets ACT and AET
+    // A year and a day of distinct three-letter sets without an A (so none is a chapter's).
+    Catalogue pool;
+    pool.version = "1";
+    for (char a = 'B'; a <= 'Z'; ++a)
+        for (char b = a; b <= 'Z'; ++b)
+            for (char c = b; c <= 'Z' && static_cast<int>(pool.levels.size()) < kDaysInYear + 1; ++c) {
+                Level l;
+                l.id = static_cast<int>(pool.levels.size()) + 1;
+                l.letters = std::string{c, a, b};
+                pool.levels.push_back(l);
+            }
+    ASSERT_EQ(static_cast<int>(pool.levels.size()), kDaysInYear + 1);
+    Problems ok;
+    CheckDailyPool(pool, chapters, ok);
+    EXPECT_TRUE(ok.empty()) << ok.front();
+
+    Catalogue bad = pool;
+    bad.levels[3].letters = "TAC";                // a chapter level's letters, in another order
+    bad.levels[7].letters = bad.levels[5].letters;  // the same puzzle twice
+    bad.levels.pop_back();                          // less than a year and a day
+    Problems p;
+    CheckDailyPool(bad, chapters, p);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NE(p[0].find("fewer than a year"), std::string::npos) << p[0];
+    EXPECT_NE(p[1].find("chapter level"), std::string::npos) << p[1];
+    EXPECT_NE(p[2].find("repeats the letters of puzzle #6"), std::string::npos) << p[2];
+}
+
+}  // namespace
+}  // namespace levelgen

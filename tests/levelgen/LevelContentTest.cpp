@@ -107,6 +107,19 @@ TEST_F(LevelContentTest, AnswersAreEverydayWordsByTheFrequencyList) {
     EXPECT_TRUE(p.empty()) << Report(p);
 }
 
+// The daily puzzles: a year and a day or more, none with a chapter level's letters or another
+// puzzle's, every word check of the chapters but their first-level limits, no crude sense.
+TEST_F(LevelContentTest, DailyPoolKeepsEveryRule) {
+    const Catalogue pool = LoadCatalogue(ZC_DAILY_JSON);
+    const WordRanks ranks = WordRanks::Load(DefaultFrequencyListPath());
+    Problems p = CheckDaily(pool, *cat_, *extra_, &ranks);
+    meanings::WordNet wordnet;
+    std::string error;
+    ASSERT_TRUE(wordnet.Load(ZC_WORDNET_DIR, &error)) << error;
+    CheckDoubleMeanings(pool, wordnet, p);
+    EXPECT_TRUE(p.empty()) << Report(p);
+}
+
 TEST_F(LevelContentTest, WheelStartsAtThreeLettersAndReachesSeven) {
     ASSERT_FALSE(cat_->levels.empty());
     EXPECT_EQ(cat_->levels.front().letters.size(), 3u);

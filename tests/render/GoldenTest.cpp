@@ -16,6 +16,9 @@
 #include "core/Global.h"
 #include "core/DialogType.h"
 #include "core/GameServices.h"
+#include "core/LocalClock.h"
+#include "core/PrefKeys.h"
+#include "core/Prefs.h"
 #include "ui/PanelManager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Graphics.h"
@@ -47,6 +50,7 @@ struct Opening {
     int dialog = -1;  // a DialogType value
     const char* meaning = nullptr;  // a word whose meaning card opens
     bool levelWheel = false;  // the wheel's letters upright instead of their random tilts
+    void (*prepare)() = nullptr;  // writes the stored settings the shot shows, once the app runs
 };
 
 Image Capture(const std::string& scene, int width, int height, int frames, std::string* error,
@@ -63,6 +67,7 @@ Image Capture(const std::string& scene, int width, int height, int frames, std::
     if (!App::Get().Init(options)) {
         *error = "the app did not start";
     } else {
+        if (opening.prepare) opening.prepare();
         App::Get().Frame();
         if (opening.levelWheel) {
             GameObject* centre = GameObject::Find("ZX_Pan/CenterPoint");
@@ -126,6 +131,8 @@ struct Shot {
     bool game = false;  // the game's own scenes, over the level catalogue
     const char* meaning = nullptr;  // a word whose meaning card opens after the first frame
     int level[3] = {0, 0, 0};  // the game scene's chapter, sub-chapter and level (0-based)
+    const char* today = nullptr;  // the local date the shot is taken on
+    void (*prepare)() = nullptr;
 };
 
 void PrintTo(const Shot& s, std::ostream* os) {
@@ -157,8 +164,11 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
     }
     soft::Batch::SetThreads(shot.threads);
     std::string error;
-    const Image actual = Capture(shot.scene, shot.width, shot.height, shot.frames, &error,
-                                 {&services, shot.dialog, shot.meaning, shot.game && std::string(shot.scene) == "game"});
+    if (shot.today) core::LocalClock::SetTodayOverride(core::CalendarDate::Parse(shot.today));
+    const Image actual =
+        Capture(shot.scene, shot.width, shot.height, shot.frames, &error,
+                {&services, shot.dialog, shot.meaning, shot.game && std::string(shot.scene) == "game", shot.prepare});
+    core::LocalClock::SetTodayOverride(std::nullopt);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(actual.w, shot.width);
 
@@ -237,6 +247,32 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest,
                          ::testing::Values(Shot{"home", 720, 1280, 30, 2, "home", -1, true},
                                            Shot{"chapter_select", 720, 1280, 30, 3, "chapters", -1, true},
                                            Shot{"level_select", 720, 1280, 30, 2, "levels", -1, true}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A player three days into January: two of them solved in a row and today's still open; and the
+// figures of a few evenings' play.
+void DailyRecord() {
+    core::Prefs::SetString(core::PrefKeys::kDailySolvedDays, "2027-01-02|2027-01-03|2027-01-04");
+    core::Prefs::SetString(core::PrefKeys::kDailyLastSolved, "2027-01-04");
+    core::Prefs::SetInt(core::PrefKeys::kDailyStreak, 2);
+    core::Prefs::SetInt(core::PrefKeys::kDailyBest, 4);
+}
+void PlayedFigures() {
+    DailyRecord();
+    core::Prefs::SetInt(core::PrefKeys::kStatsLevelsSolved, 128);
+    core::Prefs::SetInt(core::PrefKeys::kStatsDailySolved, 9);
+    core::Prefs::SetInt(core::PrefKeys::kStatsWordsFound, 1204);
+    core::Prefs::SetInt(core::PrefKeys::kTotalExtraAdded, 87);
+    core::Prefs::SetInt(core::PrefKeys::kStatsHintsUsed, 14);
+    core::Prefs::SetDouble(core::PrefKeys::kStatsSecondsPlayed, 3 * 3600 + 25 * 60);
+}
+INSTANTIATE_TEST_SUITE_P(Daily, GoldenTest,
+                         ::testing::Values(Shot{"daily", 720, 1280, 30, 2, "daily", -1, true, nullptr, {0, 0, 0},
+                                                "2027-01-05", DailyRecord},
+                                           Shot{"statistics", 720, 1280, 30, 3, "stats", -1, true, nullptr, {0, 0, 0},
+                                                "2027-01-05", PlayedFigures}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });

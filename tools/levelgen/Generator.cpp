@@ -162,6 +162,7 @@ struct SetState {
     int bestFullRank = 0;  // rank of the set's most frequent full-length answer
     int uses = 0;
     int lastUsed = -1000000;
+    bool banned = false;   // never to be drawn (a daily pool keeps off the chapters' sets)
     int withinLimit = -1;  // the last rank limit asked about, and how many candidates rank within it
     int within = 0;
     std::array<int, kMostAnswers> topRanks{};  // ranks of the most frequent candidates (for the weight)
@@ -198,8 +199,24 @@ class LevelBuilder {
         }
     }
 
-    Level Build(int index, int letters) {
-        const int levelNumber = index + 1;
+    // Every letter set is drawn at most once from now on.
+    void NeverRepeat() { neverRepeat_ = true; }
+    // Keeps the set of `letters` (any order, any case) out of every later level.
+    void Ban(std::string_view letters) {
+        const std::string key = SortedLower(std::string(letters));
+        if (key.size() < kFirstLetters || key.size() > kLastLetters) return;
+        auto& sets = sets_[key.size() - kFirstLetters];
+        const auto it = std::lower_bound(sets.begin(), sets.end(), key,
+                                         [](const LetterSet& s, const std::string& k) { return s.key < k; });
+        if (it != sets.end() && it->key == key)
+            states_[key.size() - kFirstLetters][static_cast<std::size_t>(it - sets.begin())].banned = true;
+    }
+
+    // Level `index` of the output, with the rank limit and answer target of level `planLevel` of the
+    // chapters' plan.
+    Level Build(int index, int letters) { return Build(index, letters, index + 1); }
+    Level Build(int index, int letters, int planLevel) {
+        const int levelNumber = planLevel;
         const int rankLimit = RankLimit(levelNumber);
         // Prefer the planned letter count; should it have run out, the nearest one.
         const int order[] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5};
@@ -242,6 +259,7 @@ class LevelBuilder {
         std::tuple<bool, int, int> best{true, 1 << 30, 1 << 30};  // (too short, uses, shortfall)
         for (std::size_t i = 0; i < states.size(); ++i) {
             const SetState& st = states[i];
+            if (st.banned || (neverRepeat_ && st.uses > 0)) continue;
             if (index - st.lastUsed < kLetterSetWindow || st.bestFullRank > rankLimit) continue;
             const int within = Within(kind, i, rankLimit);
             if (within < MinAnswers(n)) continue;
@@ -334,9 +352,38 @@ class LevelBuilder {
     Rng& rng_;
     std::array<std::vector<LetterSet>, kLetterKinds> sets_;
     std::array<std::vector<SetState>, kLetterKinds> states_;  // beside sets_, index for index
+    bool neverRepeat_ = false;
 };
 
+// The daily puzzles' letter counts: mostly six and seven, now and then a quicker five.
+int DailyLetters(Rng& rng) {
+    const double u = rng.Unit();
+    return u < 0.15 ? 5 : (u < 0.6 ? 6 : 7);
+}
+
 }  // namespace
+
+Catalogue GenerateDaily(const Dictionary& dict, const Catalogue& chapters, const DailyOptions& options) {
+    if (options.days < kMinDailyDays || options.days > kMaxDailyDays) {
+        throw std::invalid_argument("the daily pool must hold between " + std::to_string(kMinDailyDays) + " and " +
+                                    std::to_string(kMaxDailyDays) + " puzzles");
+    }
+    Rng planRng(options.seed ^ 0x6461696C79ULL);
+    Rng levelRng(options.seed ^ 0x706F6F6CULL);
+    LevelBuilder builder(dict, levelRng);
+    builder.NeverRepeat();
+    for (const Level& l : chapters.levels) builder.Ban(l.letters);
+
+    Catalogue pool;
+    pool.version = "1.0";
+    for (int i = 0; i < options.days; ++i) {
+        pool.levels.push_back(builder.Build(i, DailyLetters(planRng), kDailyPlanLevel));
+        pool.allWordsAmount += static_cast<int>(pool.levels.back().answers.size());
+    }
+    pool.totalLevels = options.days;
+    pool.parts.push_back({"Daily", 1, options.days});
+    return pool;
+}
 
 int MinAnswers(int letters) {
     return kMinAnswers[std::clamp(letters, kFirstLetters, kLastLetters) - kFirstLetters];

@@ -28,6 +28,22 @@ struct Generated {
 
 Generated Generate(const Dictionary& dict, const GenOptions& options);
 
+// The daily puzzles: a pool apart from the chapters, one puzzle a day in turn. No letter set comes
+// twice in the pool nor is any a chapter level's, so with at least a year's puzzles no letters
+// repeat within a year. Their words are held to the chapters' plan at kDailyPlanLevel (a
+// mid-game level: everyday words, boards of six to fourteen answers).
+inline constexpr int kDefaultDailyDays = 400;
+inline constexpr int kMinDailyDays = kDaysInYear + 1;
+inline constexpr int kMaxDailyDays = kMaxDailyPool;
+inline constexpr int kDailyPlanLevel = 1200;
+
+struct DailyOptions {
+    int days = kDefaultDailyDays;
+    std::uint64_t seed = kDefaultSeed;
+};
+
+Catalogue GenerateDaily(const Dictionary& dict, const Catalogue& chapters, const DailyOptions& options);
+
 // How many answers a level of this many letters aims for at this point of the game, and the fewest
 // it may have.
 int AnswerTarget(int letters, int levelNumber);

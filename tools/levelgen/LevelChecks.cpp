@@ -412,4 +412,40 @@ Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra, c
     return out;
 }
 
+void CheckDailyPool(const Catalogue& pool, const Catalogue& chapters, Problems& out) {
+    Reporter r("daily pool", out);
+    if (static_cast<int>(pool.levels.size()) < kDaysInYear + 1)
+        r.Add("holds " + std::to_string(pool.levels.size()) + " puzzles, fewer than a year's " +
+              std::to_string(kDaysInYear + 1));
+    std::unordered_set<std::string> chapterSets;
+    for (const Level& l : chapters.levels) chapterSets.insert(LetterSetKey(l.letters));
+    std::unordered_map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < pool.levels.size(); ++i) {
+        const std::string key = LetterSetKey(pool.levels[i].letters);
+        if (chapterSets.count(key) != 0) r.Add(LevelTag(pool.levels[i], i) + " has a chapter level's letters");
+        const auto [it, fresh] = seen.emplace(key, i);
+        if (!fresh) r.Add(LevelTag(pool.levels[i], i) + " repeats the letters of puzzle #" + std::to_string(it->second + 1));
+    }
+}
+
+Problems CheckDaily(const Catalogue& pool, const Catalogue& chapters, const std::vector<std::string>& extra,
+                    const WordRanks* ranks) {
+    CheckRules rules;
+    rules.minPartLevels = 1;
+    rules.maxPartLevels = kMaxDailyPool;
+    rules.firstLevels = 0;  // a daily puzzle is no first level
+    Problems out;
+    CheckHeader(pool, out);
+    CheckIds(pool, out);
+    CheckParts(pool, rules, out);
+    CheckLevelWords(pool, rules, out);
+    CheckBoardFit(pool, rules, out);
+    CheckExtra(pool, extra, rules, out);
+    CheckBlocked(pool, extra, out);
+    CheckAnswerPolicy(pool, out);
+    CheckDailyPool(pool, chapters, out);
+    if (ranks != nullptr) CheckAnswerFrequency(pool, *ranks, rules, out);
+    return out;
+}
+
 }  // namespace levelgen

@@ -105,4 +105,14 @@ void CheckDoubleMeanings(const Catalogue& cat, const meanings::WordNet& wordnet,
 Problems CheckAll(const Catalogue& cat, const std::vector<std::string>& extra,
                   const CheckRules& rules = CheckRules{}, const WordRanks* ranks = nullptr);
 
+// The daily pool: at least a year and a day of puzzles (so that a day's letters come back after a
+// year at the soonest), no letter set twice, none of a chapter level's sets.
+inline constexpr int kDaysInYear = 365;
+inline constexpr int kMaxDailyPool = 2000;
+void CheckDailyPool(const Catalogue& pool, const Catalogue& chapters, Problems& out);
+// Every check that holds for the daily pool (the chapters' sub-chapter sizes and first-level word
+// limits do not apply), with CheckDailyPool.
+Problems CheckDaily(const Catalogue& pool, const Catalogue& chapters, const std::vector<std::string>& extra,
+                    const WordRanks* ranks = nullptr);
+
 }  // namespace levelgen

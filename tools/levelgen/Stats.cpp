@@ -145,4 +145,34 @@ void PrintStats(const Catalogue& cat, const WordRanks& ranks, std::ostream& out,
         << Rarest(first) << "\n";
 }
 
+void PrintDailyStats(const Catalogue& pool, const Catalogue& chapters, const WordRanks& ranks, std::ostream& out,
+                     BoardSize board) {
+    Tally t;
+    std::map<int, int> byLetters;
+    for (const Level& l : pool.levels) {
+        t.Add(l, ranks, board);
+        ++byLetters[static_cast<int>(l.letters.size())];
+    }
+    std::map<std::string, int> sets;
+    for (const Level& l : pool.levels) ++sets[LetterSetKey(l.letters)];
+    std::map<std::string, int> chapterSets;
+    for (const Level& l : chapters.levels) ++chapterSets[LetterSetKey(l.letters)];
+    int shared = 0, repeated = 0;
+    for (const auto& [key, n] : sets) {
+        if (chapterSets.count(key) != 0) ++shared;
+        if (n > 1) ++repeated;
+    }
+    out << "daily pool: one puzzle a day in turn, so a day's letters come back after " << pool.levels.size()
+        << " days at the soonest\n";
+    out << "pool     parts  puzzles   letters min/avg/max   answers min/avg/max   longest   2-col     min "
+           "cell     10k    20k    30k   rarest\n";
+    out << Row("daily", static_cast<int>(pool.parts.size()), t) << "\n";
+    out << "daily summary: " << t.levels << " puzzles; letters";
+    for (const auto& [n, count] : byLetters) out << " " << n << ": " << count;
+    out << Format("; answers %d-%d (avg %.2f, %lld in all)", t.levels ? t.answersMin : 0, t.answersMax,
+                  t.levels ? static_cast<double>(t.answersSum) / t.levels : 0.0, t.answersSum)
+        << "; " << sets.size() << " distinct letter sets, " << repeated << " repeated, " << shared
+        << " shared with the chapters\n";
+}
+
 }  // namespace levelgen

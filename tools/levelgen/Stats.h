@@ -10,4 +10,9 @@ namespace levelgen {
 
 void PrintStats(const Catalogue& cat, const WordRanks& ranks, std::ostream& out, BoardSize board = kNominalBoard);
 
+// The daily pool's figures: the same columns for the whole pool, the letter counts, and how its
+// letter sets stand to each other and to the chapters'.
+void PrintDailyStats(const Catalogue& pool, const Catalogue& chapters, const WordRanks& ranks, std::ostream& out,
+                     BoardSize board = kNominalBoard);
+
 }  // namespace levelgen

@@ -16,6 +16,7 @@
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/Stats.h"
+#include "tools/levelgen/WordFilter.h"
 #include "tools/levelgen/WordFrequency.h"
 #include "tools/meanings/MeaningsBuilder.h"
 
@@ -31,15 +32,20 @@ const char* const kUsage =
     "usage:\n"
     "  levelgen --scowl-dir DIR --out-dir DIR [--freq FILE] [--levels N] [--seed S]\n"
     "      generate DIR/levels.json and DIR/extra.json (defaults: 6000 levels, seed 20240611)\n"
+    "  levelgen --daily LEVELS_JSON --scowl-dir DIR --out-dir DIR [--freq FILE] [--days N] [--seed S]\n"
+    "      generate DIR/daily.json, the daily puzzles, apart from the chapters of LEVELS_JSON\n"
+    "      (defaults: 400 puzzles, seed 20240611)\n"
     "  levelgen --stats LEVELS_JSON [--freq FILE]\n"
-    "      per-chapter statistics of a catalogue\n"
+    "      per-chapter statistics of a catalogue, and of the daily pool (daily.json beside it)\n"
     "  levelgen --check LEVELS_JSON [--extra EXTRA_JSON] [--freq FILE]\n"
-    "      check the catalogue's invariants (extra defaults to extra.json beside it)\n"
+    "      check the catalogue's invariants (extra defaults to extra.json beside it), and the daily\n"
+    "      pool's (daily.json beside it, when there is one)\n"
     "  --freq: the word frequency list (default: the one in tools/levelgen/data)\n"
     "  --wordnet DIR: WordNet for the double-meaning check (default /usr/share/wordnet, wordnet-base)\n";
 
 struct Args {
-    std::optional<std::string> scowlDir, outDir, stats, check, extra;
+    std::optional<std::string> scowlDir, outDir, stats, check, extra, daily;
+    int days = kDefaultDailyDays;
     std::string freq = DefaultFrequencyListPath();
     std::string wordnet = "/usr/share/wordnet";
     int levels = kDefaultLevels;
@@ -81,6 +87,11 @@ Args ParseArgs(int argc, char** argv) {
                 throw UsageError("--levels must be at least " + std::to_string(kMinLevels));
         } else if (flag == "--seed") {
             a.seed = ParseNumber(flag, value(), UINT64_MAX);
+        } else if (flag == "--daily") {
+            a.daily = value();
+        } else if (flag == "--days") {
+            a.days = static_cast<int>(ParseNumber(flag, value(), kMaxDailyDays));
+            if (a.days < kMinDailyDays) throw UsageError("--days must be at least " + std::to_string(kMinDailyDays));
         } else if (flag == "--stats") {
             a.stats = value();
         } else if (flag == "--check") {
@@ -95,12 +106,13 @@ Args ParseArgs(int argc, char** argv) {
             throw UsageError("unknown argument " + flag);
         }
     }
-    const int modes = (a.stats ? 1 : 0) + (a.check ? 1 : 0) + (a.scowlDir || a.outDir ? 1 : 0);
+    const int modes = (a.stats ? 1 : 0) + (a.check ? 1 : 0) + (a.scowlDir || a.outDir || a.daily ? 1 : 0);
     if (modes != 1) throw UsageError("choose one of generate (--scowl-dir/--out-dir), --stats or --check");
     if (!a.stats && !a.check && (!a.scowlDir || !a.outDir)) {
         throw UsageError("generating needs both --scowl-dir and --out-dir");
     }
     if (a.extra && !a.check) throw UsageError("--extra goes with --check");
+    if (a.days != kDefaultDailyDays && !a.daily) throw UsageError("--days goes with --daily");
     return a;
 }
 
@@ -156,9 +168,46 @@ int RunGenerate(const Args& a) {
     return EXIT_SUCCESS;
 }
 
+// The daily pool beside a catalogue, when there is one.
+std::optional<Catalogue> DailyBeside(const fs::path& levels) {
+    const fs::path daily = levels.parent_path() / "daily.json";
+    if (!fs::exists(daily)) return std::nullopt;
+    return LoadCatalogue(daily.string());
+}
+
+int RunDaily(const Args& a) {
+    const auto started = std::chrono::steady_clock::now();
+    const Catalogue chapters = LoadCatalogue(*a.daily);
+    const WordRanks ranks = WordRanks::Load(a.freq);
+    const Dictionary dict = Dictionary::LoadScowl(*a.scowlDir, ranks);
+    const Catalogue pool = GenerateDaily(dict, chapters, DailyOptions{a.days, a.seed});
+    std::vector<std::string> extra;
+    for (const Word& w : dict.Words()) extra.push_back(ToUpper(w.text));
+    Problems problems = CheckDaily(pool, chapters, extra, &ranks);
+    meanings::WordNet wordnet;
+    std::string error;
+    if (!wordnet.Load(a.wordnet, &error))
+        throw std::runtime_error(error + " (the double-meaning check needs wordnet-base, or --wordnet DIR)");
+    CheckDoubleMeanings(pool, wordnet, problems);
+    if (!problems.empty()) {
+        std::cerr << "levelgen: the daily pool breaks " << problems.size() << " rule(s); nothing written:\n";
+        PrintProblems(problems);
+        return kExitFailure;
+    }
+    const fs::path outDir = *a.outDir;
+    fs::create_directories(outDir);
+    WriteFile(outDir / "daily.json", CatalogueJsonText(pool));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "levelgen: " << pool.levels.size() << " daily puzzles (" << pool.allWordsAmount << " answers) -> "
+              << (outDir / "daily.json").string() << "; " << static_cast<int>(seconds * 1000) << " ms\n";
+    return EXIT_SUCCESS;
+}
+
 int RunStats(const Args& a) {
     const Catalogue cat = LoadCatalogue(*a.stats);
-    PrintStats(cat, WordRanks::Load(a.freq), std::cout);
+    const WordRanks ranks = WordRanks::Load(a.freq);
+    PrintStats(cat, ranks, std::cout);
+    if (const auto pool = DailyBeside(*a.stats)) PrintDailyStats(*pool, cat, ranks, std::cout);
     return EXIT_SUCCESS;
 }
 
@@ -167,14 +216,24 @@ int RunCheck(const Args& a) {
     const fs::path extra = a.extra ? fs::path(*a.extra) : levels.parent_path() / "extra.json";
     const Catalogue cat = LoadCatalogue(levels.string());
     const WordRanks ranks = WordRanks::Load(a.freq);
-    const Problems problems = CheckEverything(cat, LoadExtraWords(extra.string()), ranks, a.wordnet);
+    const std::vector<std::string> extraWords = LoadExtraWords(extra.string());
+    Problems problems = CheckEverything(cat, extraWords, ranks, a.wordnet);
+    const std::optional<Catalogue> pool = DailyBeside(levels);
+    if (pool) {
+        Problems daily = CheckDaily(*pool, cat, extraWords, &ranks);
+        meanings::WordNet wordnet;
+        std::string error;
+        if (wordnet.Load(a.wordnet, &error)) CheckDoubleMeanings(*pool, wordnet, daily);
+        for (auto& p : daily) problems.push_back("daily.json: " + p);
+    }
     if (!problems.empty()) {
         std::cerr << "levelgen: " << problems.size() << " problem(s):\n";
         PrintProblems(problems);
         return kExitFailure;
     }
     std::cout << "levelgen: " << levels.string() << " and " << extra.string() << ": all checks pass ("
-              << cat.levels.size() << " levels)\n";
+              << cat.levels.size() << " levels" << (pool ? ", " + std::to_string(pool->levels.size()) + " daily puzzles" : "")
+              << ")\n";
     return EXIT_SUCCESS;
 }
 
@@ -185,6 +244,7 @@ int main(int argc, char** argv) {
         const Args a = ParseArgs(argc, argv);
         if (a.stats) return RunStats(a);
         if (a.check) return RunCheck(a);
+        if (a.daily) return RunDaily(a);
         return RunGenerate(a);
     } catch (const UsageError& e) {
         std::cerr << "levelgen: " << e.what() << "\n" << kUsage;

@@ -30,10 +30,11 @@ bool CatalogueWords(const std::string& path, std::set<std::string>* words, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: meanings WORDNET_DIR LEVELS_JSON OUTPUT\n";
+    if (argc < 4) {
+        std::cerr << "usage: meanings WORDNET_DIR LEVELS_JSON [MORE_LEVELS_JSON...] OUTPUT\n";
         return 2;
     }
+    const char* output = argv[argc - 1];
     std::string error;
     meanings::WordNet wordnet;
     if (!wordnet.Load(argv[1], &error)) {
@@ -41,9 +42,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::set<std::string> words;
-    if (!CatalogueWords(argv[2], &words, &error)) {
-        std::cerr << "meanings: " << error << "\n";
-        return 1;
+    // The chapters and the daily puzzles: every word a board can show.
+    for (int i = 2; i < argc - 1; ++i) {
+        if (!CatalogueWords(argv[i], &words, &error)) {
+            std::cerr << "meanings: " << error << "\n";
+            return 1;
+        }
     }
     std::vector<std::pair<std::string, core::WordMeaning>> entries;
     for (const std::string& word : words) {
@@ -53,10 +57,10 @@ int main(int argc, char** argv) {
             entries.emplace_back(word, std::move(*meaning));
     }
     const std::vector<std::uint8_t> bytes = core::WordMeanings::Serialize(std::move(entries));
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
-        std::cerr << "meanings: cannot write " << argv[3] << "\n";
+        std::cerr << "meanings: cannot write " << output << "\n";
         return 1;
     }
     core::WordMeanings check;
