@@ -46,6 +46,8 @@ public:
     virtual void CloseCurrentDialog() {}
     // The back key closed a dialog in this frame: nothing else answers that key press.
     virtual bool TookBackKey() const { return false; }
+    // A screen's own back action (a header's arrow) took this frame's back key: nothing else acts on it.
+    virtual void ClaimBackKey() {}
 };
 
 class IAnalyticsService {

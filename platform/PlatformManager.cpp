@@ -75,7 +75,7 @@ void PlatformManager::Start() {
     if (_platform) _platform->Login();
 }
 
-void PlatformManager::Update() {
+void PlatformManager::LateUpdate() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         Log::Info("PlatformManager: back key");
         bool gameScene = engine::SceneManager::GetActiveScene().buildIndex == kGameSceneIndex;
@@ -86,6 +86,9 @@ void PlatformManager::Update() {
             _platform->ExitGame();
         }
     }
+}
+
+void PlatformManager::Update() {
     if (GameData && !GameData->Enable) {
         if (!engine::Device::QuitRequested()) Log::Warning("Platform configuration: Enable is false; the game quits");
         engine::Device::RequestQuit();

@@ -43,6 +43,8 @@ class PlatformManager : public engine::Component {
     void Configure(Setup setup);
     void Start() override;
     void Update() override;
+    // The back key is judged after every Update of the frame, so a screen or dialog that took it wins.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void ShowVideoReward(core::VideoRewardAdPos pos, const std::string& id, int type, float time);

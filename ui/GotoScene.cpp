@@ -12,8 +12,9 @@ void GotoScene::OnButtonClick() {
 
 void GotoScene::Update() {
     if (!useKeyCode || !Input::GetKeyDown(keyCode)) return;
-    const core::IDialogService& dialogs = (services ? *services : core::GameServices::Unwired()).Dialogs();
+    core::IDialogService& dialogs = (services ? *services : core::GameServices::Unwired()).Dialogs();
     if (dialogs.IsDialogShowing() || dialogs.TookBackKey()) return;
+    if (keyCode == KeyCode::Escape) dialogs.ClaimBackKey();
     OnButtonClick();
 }
 

@@ -171,6 +171,8 @@ bool PanelManager::IsDialogShowing() const {
 
 bool PanelManager::TookBackKey() const { return backKeyFrame_ == engine::Time::frameCount(); }
 
+void PanelManager::ClaimBackKey() { backKeyFrame_ = engine::Time::frameCount(); }
+
 void PanelManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     Prune();

@@ -57,6 +57,7 @@ class PanelManager : public engine::Component, public core::IDialogService {
     bool IsDialogShowing() const override;
     bool IsDialogShowing(core::DialogType type) const override;
     bool TookBackKey() const override;
+    void ClaimBackKey() override;
     // The back key (Escape) closes the front dialog unless it opened in this very frame (the same
     // press that opened it) or it has `enableEscape` off.
     void Update() override;

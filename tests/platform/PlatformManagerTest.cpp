@@ -3,6 +3,7 @@
 #include "PlatformFixture.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
 #include "net/AttributionManager.h"
@@ -254,6 +255,44 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
         Frame();
         EXPECT_EQ(set.phone->Count("exitGame"), 1) << static_cast<int>(type);
     }
+}
+
+// A back arrow that takes Escape on its own screen wins over the exit, even when it is updated after
+// the platform manager in the same frame (the arrow is made later, as a scene's header is).
+TEST_F(PlatformTest, BackKeyTakenByTheScreenDoesNotAlsoExit) {
+    struct Dialogs : core::IDialogService {
+        int64_t claimed = -1;
+        bool ShowDialog(core::DialogType, core::DialogShow) override { return false; }
+        bool IsDialogShowing() const override { return false; }
+        bool TookBackKey() const override { return claimed == engine::Time::frameCount(); }
+        void ClaimBackKey() override { claimed = engine::Time::frameCount(); }
+    };
+    struct BackArrow : engine::Component {
+        core::IDialogService* dialogs = nullptr;
+        void Update() override {
+            if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) dialogs->ClaimBackKey();
+        }
+    };
+    auto dialogs = std::make_shared<Dialogs>();
+    services.SetDialogs(dialogs);
+    Boot();
+    PlatformManager::Setup setup;
+    setup.helper = set.phone;
+    setup.services = &services;
+    setup.configBaseUrl = settings.config_url;
+    PlatformManager::Instance->Configure(setup);
+    Frame();
+    auto* arrow = engine::World::Get().CreateObject("Back")->AddComponent<BackArrow>();
+    arrow->dialogs = dialogs.get();
+    Frame();
+    set.phone->calls.clear();
+    engine::Input::InjectKeyDown(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_EQ(set.phone->Count("exitGame"), 0);
+    arrow->SetEnabled(false);
+    engine::Input::InjectKeyDown(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_EQ(set.phone->Count("exitGame"), 1) << "with nothing taking it, the back key still exits";
 }
 
 TEST_F(PlatformTest, OnlyTheFreeCoinRewardIsPaidByThePlatformManager) {
