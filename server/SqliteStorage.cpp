@@ -96,7 +96,8 @@ constexpr const char* kCollect =
     "UPDATE invites SET collected = 1, collected_at = ?3 WHERE id = ?1 AND inviter = ?2 AND collected = 0";
 constexpr const char* kInviteState = "SELECT collected FROM invites WHERE id = ?1 AND inviter = ?2";
 constexpr const char* kMails = "SELECT uid, type, content FROM mails ORDER BY id DESC LIMIT ?1";
-constexpr const char* kPing = "SELECT 1";
+// Reads the database itself (a read lock and its schema), not only the library.
+constexpr const char* kPing = "SELECT count(*) FROM sqlite_master";
 constexpr const char* kCheckpoint = "PRAGMA wal_checkpoint(PASSIVE)";
 
 // Old request ids and counters are purged every this many writes.
@@ -175,6 +176,15 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
     if (error) *error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
+}
+
+// A file deleted or replaced under the server: its handles still read the old file and, in WAL
+// mode, still commit into it, so every write would be lost when the server restarts.
+bool FileMoved(Connection& c) {
+    int moved = 0;
+    if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    if (moved) c.failures->Report("the database file was deleted, moved or replaced; restart the server on it");
+    return moved != 0;
 }
 
 std::int64_t PeriodStart(std::int64_t now, std::int64_t length) {
@@ -407,6 +417,7 @@ class SqliteStorage final : public Storage {
 
     bool Ping() override {
         auto c = readers_.Borrow();
+        if (FileMoved(*c)) return false;
         Statement s(*c, kPing);
         return s.Step() == SQLITE_ROW;
     }
@@ -457,6 +468,7 @@ class SqliteStorage final : public Storage {
 
     void RunBatch(const std::vector<Job*>& batch) {
         Connection& c = *writer_;
+        if (FileMoved(c)) return;  // every job stays failed
         {
             Statement begin(c, kBegin);
             if (!begin.Done()) return;  // every job stays failed
