@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -216,6 +217,17 @@ bool Bump(Connection& c, const std::string& key, std::int64_t period) {
 class SqliteStorage final : public Storage {
   public:
     SqliteStorage() : Storage("SqliteStorage") {}
+    ~SqliteStorage() override {
+        if (!writerThread_.joinable()) return;
+        {
+            std::lock_guard lock(queueMutex_);
+            quit_ = true;
+        }
+        work_.notify_one();
+        writerThread_.join();
+    }
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     bool Open(const std::string& path, int readers, std::string* error) {
         for (int i = 0; i <= readers; ++i) {
@@ -255,6 +267,7 @@ class SqliteStorage final : public Storage {
                 readers_.Add(std::move(c));
             }
         }
+        writerThread_ = std::thread([this] { WriterLoop(); });
         return true;
     }
 
@@ -426,12 +439,16 @@ class SqliteStorage final : public Storage {
     sqlite3* WriterHandle() { return writer_->db; }
 
   private:
-    // A write waiting for its turn. Writes that queue up while one batch commits are run together
-    // by whichever of their threads comes first: one transaction with a savepoint per write, so a
-    // failing write undoes only itself and all share one commit (group commit).
+    // A write waiting for its turn. The writer thread runs what has queued up while it committed
+    // the last batch as one transaction with a savepoint per write, so a failing write undoes only
+    // itself and all share one commit (group commit). The thread of its own keeps the one writer
+    // busy while there is work: no request thread has to be woken and scheduled to lead a batch.
     struct Job {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
         bool ok = false;
+        // Each waiting request sleeps on its own job and is woken alone.
+        std::mutex mutex;
+        std::condition_variable wake;
         bool done = false;
     };
 
@@ -445,25 +462,35 @@ class SqliteStorage final : public Storage {
             result = body(c);
             return result.has_value();
         };
-        std::unique_lock lock(queueMutex_);
-        queue_.push_back(&job);
-        while (!job.done) {
-            if (leading_) {
-                turn_.wait(lock);
-                continue;
-            }
-            leading_ = true;
-            std::vector<Job*> batch;
-            batch.swap(queue_);
-            lock.unlock();
-            RunBatch(batch);
-            lock.lock();
-            leading_ = false;
-            for (Job* j : batch) j->done = true;
-            turn_.notify_all();
+        bool first = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.push_back(&job);
+            first = queue_.size() == 1;
         }
-        if (!job.ok) return std::nullopt;
-        return result;
+        if (first) work_.notify_one();  // the writer sleeps only on an empty queue
+        std::unique_lock lock(job.mutex);
+        job.wake.wait(lock, [&job] { return job.done; });
+        return job.ok ? std::move(result) : std::nullopt;
+    }
+
+    void WriterLoop() {
+        std::vector<Job*> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(queueMutex_);
+                work_.wait(lock, [this] { return !queue_.empty() || quit_; });
+                if (queue_.empty()) return;  // quitting, and nothing left to write
+                batch.swap(queue_);
+            }
+            RunBatch(batch);
+            for (Job* j : batch) {
+                std::lock_guard lock(j->mutex);
+                j->done = true;
+                j->wake.notify_one();
+            }
+            batch.clear();
+        }
     }
 
     void RunBatch(const std::vector<Job*>& batch) {
@@ -550,9 +577,10 @@ class SqliteStorage final : public Storage {
     }
 
     std::mutex queueMutex_;
-    std::condition_variable turn_;
+    std::condition_variable work_;
     std::vector<Job*> queue_;
-    bool leading_ = false;
+    bool quit_ = false;
+    std::thread writerThread_;
     std::unique_ptr<Connection> writer_;
     std::int64_t writes_ = 0;
     ConnectionPool<Connection> readers_;
