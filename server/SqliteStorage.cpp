@@ -63,9 +63,6 @@ CREATE INDEX IF NOT EXISTS replies_by_age ON replies (created_at);
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
-constexpr const char* kSavepoint = "SAVEPOINT one_write";
-constexpr const char* kUndoSavepoint = "ROLLBACK TO one_write";
-constexpr const char* kReleaseSavepoint = "RELEASE one_write";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
 constexpr const char* kFindDevice = "SELECT id FROM users WHERE pid = ?1 AND did = ?2";
 constexpr const char* kSetToken = "UPDATE users SET token_hash = ?2 WHERE id = ?1";
@@ -218,19 +215,29 @@ class SqliteStorage final : public Storage {
   public:
     SqliteStorage() : Storage("SqliteStorage") {}
     ~SqliteStorage() override {
-        if (!writerThread_.joinable()) return;
-        {
-            std::lock_guard lock(queueMutex_);
-            quit_ = true;
+        if (writerThread_.joinable()) {
+            {
+                std::lock_guard lock(queueMutex_);
+                quit_ = true;
+            }
+            work_.notify_one();
+            writerThread_.join();
         }
-        work_.notify_one();
-        writerThread_.join();
+        if (checkpointThread_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                checkpointQuit_ = true;
+            }
+            checkpointWake_.notify_one();
+            checkpointThread_.join();
+        }
     }
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     bool Open(const std::string& path, int readers, std::string* error) {
-        for (int i = 0; i <= readers; ++i) {
+        // Connection 0 writes, the last one checkpoints, the others read.
+        for (int i = 0; i <= readers + 1; ++i) {
             auto c = std::make_unique<Connection>();
             c->failures = &failures_;
             const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -263,11 +270,14 @@ class SqliteStorage final : public Storage {
                     return false;
                 }
                 writer_ = std::move(c);
+            } else if (i == readers + 1) {
+                checkpointer_ = std::move(c);
             } else {
                 readers_.Add(std::move(c));
             }
         }
         writerThread_ = std::thread([this] { WriterLoop(); });
+        checkpointThread_ = std::thread([this] { CheckpointLoop(); });
         return true;
     }
 
@@ -440,8 +450,7 @@ class SqliteStorage final : public Storage {
 
   private:
     // A write waiting for its turn. The writer thread runs what has queued up while it committed
-    // the last batch as one transaction with a savepoint per write, so a failing write undoes only
-    // itself and all share one commit (group commit). The thread of its own keeps the one writer
+    // the last batch as one transaction, so that all share one commit (group commit). The thread of its own keeps the one writer
     // busy while there is work: no request thread has to be woken and scheduled to lead a batch.
     struct Job {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
@@ -493,42 +502,39 @@ class SqliteStorage final : public Storage {
         }
     }
 
+    // Writes the batch in one transaction. Should one of them fail (rare: an error, never a refusal),
+    // nothing of it is kept and each write runs again in a transaction of its own, so that a failing
+    // write undoes only itself.
     void RunBatch(const std::vector<Job*>& batch) {
         Connection& c = *writer_;
         if (FileMoved(c)) return;  // every job stays failed
-        {
-            Statement begin(c, kBegin);
-            if (!begin.Done()) return;  // every job stays failed
-        }
-        for (Job* j : batch) {
-            {
-                Statement savepoint(c, kSavepoint);
-                if (!savepoint.Done()) continue;
-            }
-            j->ok = j->run(c);
-            if (sqlite3_get_autocommit(c.db)) {
-                // SQLite ended the whole transaction (a full disk, an I/O error): nothing of the
-                // batch is stored, and nothing more may run outside it.
-                for (Job* k : batch) k->ok = false;
-                return;
-            }
-            if (!j->ok) {
-                Statement undo(c, kUndoSavepoint);
-                undo.Done();
-            }
-            Statement release(c, kReleaseSavepoint);
-            if (!release.Done()) j->ok = false;
-        }
-        Statement commit(c, kCommit);
-        if (!commit.Done()) {
-            for (Job* j : batch) j->ok = false;
+        if (RunTogether(c, batch.data(), batch.size()) || batch.size() == 1) return;
+        for (Job* j : batch) RunTogether(c, &j, 1);
+    }
+
+    // True when every job succeeded and the commit with them.
+    bool RunTogether(Connection& c, Job* const* jobs, std::size_t count) {
+        auto failAll = [&] {
+            for (std::size_t i = 0; i < count; ++i) jobs[i]->ok = false;
+            // SQLite may have ended the transaction itself (a full disk, an I/O error).
             if (!sqlite3_get_autocommit(c.db)) {
                 Statement rollback(c, kRollback);
                 rollback.Done();
             }
-            return;
+            return false;
+        };
+        {
+            Statement begin(c, kBegin);
+            if (!begin.Done()) return failAll();
         }
-        Maintain(c, static_cast<int>(batch.size()));
+        for (std::size_t i = 0; i < count; ++i) {
+            jobs[i]->ok = jobs[i]->run(c);
+            if (!jobs[i]->ok || sqlite3_get_autocommit(c.db)) return failAll();
+        }
+        Statement commit(c, kCommit);
+        if (!commit.Done()) return failAll();
+        Maintain(c, static_cast<int>(count));
+        return true;
     }
 
     // A per-user write that answers at most once per request id: the outcome is stored with the
@@ -571,7 +577,25 @@ class SqliteStorage final : public Storage {
             }
         }
         if (crossed(kCheckpointEvery)) {
-            Statement checkpoint(c, kCheckpoint);
+            {
+                std::lock_guard lock(checkpointMutex_);
+                checkpointDue_ = true;
+            }
+            checkpointWake_.notify_one();
+        }
+    }
+
+    // Copies the log into the database on a connection of its own, beside the writer (a passive
+    // checkpoint never waits for it), so that no write waits for the copying.
+    void CheckpointLoop() {
+        for (;;) {
+            {
+                std::unique_lock lock(checkpointMutex_);
+                checkpointWake_.wait(lock, [this] { return checkpointDue_ || checkpointQuit_; });
+                if (checkpointQuit_) return;
+                checkpointDue_ = false;
+            }
+            Statement checkpoint(*checkpointer_, kCheckpoint);
             if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
         }
     }
@@ -581,6 +605,12 @@ class SqliteStorage final : public Storage {
     std::vector<Job*> queue_;
     bool quit_ = false;
     std::thread writerThread_;
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool checkpointQuit_ = false;
+    std::thread checkpointThread_;
     std::unique_ptr<Connection> writer_;
     std::int64_t writes_ = 0;
     ConnectionPool<Connection> readers_;
