@@ -7,7 +7,8 @@
 # Cores (taskset lists): ZC_LOAD_SERVER_CPUS (default 0-2), ZC_LOAD_CLIENT_CPUS (3-5),
 # ZC_LOAD_PG_CPUS (6-7), ZC_LOAD_NGINX_CPUS (8-9), ZC_LOAD_REPLICA_CPUS ("10 11 12 13": one list
 # per replica). ZC_LOAD_THREADS: server threads (64); ZC_LOAD_CONNECTIONS: wrk connections (64);
-# ZC_LOAD_WRK_THREADS: wrk threads (3).
+# ZC_LOAD_WRK_THREADS: wrk threads (3). ZC_LOAD_PARTS: which runs beside the floor, any of "sqlite
+# postgresql cluster" (all three).
 # Besides req/s, each row gives the CPU the server used (all its threads, user and system) per
 # request, and the floor's per request divided by it: a ratio that holds when wrk, not the server,
 # is what runs out of CPU (the req/s ratio then flatters the server).
@@ -25,6 +26,7 @@ pcpu=${ZC_LOAD_PG_CPUS:-6-7}
 threads=${ZC_LOAD_THREADS:-64}
 conns=${ZC_LOAD_CONNECTIONS:-64}
 wthreads=${ZC_LOAD_WRK_THREADS:-3}
+parts=" ${ZC_LOAD_PARTS:-sqlite postgresql cluster} "
 work=$(mktemp -d /tmp/zc-load.XXXXXX)
 pid=""
 cleanup() {
@@ -160,31 +162,36 @@ floor_rps=$rps_last
 floor_cpu=$last_cpu
 stop_server
 
-start_server "$work/load.db"
-prepare "$port"
-for e in proinfo userinfo friend use; do measure "sqlite $e" "http://127.0.0.1:$port" "$work/$e.lua"; done
-wal=$(stat -c %s "$work/load.db-wal" 2>/dev/null || echo 0)
-stop_server
-echo "sqlite: database $(stat -c %s "$work/load.db") bytes, WAL $wal bytes after the run (before the server stopped)"
-
-ZC_PG_OPTIONS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on" \
-  bash "$root/scripts/pg_test_server.sh" start "$work/pg" >/dev/null
-if [ -f "$work/pg/url" ]; then
-  postmaster=$(head -n 1 "$(cat "$work/pg/pgdir")/data/postmaster.pid")
-  taskset -a -cp "$pcpu" "$postmaster" >/dev/null
-  start_server "$(cat "$work/pg/url")"
+if [[ "$parts" == *" sqlite "* ]]; then
+  start_server "$work/load.db"
   prepare "$port"
-  # The CPU column counts the server and PostgreSQL's processes together.
-  measured=("$pid" "$postmaster" $(pgrep -P "$postmaster"))
-  echo "postgresql rows: CPU of the server and of PostgreSQL together"
-  for e in proinfo userinfo friend use; do measure "postgresql (fsync on) $e" "http://127.0.0.1:$port" "$work/$e.lua"; done
-  measured=()
+  for e in proinfo userinfo friend use; do measure "sqlite $e" "http://127.0.0.1:$port" "$work/$e.lua"; done
+  wal=$(stat -c %s "$work/load.db-wal" 2>/dev/null || echo 0)
   stop_server
-  bash "$root/scripts/pg_test_server.sh" stop "$work/pg" >/dev/null
-else
-  echo "postgresql: skipped ($(cat "$work/pg/skip"))"
+  echo "sqlite: database $(stat -c %s "$work/load.db") bytes, WAL $wal bytes after the run (before the server stopped)"
 fi
 
+if [[ "$parts" == *" postgresql "* ]]; then
+  ZC_PG_OPTIONS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on" \
+    bash "$root/scripts/pg_test_server.sh" start "$work/pg" >/dev/null
+  if [ -f "$work/pg/url" ]; then
+    postmaster=$(head -n 1 "$(cat "$work/pg/pgdir")/data/postmaster.pid")
+    taskset -a -cp "$pcpu" "$postmaster" >/dev/null
+    start_server "$(cat "$work/pg/url")"
+    prepare "$port"
+    # The CPU column counts the server and PostgreSQL's processes together.
+    measured=("$pid" "$postmaster" $(pgrep -P "$postmaster"))
+    echo "postgresql rows: CPU of the server and of PostgreSQL together"
+    for e in proinfo userinfo friend use; do measure "postgresql (fsync on) $e" "http://127.0.0.1:$port" "$work/$e.lua"; done
+    measured=()
+    stop_server
+    bash "$root/scripts/pg_test_server.sh" stop "$work/pg" >/dev/null
+  else
+    echo "postgresql: skipped ($(cat "$work/pg/skip"))"
+  fi
+fi
+
+[[ "$parts" == *" cluster "* ]] || exit 0
 echo "through nginx: nginx ${ZC_LOAD_NGINX_CPUS:-8-9} (2 workers), replicas on ${ZC_LOAD_REPLICA_CPUS:-10 11 12 13} (one list each), PostgreSQL $pcpu (fsync on); CPU column: the replicas'"
 for n in 1 2 4; do
   ZC_PG_OPTIONS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on" ZC_CLUSTER_PG_CPUS="$pcpu" \

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -64,13 +66,13 @@ constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
-constexpr const char* kFindDevice = "SELECT id FROM users WHERE pid = ?1 AND did = ?2";
-constexpr const char* kSetToken = "UPDATE users SET token_hash = ?2 WHERE id = ?1";
+// Both answer the user as a registration returns it: id, name, code, save time, whether they used a code.
+#define ZC_USER_COLUMNS \
+    " RETURNING id, COALESCE(name, 'Player ' || id), code, save_time, EXISTS (SELECT 1 FROM invites WHERE invitee = users.id)"
+constexpr const char* kRefreshToken = "UPDATE users SET token_hash = ?3 WHERE pid = ?1 AND did = ?2" ZC_USER_COLUMNS;
 constexpr const char* kNewUser =
-    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id";
-constexpr const char* kUserById =
-    "SELECT COALESCE(name, 'Player ' || id), code, save_time, "
-    "EXISTS (SELECT 1 FROM invites WHERE invitee = ?1) FROM users WHERE id = ?1";
+    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)" ZC_USER_COLUMNS;
+#undef ZC_USER_COLUMNS
 constexpr const char* kCounter = "SELECT n FROM counters WHERE key = ?1 AND period = ?2";
 constexpr const char* kBump =
     "INSERT INTO counters (key, period, n) VALUES (?1, ?2, 1) ON CONFLICT (key, period) DO UPDATE SET n = n "
@@ -287,44 +289,41 @@ class SqliteStorage final : public Storage {
                                                std::string_view address, const Limits& limits,
                                                const std::function<std::string()>& newCode) override {
         return Write<Registration>([&](Connection& c) -> std::optional<Registration> {
-            const std::int64_t now = UnixNow();
-            std::int64_t id = 0;
+            auto read = [](Statement& st) {
+                return Registration{Outcome::Ok, User{st.Int(0), st.Text(1), st.Text(2), st.Int(4) != 0, st.Int(3)}};
+            };
+            // A returning device gets its new token in the same statement that reads the user.
             {
-                Statement find(c, kFindDevice);
-                const int rc = find.Bind(1, pid).Bind(2, did).Step();
-                if (rc == SQLITE_ROW) id = find.Int(0);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE) return std::nullopt;
+                Statement refresh(c, kRefreshToken);
+                const int rc = refresh.Bind(1, pid).Bind(2, did).Bind(3, tokenHash).Step();
+                if (rc == SQLITE_ROW) {
+                    Registration known = read(refresh);
+                    if (!refresh.Done()) return std::nullopt;  // the update is complete only at its end
+                    return known;
+                }
+                if (rc != SQLITE_DONE) return std::nullopt;
             }
-            if (id != 0) {
-                Statement set(c, kSetToken);
-                if (!set.Bind(1, id).Bind(2, tokenHash).Done()) return std::nullopt;
-            } else {
-                const std::string key = Cat("a:", address);
-                const std::int64_t period = PeriodStart(now, 3600);
-                if (limits.accountsPerHour > 0) {
-                    const auto made = CounterOf(c, key, period);
-                    if (!made) return std::nullopt;
-                    if (*made >= limits.accountsPerHour) return Registration{Outcome::TooManyAccounts, {}};
-                }
-                for (int attempt = 0; attempt < kInviteCodeAttempts && id == 0; ++attempt) {
-                    Statement insert(c, kNewUser);
-                    insert.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, now);
-                    const int rc = insert.Step();
-                    if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
-                    if (rc != SQLITE_ROW) return std::nullopt;
-                    id = insert.Int(0);
-                    if (!insert.Done()) return std::nullopt;  // the insert is complete only at its end
-                }
-                if (id == 0) {
-                    failures_.Report("no free invite code after many draws");
-                    return std::nullopt;
-                }
+            const std::int64_t now = UnixNow();
+            const std::string key = Cat("a:", address);
+            const std::int64_t period = PeriodStart(now, 3600);
+            if (limits.accountsPerHour > 0) {
+                const auto made = CounterOf(c, key, period);
+                if (!made) return std::nullopt;
+                if (*made >= limits.accountsPerHour) return Registration{Outcome::TooManyAccounts, {}};
+            }
+            for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
+                Statement insert(c, kNewUser);
+                insert.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, now);
+                const int rc = insert.Step();
+                if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
+                if (rc != SQLITE_ROW) return std::nullopt;
+                Registration made = read(insert);
+                if (!insert.Done()) return std::nullopt;  // the insert is complete only at its end
                 if (limits.accountsPerHour > 0 && !Bump(c, key, period)) return std::nullopt;
+                return made;
             }
-            Statement user(c, kUserById);
-            if (user.Bind(1, id).Step() != SQLITE_ROW) return std::nullopt;
-            return Registration{Outcome::Ok,
-                                User{id, user.Text(0), user.Text(1), user.Int(3) != 0, user.Int(2)}};
+            failures_.Report("no free invite code after many draws");
+            return std::nullopt;
         });
     }
 
@@ -455,10 +454,12 @@ class SqliteStorage final : public Storage {
     struct Job {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
         bool ok = false;
-        // Each waiting request sleeps on its own job and is woken alone.
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool done = false;
+    };
+    // The writes that queue up while the writer is busy; their requests wait on `done` together
+    // and are woken by one call when it is committed.
+    struct Batch {
+        std::vector<Job*> jobs;
+        std::atomic<int> done{0};
     };
 
     // Runs `body` on the one writer connection inside a write transaction; a body that answers
@@ -471,34 +472,31 @@ class SqliteStorage final : public Storage {
             result = body(c);
             return result.has_value();
         };
+        std::shared_ptr<Batch> batch;
         bool first = false;
         {
             std::lock_guard lock(queueMutex_);
-            queue_.push_back(&job);
-            first = queue_.size() == 1;
+            batch = next_;
+            batch->jobs.push_back(&job);
+            first = batch->jobs.size() == 1;
         }
-        if (first) work_.notify_one();  // the writer sleeps only on an empty queue
-        std::unique_lock lock(job.mutex);
-        job.wake.wait(lock, [&job] { return job.done; });
+        if (first) work_.notify_one();  // the writer sleeps only while nothing is queued
+        batch->done.wait(0, std::memory_order_acquire);
         return job.ok ? std::move(result) : std::nullopt;
     }
 
     void WriterLoop() {
-        std::vector<Job*> batch;
         for (;;) {
+            std::shared_ptr<Batch> batch;
             {
                 std::unique_lock lock(queueMutex_);
-                work_.wait(lock, [this] { return !queue_.empty() || quit_; });
-                if (queue_.empty()) return;  // quitting, and nothing left to write
-                batch.swap(queue_);
+                work_.wait(lock, [this] { return !next_->jobs.empty() || quit_; });
+                if (next_->jobs.empty()) return;  // quitting, and nothing left to write
+                batch = std::exchange(next_, std::make_shared<Batch>());
             }
-            RunBatch(batch);
-            for (Job* j : batch) {
-                std::lock_guard lock(j->mutex);
-                j->done = true;
-                j->wake.notify_one();
-            }
-            batch.clear();
+            RunBatch(batch->jobs);
+            batch->done.store(1, std::memory_order_release);
+            batch->done.notify_all();
         }
     }
 
@@ -602,7 +600,7 @@ class SqliteStorage final : public Storage {
 
     std::mutex queueMutex_;
     std::condition_variable work_;
-    std::vector<Job*> queue_;
+    std::shared_ptr<Batch> next_ = std::make_shared<Batch>();
     bool quit_ = false;
     std::thread writerThread_;
     std::unique_ptr<Connection> checkpointer_;
