@@ -151,10 +151,14 @@ start_server() {  # start_server DB: sets pid and port
 stop_server() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
 
 echo "cores: server $scpu, wrk $ccpu ($wthreads threads, $conns connections), PostgreSQL $pcpu; $threads server threads; $(nproc) cores on the machine, shared"
-fport=$((20000 + RANDOM % 40000))
-taskset -c "$scpu" "$floor" "$fport" "$threads" >"$work/floor.log" 2>&1 &
-pid=$!
-sleep 0.5
+# A free-looking port may be taken after all (the floor then exits at once): another is tried.
+for _ in 1 2 3 4 5 6; do
+  fport=$((20000 + RANDOM % 40000))
+  taskset -c "$scpu" "$floor" "$fport" "$threads" >"$work/floor.log" 2>&1 &
+  pid=$!
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null && break
+done
 floor_rps=""
 measure "floor (constant JSON)" "http://127.0.0.1:$fport" "$work/proinfo.lua"
 measure "floor again (the ratios below use this run)" "http://127.0.0.1:$fport" "$work/proinfo.lua"
