@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -102,9 +101,12 @@ constexpr const char* kCheckpoint = "PRAGMA wal_checkpoint(PASSIVE)";
 
 // Old request ids and counters are purged every this many writes.
 constexpr int kPurgeEvery = 1000;
-// A passive checkpoint every this many writes keeps the log short even while readers never pause;
-// journal_size_limit then truncates the file once the log restarts.
+// A passive checkpoint every this many writes, beside the writer, copies the log into the database.
+// It rarely catches up with a busy writer, so the writer finishes one itself every kCatchUpEvery
+// writes (a short one: most of the log is copied already); the log then restarts, and
+// journal_size_limit truncates the file.
 constexpr int kCheckpointEvery = 500;
+constexpr int kCatchUpEvery = 2000;
 constexpr std::int64_t kJournalLimit = 8 * 1024 * 1024;
 
 struct Connection {
@@ -271,6 +273,7 @@ class SqliteStorage final : public Storage {
                       Exec(c->db, "COMMIT", error))) {
                     return false;
                 }
+                sqlite3_wal_autocheckpoint(c->db, 0);  // Maintain checkpoints instead
                 writer_ = std::move(c);
             } else if (i == readers + 1) {
                 checkpointer_ = std::move(c);
@@ -455,11 +458,14 @@ class SqliteStorage final : public Storage {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
         bool ok = false;
     };
-    // The writes that queue up while the writer is busy; their requests wait on `done` together
-    // and are woken by one call when it is committed.
+    // The writes that queue up while the writer is busy; their requests wait on `wake` together and
+    // are woken by one call when it is committed. (Not an atomic's wait: the library's spins on
+    // sched_yield first, which takes the cores from the threads that have work.)
     struct Batch {
         std::vector<Job*> jobs;
-        std::atomic<int> done{0};
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool done = false;
     };
 
     // Runs `body` on the one writer connection inside a write transaction; a body that answers
@@ -481,7 +487,8 @@ class SqliteStorage final : public Storage {
             first = batch->jobs.size() == 1;
         }
         if (first) work_.notify_one();  // the writer sleeps only while nothing is queued
-        batch->done.wait(0, std::memory_order_acquire);
+        std::unique_lock lock(batch->mutex);
+        batch->wake.wait(lock, [&batch] { return batch->done; });
         return job.ok ? std::move(result) : std::nullopt;
     }
 
@@ -495,8 +502,11 @@ class SqliteStorage final : public Storage {
                 batch = std::exchange(next_, std::make_shared<Batch>());
             }
             RunBatch(batch->jobs);
-            batch->done.store(1, std::memory_order_release);
-            batch->done.notify_all();
+            {
+                std::lock_guard lock(batch->mutex);
+                batch->done = true;
+            }
+            batch->wake.notify_all();
         }
     }
 
@@ -574,7 +584,10 @@ class SqliteStorage final : public Storage {
                 failures_.Report("cannot purge old request ids and counters");
             }
         }
-        if (crossed(kCheckpointEvery)) {
+        if (crossed(kCatchUpEvery)) {
+            Statement checkpoint(c, kCheckpoint);
+            if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
+        } else if (crossed(kCheckpointEvery)) {
             {
                 std::lock_guard lock(checkpointMutex_);
                 checkpointDue_ = true;
