@@ -66,9 +66,11 @@ constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
 // Both answer the user as a registration returns it: id, name, code, save time, whether they used a code.
-#define ZC_USER_COLUMNS \
-    " RETURNING id, COALESCE(name, 'Player ' || id), code, save_time, EXISTS (SELECT 1 FROM invites WHERE invitee = users.id)"
-constexpr const char* kRefreshToken = "UPDATE users SET token_hash = ?3 WHERE pid = ?1 AND did = ?2" ZC_USER_COLUMNS;
+#define ZC_USER_COLUMNS                                                                                     \
+    " RETURNING id, COALESCE(name, 'Player ' || id), code, save_time, EXISTS (SELECT 1 FROM invites WHERE " \
+    "invitee = users.id)"
+constexpr const char* kRefreshToken =
+    "UPDATE users SET token_hash = ?3 WHERE pid = ?1 AND did = ?2" ZC_USER_COLUMNS;
 constexpr const char* kNewUser =
     "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)" ZC_USER_COLUMNS;
 #undef ZC_USER_COLUMNS
@@ -185,7 +187,8 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 bool FileMoved(Connection& c) {
     int moved = 0;
     if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
-    if (moved) c.failures->Report("the database file was deleted, moved or replaced; restart the server on it");
+    if (moved)
+        c.failures->Report("the database file was deleted, moved or replaced; restart the server on it");
     return moved != 0;
 }
 
@@ -293,7 +296,8 @@ class SqliteStorage final : public Storage {
                                                const std::function<std::string()>& newCode) override {
         return Write<Registration>([&](Connection& c) -> std::optional<Registration> {
             auto read = [](Statement& st) {
-                return Registration{Outcome::Ok, User{st.Int(0), st.Text(1), st.Text(2), st.Int(4) != 0, st.Int(3)}};
+                return Registration{Outcome::Ok,
+                                    User{st.Int(0), st.Text(1), st.Text(2), st.Int(4) != 0, st.Int(3)}};
             };
             // A returning device gets its new token in the same statement that reads the user.
             {
@@ -452,8 +456,9 @@ class SqliteStorage final : public Storage {
 
   private:
     // A write waiting for its turn. The writer thread runs what has queued up while it committed
-    // the last batch as one transaction, so that all share one commit (group commit). The thread of its own keeps the one writer
-    // busy while there is work: no request thread has to be woken and scheduled to lead a batch.
+    // the last batch as one transaction, so that all share one commit (group commit). The thread of its own
+    // keeps the one writer busy while there is work: no request thread has to be woken and scheduled to lead
+    // a batch.
     struct Job {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
         bool ok = false;

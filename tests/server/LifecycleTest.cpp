@@ -1,12 +1,12 @@
 // The server's life around its requests: what /healthz says while the database is away, and how
 // the real process stops on SIGTERM.
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -39,9 +39,10 @@ class HealthTest : public ServerFixture {
             ASSERT_TRUE(std::filesystem::remove(backend_.Address()));
         } else {
             const std::string name = backend_.Address().substr(backend_.Address().rfind('/') + 1);
-            ASSERT_TRUE(backend_.Admin("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS false")) << backend_.Error();
-            ASSERT_TRUE(backend_.Admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
-                                       name + "'"))
+            ASSERT_TRUE(backend_.Admin("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS false"))
+                << backend_.Error();
+            ASSERT_TRUE(backend_.Admin(
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'"))
                 << backend_.Error();
         }
     }
@@ -82,8 +83,8 @@ class ServerProcess {
             const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
             ::dup2(out, 2);
-            ::execl(ZC_SERVER_PROGRAM, "zentrix-server", "--port", "0", "--db", db.c_str(), "--access-log", "",
-                    "--rate", "0", static_cast<char*>(nullptr));
+            ::execl(ZC_SERVER_PROGRAM, "zentrix-server", "--port", "0", "--db", db.c_str(), "--access-log",
+                    "", "--rate", "0", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const std::regex listening("listening on http://127\\.0\\.0\\.1:([0-9]+)");
@@ -171,7 +172,8 @@ TEST(ServerStop, SigtermAnswersTheRequestInFlightRefusesNewConnectionsAndExitsZe
     sqlite3* check = nullptr;
     ASSERT_EQ(sqlite3_open(backend.Address().c_str(), &check), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT id FROM users WHERE did = 'in-flight'", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT id FROM users WHERE did = 'in-flight'", -1, &s, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(s, 0), body["info"]["userId"].get<std::int64_t>());
     sqlite3_finalize(s);

@@ -2,6 +2,7 @@
 // A client on a raw loopback socket, for what a library client would never send or would hide:
 // slow drips, broken framing, pipelining, connections held across a server's stop.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -71,7 +71,8 @@ class Raw {
     bool closed_ = false;
 };
 
-inline std::string FormRequest(std::string_view path, std::string_view body, std::string_view extraHeaders = "") {
+inline std::string FormRequest(std::string_view path, std::string_view body,
+                               std::string_view extraHeaders = "") {
     return engine::Cat("POST ", path,
                        " HTTP/1.1\r\nHost: game\r\nContent-Type: application/x-www-form-urlencoded\r\n",
                        extraHeaders, "Content-Length: ", body.size(), "\r\n\r\n", body);
