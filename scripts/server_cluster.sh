@@ -67,26 +67,27 @@ start_cluster() {
     [ -n "$port" ] || { cat "$state/replica-$i.log" >&2; return 1; }
     upstreams+="    server 127.0.0.1:$port max_fails=3 fail_timeout=5s;"$'\n'
   done
-  local nport
+  # A port nobody listens on may still be taken (the local end of some connection): nginx then fails
+  # to bind it, and another is tried.
+  local nport started=0
   for _ in 1 2 3 4 5 6; do
     nport=$((20000 + RANDOM % 40000))
-    ! (exec 3<>"/dev/tcp/127.0.0.1/$nport") 2>/dev/null && break
-  done
-  mkdir -p "$state/nginx-temp"
-  chmod 777 "$state/nginx-temp"
-  # The shipped site file with this run's replicas and port; the per-address rate is lifted, since
-  # every load client comes from 127.0.0.1.
-  awk -v ups="$upstreams" -v port="$nport" '
-    /^upstream zentrix_servers/ { print; inup = 1; next }
-    inup && /^[[:space:]]*#?[[:space:]]*server / { next }
-    inup && /least_conn/ { print; printf "%s", ups; next }
-    inup && /^}/ { inup = 0 }
-    /listen \[::\]:80;/ { next }
-    /listen 80;/ { print "    listen 127.0.0.1:" port ";"; next }
-    /limit_req zone=/ { next }
-    /limit_conn zentrix_conn/ { next }
-    { print }' "$root/packaging/nginx/zentrix-server.conf" >"$state/zentrix-server.conf"
-  cat >"$state/nginx.conf" <<CONF
+    (exec 3<>"/dev/tcp/127.0.0.1/$nport") 2>/dev/null && continue
+    mkdir -p "$state/nginx-temp"
+    chmod 777 "$state/nginx-temp"
+    # The shipped site file with this run's replicas and port; the per-address rate is lifted, since
+    # every load client comes from 127.0.0.1.
+    awk -v ups="$upstreams" -v port="$nport" '
+      /^upstream zentrix_servers/ { print; inup = 1; next }
+      inup && /^[[:space:]]*#?[[:space:]]*server / { next }
+      inup && /least_conn/ { print; printf "%s", ups; next }
+      inup && /^}/ { inup = 0 }
+      /listen \[::\]:80;/ { next }
+      /listen 80;/ { print "    listen 127.0.0.1:" port ";"; next }
+      /limit_req zone=/ { next }
+      /limit_conn zentrix_conn/ { next }
+      { print }' "$root/packaging/nginx/zentrix-server.conf" >"$state/zentrix-server.conf"
+    cat >"$state/nginx.conf" <<CONF
 worker_processes ${ZC_CLUSTER_NGINX_WORKERS:-2};
 pid $state/nginx.pid;
 error_log $state/nginx-error.log warn;
@@ -101,8 +102,14 @@ http {
     include $state/zentrix-server.conf;
 }
 CONF
-  (pin "${ZC_CLUSTER_NGINX_CPUS:-}" nginx -c "$state/nginx.conf" -p "$state") 2>>"$state/nginx-error.log" || {
-    cat "$state/nginx-error.log" >&2; return 1; }
+    : >"$state/nginx-error.log"
+    if (pin "${ZC_CLUSTER_NGINX_CPUS:-}" nginx -c "$state/nginx.conf" -p "$state") 2>>"$state/nginx-error.log"; then
+      started=1
+      break
+    fi
+    grep -q "Address already in use" "$state/nginx-error.log" || break
+  done
+  [ "$started" = 1 ] || { cat "$state/nginx-error.log" >&2; return 1; }
   for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$nport") 2>/dev/null && break; sleep 0.1; done
   echo "http://127.0.0.1:$nport" >"$state/url"
   echo "server_cluster: nginx on http://127.0.0.1:$nport in front of $n replicas on one PostgreSQL"

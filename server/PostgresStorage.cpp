@@ -72,25 +72,30 @@ CREATE OR REPLACE FUNCTION zc_register(p_pid INTEGER, p_did TEXT, p_hash TEXT, p
                                        p_address TEXT, p_limit INTEGER)
 RETURNS TABLE (outcome INTEGER, uid BIGINT, uname TEXT, ucode TEXT, usave BIGINT, uused BOOLEAN)
 LANGUAGE plpgsql AS $$
-DECLARE v_id BIGINT; v_n BIGINT; v_code TEXT;
+DECLARE v_n BIGINT; v_code TEXT;
 BEGIN
-  UPDATE users SET token_hash = p_hash WHERE users.pid = p_pid AND users.did = p_did RETURNING users.id INTO v_id;
-  IF v_id IS NULL THEN
-    IF p_limit > 0 THEN
-      INSERT INTO counters AS c (key, period, n) VALUES ('a:' || p_address, p_now - p_now % 3600, 1)
-        ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < p_limit RETURNING c.n INTO v_n;
-      IF v_n IS NULL THEN
-        RETURN QUERY SELECT 11, 0::BIGINT, ''::TEXT, ''::TEXT, 0::BIGINT, FALSE;
-        RETURN;
-      END IF;
+  -- A returning device: its new token and its user in one statement.
+  RETURN QUERY WITH u AS (
+      UPDATE users SET token_hash = p_hash WHERE users.pid = p_pid AND users.did = p_did RETURNING users.*)
+    SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
+      EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM u;
+  IF FOUND THEN RETURN; END IF;
+  IF p_limit > 0 THEN
+    INSERT INTO counters AS c (key, period, n) VALUES ('a:' || p_address, p_now - p_now % 3600, 1)
+      ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < p_limit RETURNING c.n INTO v_n;
+    IF v_n IS NULL THEN
+      RETURN QUERY SELECT 11, 0::BIGINT, ''::TEXT, ''::TEXT, 0::BIGINT, FALSE;
+      RETURN;
     END IF;
-    SELECT x INTO v_code FROM unnest(p_codes) AS x WHERE NOT EXISTS (SELECT 1 FROM users u WHERE u.code = x) LIMIT 1;
-    IF v_code IS NULL THEN RAISE EXCEPTION 'no free invite code among the candidates'; END IF;
-    INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (p_pid, p_did, v_code, p_hash, p_now)
-      ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash RETURNING users.id INTO v_id;
   END IF;
-  RETURN QUERY SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
-    EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM users u WHERE u.id = v_id;
+  SELECT x INTO v_code FROM unnest(p_codes) AS x WHERE NOT EXISTS (SELECT 1 FROM users u WHERE u.code = x) LIMIT 1;
+  IF v_code IS NULL THEN RAISE EXCEPTION 'no free invite code among the candidates'; END IF;
+  -- Another server may have registered the device a moment ago: then it is that user.
+  RETURN QUERY WITH u AS (
+      INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (p_pid, p_did, v_code, p_hash, p_now)
+        ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash RETURNING users.*)
+    SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
+      EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM u;
 END $$;
 
 CREATE OR REPLACE FUNCTION zc_addmail(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_type INTEGER, p_content TEXT,

@@ -2,8 +2,9 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace server {
@@ -20,9 +21,16 @@ std::string Hex(const unsigned char* data, std::size_t size) {
     return out;
 }
 
-void Random(unsigned char* out, int size) {
-    // No fallback: a token from a weak source would be guessable.
-    if (RAND_bytes(out, size) != 1) throw std::runtime_error("the system random source failed");
+void Random(unsigned char* out, std::size_t size) {
+    // The kernel's generator itself: OpenSSL's takes a process-wide write lock at every call, on
+    // which all request threads queue. No fallback: a token from a weak source would be guessable.
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::getrandom(out + got, size - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the system random source failed");
+        got += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace

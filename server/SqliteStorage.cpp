@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -62,17 +64,16 @@ CREATE INDEX IF NOT EXISTS replies_by_age ON replies (created_at);
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
-constexpr const char* kSavepoint = "SAVEPOINT one_write";
-constexpr const char* kUndoSavepoint = "ROLLBACK TO one_write";
-constexpr const char* kReleaseSavepoint = "RELEASE one_write";
 constexpr const char* kTokenOf = "SELECT token_hash FROM users WHERE id = ?1 AND pid = ?2";
-constexpr const char* kFindDevice = "SELECT id FROM users WHERE pid = ?1 AND did = ?2";
-constexpr const char* kSetToken = "UPDATE users SET token_hash = ?2 WHERE id = ?1";
+// Both answer the user as a registration returns it: id, name, code, save time, whether they used a code.
+#define ZC_USER_COLUMNS                                                                                     \
+    " RETURNING id, COALESCE(name, 'Player ' || id), code, save_time, EXISTS (SELECT 1 FROM invites WHERE " \
+    "invitee = users.id)"
+constexpr const char* kRefreshToken =
+    "UPDATE users SET token_hash = ?3 WHERE pid = ?1 AND did = ?2" ZC_USER_COLUMNS;
 constexpr const char* kNewUser =
-    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id";
-constexpr const char* kUserById =
-    "SELECT COALESCE(name, 'Player ' || id), code, save_time, "
-    "EXISTS (SELECT 1 FROM invites WHERE invitee = ?1) FROM users WHERE id = ?1";
+    "INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)" ZC_USER_COLUMNS;
+#undef ZC_USER_COLUMNS
 constexpr const char* kCounter = "SELECT n FROM counters WHERE key = ?1 AND period = ?2";
 constexpr const char* kBump =
     "INSERT INTO counters (key, period, n) VALUES (?1, ?2, 1) ON CONFLICT (key, period) DO UPDATE SET n = n "
@@ -96,14 +97,18 @@ constexpr const char* kCollect =
     "UPDATE invites SET collected = 1, collected_at = ?3 WHERE id = ?1 AND inviter = ?2 AND collected = 0";
 constexpr const char* kInviteState = "SELECT collected FROM invites WHERE id = ?1 AND inviter = ?2";
 constexpr const char* kMails = "SELECT uid, type, content FROM mails ORDER BY id DESC LIMIT ?1";
-constexpr const char* kPing = "SELECT 1";
+// Reads the database itself (a read lock and its schema), not only the library.
+constexpr const char* kPing = "SELECT count(*) FROM sqlite_master";
 constexpr const char* kCheckpoint = "PRAGMA wal_checkpoint(PASSIVE)";
 
 // Old request ids and counters are purged every this many writes.
 constexpr int kPurgeEvery = 1000;
-// A passive checkpoint every this many writes keeps the log short even while readers never pause;
-// journal_size_limit then truncates the file once the log restarts.
+// A passive checkpoint every this many writes, beside the writer, copies the log into the database.
+// It rarely catches up with a busy writer, so the writer finishes one itself every kCatchUpEvery
+// writes (a short one: most of the log is copied already); the log then restarts, and
+// journal_size_limit truncates the file.
 constexpr int kCheckpointEvery = 500;
+constexpr int kCatchUpEvery = 2000;
 constexpr std::int64_t kJournalLimit = 8 * 1024 * 1024;
 
 struct Connection {
@@ -177,6 +182,16 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
     return false;
 }
 
+// A file deleted or replaced under the server: its handles still read the old file and, in WAL
+// mode, still commit into it, so every write would be lost when the server restarts.
+bool FileMoved(Connection& c) {
+    int moved = 0;
+    if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    if (moved)
+        c.failures->Report("the database file was deleted, moved or replaced; restart the server on it");
+    return moved != 0;
+}
+
 std::int64_t PeriodStart(std::int64_t now, std::int64_t length) {
     return now - now % length;
 }
@@ -206,9 +221,30 @@ bool Bump(Connection& c, const std::string& key, std::int64_t period) {
 class SqliteStorage final : public Storage {
   public:
     SqliteStorage() : Storage("SqliteStorage") {}
+    ~SqliteStorage() override {
+        if (writerThread_.joinable()) {
+            {
+                std::lock_guard lock(queueMutex_);
+                quit_ = true;
+            }
+            work_.notify_one();
+            writerThread_.join();
+        }
+        if (checkpointThread_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                checkpointQuit_ = true;
+            }
+            checkpointWake_.notify_one();
+            checkpointThread_.join();
+        }
+    }
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     bool Open(const std::string& path, int readers, std::string* error) {
-        for (int i = 0; i <= readers; ++i) {
+        // Connection 0 writes, the last one checkpoints, the others read.
+        for (int i = 0; i <= readers + 1; ++i) {
             auto c = std::make_unique<Connection>();
             c->failures = &failures_;
             const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -240,11 +276,16 @@ class SqliteStorage final : public Storage {
                       Exec(c->db, "COMMIT", error))) {
                     return false;
                 }
+                sqlite3_wal_autocheckpoint(c->db, 0);  // Maintain checkpoints instead
                 writer_ = std::move(c);
+            } else if (i == readers + 1) {
+                checkpointer_ = std::move(c);
             } else {
                 readers_.Add(std::move(c));
             }
         }
+        writerThread_ = std::thread([this] { WriterLoop(); });
+        checkpointThread_ = std::thread([this] { CheckpointLoop(); });
         return true;
     }
 
@@ -254,44 +295,42 @@ class SqliteStorage final : public Storage {
                                                std::string_view address, const Limits& limits,
                                                const std::function<std::string()>& newCode) override {
         return Write<Registration>([&](Connection& c) -> std::optional<Registration> {
-            const std::int64_t now = UnixNow();
-            std::int64_t id = 0;
+            auto read = [](Statement& st) {
+                return Registration{Outcome::Ok,
+                                    User{st.Int(0), st.Text(1), st.Text(2), st.Int(4) != 0, st.Int(3)}};
+            };
+            // A returning device gets its new token in the same statement that reads the user.
             {
-                Statement find(c, kFindDevice);
-                const int rc = find.Bind(1, pid).Bind(2, did).Step();
-                if (rc == SQLITE_ROW) id = find.Int(0);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE) return std::nullopt;
+                Statement refresh(c, kRefreshToken);
+                const int rc = refresh.Bind(1, pid).Bind(2, did).Bind(3, tokenHash).Step();
+                if (rc == SQLITE_ROW) {
+                    Registration known = read(refresh);
+                    if (!refresh.Done()) return std::nullopt;  // the update is complete only at its end
+                    return known;
+                }
+                if (rc != SQLITE_DONE) return std::nullopt;
             }
-            if (id != 0) {
-                Statement set(c, kSetToken);
-                if (!set.Bind(1, id).Bind(2, tokenHash).Done()) return std::nullopt;
-            } else {
-                const std::string key = Cat("a:", address);
-                const std::int64_t period = PeriodStart(now, 3600);
-                if (limits.accountsPerHour > 0) {
-                    const auto made = CounterOf(c, key, period);
-                    if (!made) return std::nullopt;
-                    if (*made >= limits.accountsPerHour) return Registration{Outcome::TooManyAccounts, {}};
-                }
-                for (int attempt = 0; attempt < kInviteCodeAttempts && id == 0; ++attempt) {
-                    Statement insert(c, kNewUser);
-                    insert.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, now);
-                    const int rc = insert.Step();
-                    if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
-                    if (rc != SQLITE_ROW) return std::nullopt;
-                    id = insert.Int(0);
-                    if (!insert.Done()) return std::nullopt;  // the insert is complete only at its end
-                }
-                if (id == 0) {
-                    failures_.Report("no free invite code after many draws");
-                    return std::nullopt;
-                }
+            const std::int64_t now = UnixNow();
+            const std::string key = Cat("a:", address);
+            const std::int64_t period = PeriodStart(now, 3600);
+            if (limits.accountsPerHour > 0) {
+                const auto made = CounterOf(c, key, period);
+                if (!made) return std::nullopt;
+                if (*made >= limits.accountsPerHour) return Registration{Outcome::TooManyAccounts, {}};
+            }
+            for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
+                Statement insert(c, kNewUser);
+                insert.Bind(1, pid).Bind(2, did).Bind(3, newCode()).Bind(4, tokenHash).Bind(5, now);
+                const int rc = insert.Step();
+                if (rc == SQLITE_CONSTRAINT_UNIQUE) continue;  // the new code is taken: another draw
+                if (rc != SQLITE_ROW) return std::nullopt;
+                Registration made = read(insert);
+                if (!insert.Done()) return std::nullopt;  // the insert is complete only at its end
                 if (limits.accountsPerHour > 0 && !Bump(c, key, period)) return std::nullopt;
+                return made;
             }
-            Statement user(c, kUserById);
-            if (user.Bind(1, id).Step() != SQLITE_ROW) return std::nullopt;
-            return Registration{Outcome::Ok,
-                                User{id, user.Text(0), user.Text(1), user.Int(3) != 0, user.Int(2)}};
+            failures_.Report("no free invite code after many draws");
+            return std::nullopt;
         });
     }
 
@@ -407,6 +446,7 @@ class SqliteStorage final : public Storage {
 
     bool Ping() override {
         auto c = readers_.Borrow();
+        if (FileMoved(*c)) return false;
         Statement s(*c, kPing);
         return s.Step() == SQLITE_ROW;
     }
@@ -415,12 +455,21 @@ class SqliteStorage final : public Storage {
     sqlite3* WriterHandle() { return writer_->db; }
 
   private:
-    // A write waiting for its turn. Writes that queue up while one batch commits are run together
-    // by whichever of their threads comes first: one transaction with a savepoint per write, so a
-    // failing write undoes only itself and all share one commit (group commit).
+    // A write waiting for its turn. The writer thread runs what has queued up while it committed
+    // the last batch as one transaction, so that all share one commit (group commit). The thread of its own
+    // keeps the one writer busy while there is work: no request thread has to be woken and scheduled to lead
+    // a batch.
     struct Job {
         std::function<bool(Connection&)> run;  // false: this write failed and is undone
         bool ok = false;
+    };
+    // The writes that queue up while the writer is busy; their requests wait on `wake` together and
+    // are woken by one call when it is committed. (Not an atomic's wait: the library's spins on
+    // sched_yield first, which takes the cores from the threads that have work.)
+    struct Batch {
+        std::vector<Job*> jobs;
+        std::mutex mutex;
+        std::condition_variable wake;
         bool done = false;
     };
 
@@ -434,62 +483,71 @@ class SqliteStorage final : public Storage {
             result = body(c);
             return result.has_value();
         };
-        std::unique_lock lock(queueMutex_);
-        queue_.push_back(&job);
-        while (!job.done) {
-            if (leading_) {
-                turn_.wait(lock);
-                continue;
-            }
-            leading_ = true;
-            std::vector<Job*> batch;
-            batch.swap(queue_);
-            lock.unlock();
-            RunBatch(batch);
-            lock.lock();
-            leading_ = false;
-            for (Job* j : batch) j->done = true;
-            turn_.notify_all();
+        std::shared_ptr<Batch> batch;
+        bool first = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            batch = next_;
+            batch->jobs.push_back(&job);
+            first = batch->jobs.size() == 1;
         }
-        if (!job.ok) return std::nullopt;
-        return result;
+        if (first) work_.notify_one();  // the writer sleeps only while nothing is queued
+        std::unique_lock lock(batch->mutex);
+        batch->wake.wait(lock, [&batch] { return batch->done; });
+        return job.ok ? std::move(result) : std::nullopt;
     }
 
+    void WriterLoop() {
+        for (;;) {
+            std::shared_ptr<Batch> batch;
+            {
+                std::unique_lock lock(queueMutex_);
+                work_.wait(lock, [this] { return !next_->jobs.empty() || quit_; });
+                if (next_->jobs.empty()) return;  // quitting, and nothing left to write
+                batch = std::exchange(next_, std::make_shared<Batch>());
+            }
+            RunBatch(batch->jobs);
+            {
+                std::lock_guard lock(batch->mutex);
+                batch->done = true;
+            }
+            batch->wake.notify_all();
+        }
+    }
+
+    // Writes the batch in one transaction. Should one of them fail (rare: an error, never a refusal),
+    // nothing of it is kept and each write runs again in a transaction of its own, so that a failing
+    // write undoes only itself.
     void RunBatch(const std::vector<Job*>& batch) {
         Connection& c = *writer_;
-        {
-            Statement begin(c, kBegin);
-            if (!begin.Done()) return;  // every job stays failed
-        }
-        for (Job* j : batch) {
-            {
-                Statement savepoint(c, kSavepoint);
-                if (!savepoint.Done()) continue;
-            }
-            j->ok = j->run(c);
-            if (sqlite3_get_autocommit(c.db)) {
-                // SQLite ended the whole transaction (a full disk, an I/O error): nothing of the
-                // batch is stored, and nothing more may run outside it.
-                for (Job* k : batch) k->ok = false;
-                return;
-            }
-            if (!j->ok) {
-                Statement undo(c, kUndoSavepoint);
-                undo.Done();
-            }
-            Statement release(c, kReleaseSavepoint);
-            if (!release.Done()) j->ok = false;
-        }
-        Statement commit(c, kCommit);
-        if (!commit.Done()) {
-            for (Job* j : batch) j->ok = false;
+        if (FileMoved(c)) return;  // every job stays failed
+        if (RunTogether(c, batch.data(), batch.size()) || batch.size() == 1) return;
+        for (Job* j : batch) RunTogether(c, &j, 1);
+    }
+
+    // True when every job succeeded and the commit with them.
+    bool RunTogether(Connection& c, Job* const* jobs, std::size_t count) {
+        auto failAll = [&] {
+            for (std::size_t i = 0; i < count; ++i) jobs[i]->ok = false;
+            // SQLite may have ended the transaction itself (a full disk, an I/O error).
             if (!sqlite3_get_autocommit(c.db)) {
                 Statement rollback(c, kRollback);
                 rollback.Done();
             }
-            return;
+            return false;
+        };
+        {
+            Statement begin(c, kBegin);
+            if (!begin.Done()) return failAll();
         }
-        Maintain(c, static_cast<int>(batch.size()));
+        for (std::size_t i = 0; i < count; ++i) {
+            jobs[i]->ok = jobs[i]->run(c);
+            if (!jobs[i]->ok || sqlite3_get_autocommit(c.db)) return failAll();
+        }
+        Statement commit(c, kCommit);
+        if (!commit.Done()) return failAll();
+        Maintain(c, static_cast<int>(count));
+        return true;
     }
 
     // A per-user write that answers at most once per request id: the outcome is stored with the
@@ -531,16 +589,44 @@ class SqliteStorage final : public Storage {
                 failures_.Report("cannot purge old request ids and counters");
             }
         }
-        if (crossed(kCheckpointEvery)) {
+        if (crossed(kCatchUpEvery)) {
             Statement checkpoint(c, kCheckpoint);
+            if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
+        } else if (crossed(kCheckpointEvery)) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                checkpointDue_ = true;
+            }
+            checkpointWake_.notify_one();
+        }
+    }
+
+    // Copies the log into the database on a connection of its own, beside the writer (a passive
+    // checkpoint never waits for it), so that no write waits for the copying.
+    void CheckpointLoop() {
+        for (;;) {
+            {
+                std::unique_lock lock(checkpointMutex_);
+                checkpointWake_.wait(lock, [this] { return checkpointDue_ || checkpointQuit_; });
+                if (checkpointQuit_) return;
+                checkpointDue_ = false;
+            }
+            Statement checkpoint(*checkpointer_, kCheckpoint);
             if (checkpoint.Step() != SQLITE_ROW) failures_.Report("a checkpoint failed");
         }
     }
 
     std::mutex queueMutex_;
-    std::condition_variable turn_;
-    std::vector<Job*> queue_;
-    bool leading_ = false;
+    std::condition_variable work_;
+    std::shared_ptr<Batch> next_ = std::make_shared<Batch>();
+    bool quit_ = false;
+    std::thread writerThread_;
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool checkpointQuit_ = false;
+    std::thread checkpointThread_;
     std::unique_ptr<Connection> writer_;
     std::int64_t writes_ = 0;
     ConnectionPool<Connection> readers_;

@@ -42,18 +42,25 @@ foreach(f ${expected})
 endforeach()
 # Nothing of the build's own folders (tests, tools, headers) belongs in the tree.
 file(GLOB_RECURSE stray RELATIVE ${prefix} ${prefix}/include/* ${prefix}/lib/* ${prefix}/bin/*)
-list(REMOVE_ITEM stray bin/zentrix-crumbix bin/zentrix-server)
+list(REMOVE_ITEM stray bin/zentrix-crumbix bin/zentrix-server lib/systemd/system/zentrix-server@.service)
 if(stray)
   message(FATAL_ERROR "unexpected files installed: ${stray}")
 endif()
 
-# The reference server, when it was built: its switches and the platform configuration it serves.
+# The reference server, when it was built: its switches and the platform configuration it serves,
+# its systemd unit starting the program where it was installed, the nginx example.
 if(EXISTS ${prefix}/bin/zentrix-server)
-  foreach(f share/zentrix-server/zentrix-server.json share/zentrix-server/zentrix-crumbix.json share/man/man1/zentrix-server.1.gz)
+  foreach(f share/zentrix-server/zentrix-server.json share/zentrix-server/zentrix-crumbix.json share/man/man1/zentrix-server.1.gz
+          lib/systemd/system/zentrix-server@.service share/doc/zentrix-crumbix/examples/zentrix-server.conf)
     if(NOT EXISTS ${prefix}/${f})
       message(FATAL_ERROR "not installed: ${f}")
     endif()
   endforeach()
+  file(STRINGS ${prefix}/lib/systemd/system/zentrix-server@.service exec REGEX "^ExecStart=")
+  string(REGEX MATCH "^ExecStart=([^ ]+)" _ "${exec}")
+  if(NOT EXISTS ${root}${CMAKE_MATCH_1} OR IS_DIRECTORY ${root}${CMAKE_MATCH_1})
+    message(FATAL_ERROR "the unit starts ${CMAKE_MATCH_1}, which was not installed: ${exec}")
+  endif()
   execute_process(COMMAND ${prefix}/bin/zentrix-server --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out MATCHES "--db DATABASE")
     message(FATAL_ERROR "the installed zentrix-server --help: ${rc}\n${out}\n${err}")

@@ -54,6 +54,19 @@ class Backend {
     const std::string& Skip() const { return skip_; }
     const std::string& Error() const { return error_; }
     const std::string& Address() const { return address_; }
+    // Runs one statement as the cluster's administrator; false with the reason in Error().
+    bool Admin(const std::string& sql) {
+        PGconn* c = PQconnectdb(admin_.c_str());
+        bool ok = PQstatus(c) == CONNECTION_OK;
+        if (ok) {
+            PGresult* r = PQexec(c, sql.c_str());
+            ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+            PQclear(r);
+        }
+        if (!ok) error_ = std::string("PostgreSQL: ") + PQerrorMessage(c);
+        PQfinish(c);
+        return ok;
+    }
 
   private:
     static std::string RandomHex() {
@@ -61,18 +74,6 @@ class Backend {
         char text[17];
         std::snprintf(text, sizeof text, "%08x%08x", rd(), rd());
         return text;
-    }
-    bool Admin(const std::string& sql) {
-        PGconn* c = PQconnectdb(admin_.c_str());
-        bool ok = PQstatus(c) == CONNECTION_OK;
-        if (ok) {
-            PGresult* r = PQexec(c, sql.c_str());
-            ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-            PQclear(r);
-        }
-        if (!ok) error_ = std::string("PostgreSQL: ") + PQerrorMessage(c);
-        PQfinish(c);
-        return ok;
     }
 
     std::string kind_;
