@@ -63,18 +63,18 @@ bool EndsWithPlace(std::string_view name, std::string_view place) {
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
     static const std::vector<Scenery> sceneries = {
-        {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f)},
-        {"forest", "scenery/forest.svg", Color::Hex(0x08201b)},
-        {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a)},
-        {"mountains", "scenery/mountains.svg", Color::Hex(0x0c1236)},
-        {"river", "scenery/river.svg", Color::Hex(0x0b1a3a)},
-        {"garden", "scenery/garden.svg", Color::Hex(0x2a0f34)},
-        {"sky", "game/background.svg", Color::Hex(0x140f3a)},
-        {"winter", "scenery/winter.svg", Color::Hex(0x081a33)},
-        {"desert", "scenery/desert.svg", Color::Hex(0x2a0f2a)},
-        {"village", "scenery/village.svg", Color::Hex(0x120c30)},
-        {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a)},
-        {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24)},
+        {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f), 0.72f},
+        {"forest", "scenery/forest.svg", Color::Hex(0x08201b), 0.6f},
+        {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a), 0.81f},
+        {"mountains", "scenery/mountains.svg", Color::Hex(0x0c1236), 0.64f},
+        {"river", "scenery/river.svg", Color::Hex(0x0b1a3a), 0.8f},
+        {"garden", "scenery/garden.svg", Color::Hex(0x2a0f34), 0.76f},
+        {"sky", "game/background.svg", Color::Hex(0x140f3a), 0.17f},
+        {"winter", "scenery/winter.svg", Color::Hex(0x081a33), 0.81f},
+        {"desert", "scenery/desert.svg", Color::Hex(0x2a0f2a), 0.72f},
+        {"village", "scenery/village.svg", Color::Hex(0x120c30), 0.745f},
+        {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a), 0.75f},
+        {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24), 0.8f},
     };
     return sceneries;
 }

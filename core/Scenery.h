@@ -14,6 +14,8 @@ struct Scenery {
     std::string_view key;     // "coast", "forest", ...
     std::string_view sprite;  // resource name of the background
     engine::Color sky;
+    // How far down the art (0 top, 1 foot) its landscape stands: the middle of a short crop of it.
+    float focus = 0.7f;
 };
 
 // Every scenery, in a fixed order (a chapter without a clear theme takes the one of its index).
