@@ -14,7 +14,6 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,22 +37,21 @@ constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 216;
 // The window onto the chapter's scenery at the card's head; the ribbon sits on its lower edge.
 constexpr float kWindowInset = 24, kWindowH = 132;
 constexpr float kWindowW = kCardW - 2 * kWindowInset;
-constexpr float kArtH = kWindowW * 1280 / 720;  // the art keeps its portrait shape
 
-// A reused card shows the scenery of the chapter it is bound to, cropped where its landscape stands.
+// A reused card shows the scenery of the chapter it is bound to: a strip of it around its landscape.
 class CardScenery : public Component {
   public:
     Ref<Image> art;
 
     void Show(int chapter) {
         Image* image = art.Get();
-        if (!image) return;
-        const core::Scenery& scenery = ChapterScenery(chapter);
-        image->sprite = Sprite::Load(std::string(scenery.sprite));
-        auto* rt = static_cast<RectTransform*>(image->transform());
-        const float top = kWindowH / 2 - scenery.focus * kArtH;
-        rt->SetAnchoredPosition({kWindowW / 2, -(top + kArtH / 2)});
+        if (!image || chapter == shown_) return;
+        shown_ = chapter;
+        image->sprite = SceneryStrip(chapter, kWindowW / kWindowH);
     }
+
+  private:
+    int shown_ = -1;
 };
 
 // One sub-chapter row: its name and number, the progress and the play button.
@@ -103,14 +101,16 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     auto* chapter = item->gameObject()->AddComponent<progress::ChapterCard>();
     RectTransform* window =
         Node("Scenery", card, kCardW / 2, kWindowInset + kWindowH / 2, kWindowW, kWindowH);
-    window->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* art = Node("Art", window, kWindowW / 2, kArtH / 2, kWindowW, kArtH);
-    Image* artImage = AddImage(art, std::string(ChapterScenery(0).sprite));
+    auto* artImage = Node("Art", window, kWindowW / 2, kWindowH / 2, kWindowW, kWindowH)
+                         ->gameObject()
+                         ->AddComponent<Image>();
     artImage->raycastTarget = false;
     AddImage(Node("Frame", window, kWindowW / 2, kWindowH / 2, kWindowW, kWindowH), "ui/scenery_window.svg",
              {36, 36, 36, 36})
         ->raycastTarget = false;
-    item->gameObject()->AddComponent<CardScenery>()->art = artImage;
+    auto* scenery = item->gameObject()->AddComponent<CardScenery>();
+    scenery->art = artImage;
+    scenery->Show(0);  // until the list binds the card
     RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, kWindowInset + kWindowH, 420, 86);
     AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());

@@ -1,6 +1,10 @@
 #include "core/Scenery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 
 namespace core {
 namespace {
@@ -97,6 +101,31 @@ const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter) {
         if (votes[i] == best) return all[i];
     }
     return all[start];
+}
+
+std::optional<std::string> ScenerySvgStrip(std::string_view svg, float aspect, float focus) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos || !(aspect > 0) || !std::isfinite(aspect) || !std::isfinite(focus))
+        return std::nullopt;
+    std::string tag(svg.substr(open, close - open));
+    const std::regex viewBox(R"re(viewBox="0 0 ([0-9]+(?:\.[0-9]+)?) ([0-9]+(?:\.[0-9]+)?)")re");
+    std::smatch m;
+    if (!std::regex_search(tag, m, viewBox)) return std::nullopt;
+    const float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
+    const float stripH = std::min(h, w / aspect);
+    const float y = std::clamp(focus * h - stripH / 2, 0.0f, h - stripH);
+    char box[192], size[128];
+    std::snprintf(box, sizeof box, "viewBox=\"0 %.2f %.2f %.2f\"", double(y), double(w), double(stripH));
+    std::snprintf(size, sizeof size, " width=\"%.2f\" height=\"%.2f\"", double(w), double(stripH));
+    tag = std::regex_replace(tag, viewBox, box);
+    tag = std::regex_replace(tag, std::regex(R"re(\s(width|height)="[^"]*")re"), "");
+    tag.insert(4, size);
+    std::string out(svg.substr(0, open));
+    out += tag;
+    out += svg.substr(close);
+    return out;
 }
 
 }  // namespace core

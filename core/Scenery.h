@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,10 @@ const std::vector<Scenery>& Sceneries();
 // "Snowy Heights": the mountains), by most place names matched; the chapter's index picks among the
 // sceneries when no name matches or several match as often.
 const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter);
+
+// The art `svg` cut to a strip `aspect` times as wide as it is tall, centred `focus` of the way down
+// (kept inside the art), by setting its outer tag's size and view box. Nothing when that tag has no
+// plain "0 0 W H" view box or the numbers make no strip.
+std::optional<std::string> ScenerySvgStrip(std::string_view svg, float aspect, float focus);
 
 }  // namespace core

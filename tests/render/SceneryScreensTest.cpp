@@ -63,8 +63,9 @@ TEST(SceneryScreens, HomeAndTheChapterCardsShowTheJourney) {
             GameObject* view = list->ViewAt(i);
             ASSERT_TRUE(view) << i;
             Transform* art = view->transform()->Find("Panel/Scenery/Art");
-            EXPECT_EQ(SpriteOf(art ? art->gameObject() : nullptr),
-                      std::string(content::ChapterScenery(i).sprite))
+            // A strip cut from the chapter's own art.
+            EXPECT_NE(SpriteOf(art ? art->gameObject() : nullptr).find(content::ChapterScenery(i).sprite),
+                      std::string::npos)
                 << "chapter " << i;
         }
     };
