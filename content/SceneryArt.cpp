@@ -36,7 +36,8 @@ engine::Sprite SceneryStrip(int chapter, float aspect) {
     const std::string name(scenery.sprite);
     const auto bytes = Resources::LoadBytes(name);
     const std::string_view text =
-        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view();
+        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+              : std::string_view();
     std::optional<std::string> strip = core::ScenerySvgStrip(text, aspect, scenery.focus);
     if (!strip) {
         Log::Warning("Scenery " + name + ": no plain view box to cut a strip from; the whole art is shown");
