@@ -73,7 +73,7 @@ const std::vector<Scenery>& Sceneries() {
         {"mountains", "scenery/mountains.svg", Color::Hex(0x0c1236), 0.64f},
         {"river", "scenery/river.svg", Color::Hex(0x0b1a3a), 0.8f},
         {"garden", "scenery/garden.svg", Color::Hex(0x2a0f34), 0.76f},
-        {"sky", "game/background.svg", Color::Hex(0x140f3a), 0.17f},
+        {"sky", "game/background.svg", Color::Hex(0x140f3a), 0.2f},
         {"winter", "scenery/winter.svg", Color::Hex(0x081a33), 0.81f},
         {"desert", "scenery/desert.svg", Color::Hex(0x2a0f2a), 0.72f},
         {"village", "scenery/village.svg", Color::Hex(0x120c30), 0.745f},
