@@ -5,6 +5,7 @@
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
 #include "content/HomeScene.h"
+#include "content/SceneryArt.h"
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
 #include "core/Global.h"
@@ -32,7 +33,26 @@ using namespace content::ui;
 
 namespace {
 constexpr float kCardW = 620;
-constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 118;
+constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 216;
+// The window onto the chapter's scenery at the card's head; the ribbon sits on its lower edge.
+constexpr float kWindowInset = 24, kWindowH = 132;
+constexpr float kWindowW = kCardW - 2 * kWindowInset;
+
+// A reused card shows the scenery of the chapter it is bound to: a strip of it around its landscape.
+class CardScenery : public Component {
+  public:
+    Ref<Image> art;
+
+    void Show(int chapter) {
+        Image* image = art.Get();
+        if (!image || chapter == shown_) return;
+        shown_ = chapter;
+        image->sprite = SceneryStrip(chapter, kWindowW / kWindowH);
+    }
+
+  private:
+    int shown_ = -1;
+};
 
 // One sub-chapter row: its name and number, the progress and the play button.
 GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
@@ -79,7 +99,19 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     card->SetAnchoredPosition({0, 0});
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
     auto* chapter = item->gameObject()->AddComponent<progress::ChapterCard>();
-    RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, 52, 420, 86);
+    RectTransform* window =
+        Node("Scenery", card, kCardW / 2, kWindowInset + kWindowH / 2, kWindowW, kWindowH);
+    auto* artImage = Node("Art", window, kWindowW / 2, kWindowH / 2, kWindowW, kWindowH)
+                         ->gameObject()
+                         ->AddComponent<Image>();
+    artImage->raycastTarget = false;
+    AddImage(Node("Frame", window, kWindowW / 2, kWindowH / 2, kWindowW, kWindowH), "ui/scenery_window.svg",
+             {36, 36, 36, 36})
+        ->raycastTarget = false;
+    auto* scenery = item->gameObject()->AddComponent<CardScenery>();
+    scenery->art = artImage;
+    scenery->Show(0);  // until the list binds the card
+    RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, kWindowInset + kWindowH, 420, 86);
     AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
@@ -113,6 +145,7 @@ void ChapterScene::Start() {
         if (!item || i < 0 || i >= static_cast<int>(shown.size())) return;
         item->UpdateItem(shown[static_cast<size_t>(i)], view);
         item->Data(&core::Global::Chapters[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
+        if (auto* scenery = view->GetComponent<CardScenery>()) scenery->Show(shown[static_cast<size_t>(i)]);
     };
     list->SetItemCount(static_cast<int>(shown.size()));
     // The furthest chapter stands at the bottom of the view, the ones before it above.
@@ -124,7 +157,8 @@ void BuildChapterScene(core::GameServices& services) {
     Templates::Register(kChapterCardTemplate,
                         [play = &services.Play()](Transform* parent) { return BuildChapterCard(parent, *play); });
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("ChapterCanvas");
@@ -132,9 +166,8 @@ void BuildChapterScene(core::GameServices& services) {
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
     presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
-    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
-    AddImage(background, "game/background.svg");
-    wide::Background(wideLayout, background);
+    // Behind the cards, the scenery the player has reached.
+    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, camera));
 
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<ChapterScene>();

@@ -42,7 +42,7 @@ inline constexpr const char* kChapterCardTemplate = "ChapterCard";
 inline constexpr const char* kLevelButtonTemplate = "LevelButton";
 inline constexpr const char* kMiniLetterTemplate = "MiniLetter";
 // Card geometry, shared by the list that places the cards.
-inline constexpr float kChapterCardHeight = 666;
+inline constexpr float kChapterCardHeight = 764;
 inline constexpr float kChapterCardSpacing = 28;
 
 }  // namespace content

@@ -12,9 +12,11 @@
 #include "content/CashTemplates.h"
 #include "content/DailyScene.h"
 #include "content/HeaderTemplate.h"
+#include "content/SceneryArt.h"
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
 #include "core/GameServices.h"
+#include "core/Progression.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -134,7 +136,8 @@ class PairRow : public Component {
 void BuildHomeScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
 
     GameObject* canvasGo = CreateObject<RectTransform>("HomeCanvas");
@@ -142,9 +145,12 @@ void BuildHomeScene(core::GameServices& services) {
     static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
     presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
-    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
-    AddImage(background, "game/background.svg");
-    wide::Background(wideLayout, background);
+    // Home shows where the player's journey has got to.
+    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, camera));
+    // Night gathers at the landscape's foot, so the light captions read on every scenery.
+    RectTransform* shade = Node("Shade", canvas, 360, 1150, 720 * 1.25f, 580);
+    AddImage(shade, "ui/scenery_shade.svg")->raycastTarget = false;
+    wide::Place(wideLayout, shade, wide::kWidth / 2, 690, 2000, 620);
 
     GameObject* sceneGo = CreateObject("HomeScene");
     auto* scene = sceneGo->AddComponent<HomeScene>();

@@ -1,9 +1,13 @@
 #include "content/SceneryArt.h"
 
+#include <cstdio>
+#include <string>
+
 #include "content/UiBuild.h"
 #include "core/Global.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/RectTransform.h"
 
 namespace content {
@@ -25,6 +29,23 @@ RectTransform* AddSceneryBackground(Transform* canvas, int chapter, Camera* came
     ui::AddImage(node, std::string(scenery.sprite));
     if (camera) camera->backgroundColor = scenery.sky;
     return node;
+}
+
+engine::Sprite SceneryStrip(int chapter, float aspect) {
+    const core::Scenery& scenery = ChapterScenery(chapter);
+    const std::string name(scenery.sprite);
+    const auto bytes = Resources::LoadBytes(name);
+    const std::string_view text =
+        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+              : std::string_view();
+    std::optional<std::string> strip = core::ScenerySvgStrip(text, aspect, scenery.focus);
+    if (!strip) {
+        Log::Warning("Scenery " + name + ": no plain view box to cut a strip from; the whole art is shown");
+        return Sprite::Load(name);
+    }
+    char id[32];
+    std::snprintf(id, sizeof id, "#strip%.3f", aspect);
+    return Sprite::FromSvg(name + id, std::move(*strip));
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Scenery.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class Camera;
@@ -16,5 +17,10 @@ const core::Scenery& ChapterScenery(int chapter);
 // The scene's backdrop in the chapter's scenery: taller than the design area so that tall screens
 // see more sky, and the camera's clear colour set to its sky. Answers the backdrop's node.
 engine::RectTransform* AddSceneryBackground(engine::Transform* canvas, int chapter, engine::Camera* camera);
+
+// A strip of the chapter's art, `aspect` times as wide as it is tall, centred where its landscape
+// stands: a sprite of its own, so only the strip is drawn and cached. Art whose outer tag cannot be
+// cropped is logged and given whole.
+engine::Sprite SceneryStrip(int chapter, float aspect);
 
 }  // namespace content

@@ -66,6 +66,15 @@ void WordMeaningService::ShowMeaning(const std::string& word) {
     c->Show(word, Meaning(word));
 }
 
+bool WordMeaningService::IsShowingMeaning() const {
+    const ::ui::MeaningCard* c = card.Get();
+    return c && c->IsShowing();
+}
+
+void WordMeaningService::HideMeaning() {
+    if (::ui::MeaningCard* c = card.Get()) c->Hide();
+}
+
 void InstallWordMeanings(core::GameServices& services) {
     auto service = std::make_shared<WordMeaningService>();
     services.SetMeanings(service);

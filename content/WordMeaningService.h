@@ -23,6 +23,8 @@ class WordMeaningService final : public core::IWordMeaningService {
 
     std::optional<core::WordMeaning> Meaning(std::string_view word) const override;
     void ShowMeaning(const std::string& word) override;
+    bool IsShowingMeaning() const override;
+    void HideMeaning() override;
 
     engine::Ref<::ui::MeaningCard> card;
 

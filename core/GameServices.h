@@ -44,7 +44,8 @@ public:
     // Closes the front dialog when it has this type; a dialog lower in the stack is not touched.
     virtual void CloseDialog(DialogType) {}
     virtual void CloseCurrentDialog() {}
-    // The back key closed a dialog in this frame: nothing else answers that key press.
+    // The back key closed a dialog (or the meaning card above the dialogs) in this frame: nothing
+    // else answers that key press.
     virtual bool TookBackKey() const { return false; }
     // A screen's own back action (a header's arrow) took this frame's back key: nothing else acts on it.
     virtual void ClaimBackKey() {}
@@ -95,6 +96,9 @@ public:
     virtual std::optional<WordMeaning> Meaning(std::string_view word) const = 0;
     // Shows the word's meaning card (saying so when it has no meaning).
     virtual void ShowMeaning(const std::string& word) = 0;
+    // The card is up; closing it (a no-op when it is not) is the back key's first job.
+    virtual bool IsShowingMeaning() const { return false; }
+    virtual void HideMeaning() {}
 };
 
 // The cash model as the platform layer needs it: the total for the cash-player rule, and the

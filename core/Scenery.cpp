@@ -1,6 +1,10 @@
 #include "core/Scenery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 
 namespace core {
 namespace {
@@ -63,18 +67,18 @@ bool EndsWithPlace(std::string_view name, std::string_view place) {
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
     static const std::vector<Scenery> sceneries = {
-        {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f)},
-        {"forest", "scenery/forest.svg", Color::Hex(0x08201b)},
-        {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a)},
-        {"mountains", "scenery/mountains.svg", Color::Hex(0x0c1236)},
-        {"river", "scenery/river.svg", Color::Hex(0x0b1a3a)},
-        {"garden", "scenery/garden.svg", Color::Hex(0x2a0f34)},
-        {"sky", "game/background.svg", Color::Hex(0x140f3a)},
-        {"winter", "scenery/winter.svg", Color::Hex(0x081a33)},
-        {"desert", "scenery/desert.svg", Color::Hex(0x2a0f2a)},
-        {"village", "scenery/village.svg", Color::Hex(0x120c30)},
-        {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a)},
-        {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24)},
+        {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f), 0.72f},
+        {"forest", "scenery/forest.svg", Color::Hex(0x08201b), 0.6f},
+        {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a), 0.81f},
+        {"mountains", "scenery/mountains.svg", Color::Hex(0x0c1236), 0.64f},
+        {"river", "scenery/river.svg", Color::Hex(0x0b1a3a), 0.8f},
+        {"garden", "scenery/garden.svg", Color::Hex(0x2a0f34), 0.76f},
+        {"sky", "game/background.svg", Color::Hex(0x140f3a), 0.2f},
+        {"winter", "scenery/winter.svg", Color::Hex(0x081a33), 0.81f},
+        {"desert", "scenery/desert.svg", Color::Hex(0x2a0f2a), 0.72f},
+        {"village", "scenery/village.svg", Color::Hex(0x120c30), 0.745f},
+        {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a), 0.75f},
+        {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24), 0.8f},
     };
     return sceneries;
 }
@@ -97,6 +101,31 @@ const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter) {
         if (votes[i] == best) return all[i];
     }
     return all[start];
+}
+
+std::optional<std::string> ScenerySvgStrip(std::string_view svg, float aspect, float focus) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos || !(aspect > 0) || !std::isfinite(aspect) || !std::isfinite(focus))
+        return std::nullopt;
+    std::string tag(svg.substr(open, close - open));
+    const std::regex viewBox(R"re(viewBox="0 0 ([0-9]+(?:\.[0-9]+)?) ([0-9]+(?:\.[0-9]+)?)")re");
+    std::smatch m;
+    if (!std::regex_search(tag, m, viewBox)) return std::nullopt;
+    const float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
+    const float stripH = std::min(h, w / aspect);
+    const float y = std::clamp(focus * h - stripH / 2, 0.0f, h - stripH);
+    char box[192], size[128];
+    std::snprintf(box, sizeof box, "viewBox=\"0 %.2f %.2f %.2f\"", double(y), double(w), double(stripH));
+    std::snprintf(size, sizeof size, " width=\"%.2f\" height=\"%.2f\"", double(w), double(stripH));
+    tag = std::regex_replace(tag, viewBox, box);
+    tag = std::regex_replace(tag, std::regex(R"re(\s(width|height)="[^"]*")re"), "");
+    tag.insert(4, size);
+    std::string out(svg.substr(0, open));
+    out += tag;
+    out += svg.substr(close);
+    return out;
 }
 
 }  // namespace core

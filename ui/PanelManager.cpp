@@ -169,12 +169,22 @@ bool PanelManager::IsDialogShowing() const {
     return current != nullptr;
 }
 
-bool PanelManager::TookBackKey() const { return backKeyFrame_ == engine::Time::frameCount(); }
+bool PanelManager::TookBackKey() const {
+    if (backKeyFrame_ == engine::Time::frameCount()) return true;
+    // Whoever reads the key before this manager's turn sees the card that the key is about to close.
+    return services_ && engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+           services_->Meanings().IsShowingMeaning();
+}
 
 void PanelManager::ClaimBackKey() { backKeyFrame_ = engine::Time::frameCount(); }
 
 void PanelManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (services_ && services_->Meanings().IsShowingMeaning()) {
+        backKeyFrame_ = engine::Time::frameCount();
+        services_->Meanings().HideMeaning();
+        return;
+    }
     Prune();
     BasePanel* front = current.Get();
     if (!front || !front->IsShowing() || !front->enableEscape) return;

@@ -58,8 +58,9 @@ class PanelManager : public engine::Component, public core::IDialogService {
     bool IsDialogShowing(core::DialogType type) const override;
     bool TookBackKey() const override;
     void ClaimBackKey() override;
-    // The back key (Escape) closes the front dialog unless it opened in this very frame (the same
-    // press that opened it) or it has `enableEscape` off.
+    // The back key (Escape) closes the meaning card when it is up (it sits above every dialog);
+    // otherwise the front dialog unless it opened in this very frame (the same press that opened
+    // it) or it has `enableEscape` off.
     void Update() override;
 
     void OnOneDialogOpened(BasePanel* dialog);

@@ -57,3 +57,45 @@ TEST(SceneryTest, ChaptersWithoutAThemeStillChangeScenery) {
     EXPECT_EQ(core::SceneryForChapter(3, core::Chapter{}).key, all[3].key);
 }
 }  // namespace
+
+namespace {
+// A strip of the art is its outer tag resized to the strip and its view box moved to it, kept inside
+// the art; art whose tag cannot be read that way is refused, never half-cut.
+TEST(SceneryTest, AStripIsCutByTheOuterTagOnly) {
+    const std::string body = R"(<rect width="720" height="1280"/></svg>)";
+    const std::string art =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280" viewBox="0 0 720 1280">)" + body;
+    struct Case {
+        const char* what;
+        std::string svg;
+        float aspect, focus;
+        const char* tag;  // nullptr: refused
+    } cases[] = {
+        {"middle", art, 4, 0.5f,
+         R"(<svg width="720.00" height="180.00" xmlns="http://www.w3.org/2000/svg" viewBox="0 550.00 720.00 180.00">)"},
+        {"near the top stays inside", art, 4, 0.01f,
+         R"(<svg width="720.00" height="180.00" xmlns="http://www.w3.org/2000/svg" viewBox="0 0.00 720.00 180.00">)"},
+        {"near the foot stays inside", art, 4, 1.2f,
+         R"(<svg width="720.00" height="180.00" xmlns="http://www.w3.org/2000/svg" viewBox="0 1100.00 720.00 180.00">)"},
+        {"taller than the art: all of it", art, 0.1f, 0.7f,
+         R"(<svg width="720.00" height="1280.00" xmlns="http://www.w3.org/2000/svg" viewBox="0 0.00 720.00 1280.00">)"},
+        {"no view box", R"(<svg width="720" height="1280">)" + body, 4, 0.5f, nullptr},
+        {"a moved view box", R"(<svg viewBox="10 0 720 1280">)" + body, 4, 0.5f, nullptr},
+        {"not a number", R"(<svg viewBox="0 0 . 1280">)" + body, 4, 0.5f, nullptr},
+        {"zero wide", R"(<svg viewBox="0 0 0 1280">)" + body, 4, 0.5f, nullptr},
+        {"no tag", body, 4, 0.5f, nullptr},
+        {"an unclosed tag", R"(<svg viewBox="0 0 720 1280")", 4, 0.5f, nullptr},
+        {"no aspect", art, 0, 0.5f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> strip = core::ScenerySvgStrip(c.svg, c.aspect, c.focus);
+        if (!c.tag) {
+            EXPECT_FALSE(strip);
+            continue;
+        }
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(*strip, c.tag + body);
+    }
+}
+}  // namespace

@@ -260,3 +260,39 @@ TEST_F(ShellTest, TheBackKeyClosesTheFrontDialog) {
     Seconds(0.5);
     EXPECT_FALSE(manager->IsDialogShowing());
 }
+
+// The meaning card sits above every dialog: the back key closes it alone, and whoever reads the key
+// before the manager's turn already sees it taken, so no pause opens and nothing quits.
+TEST_F(ShellTest, TheBackKeyClosesTheMeaningCardBeforeTheDialogUnderIt) {
+    struct Card final : core::IWordMeaningService {
+        bool up = true;
+        int hides = 0;
+        std::optional<core::WordMeaning> Meaning(std::string_view) const override { return std::nullopt; }
+        void ShowMeaning(const std::string&) override { up = true; }
+        bool IsShowingMeaning() const override { return up; }
+        void HideMeaning() override {
+            up = false;
+            ++hides;
+        }
+    };
+    auto card = std::make_shared<Card>();
+    services.SetMeanings(card);
+    Open(A, DialogShow::STACK);
+    Seconds(0.5);
+
+    Input::InjectKeyDown(KeyCode::Escape);
+    EXPECT_TRUE(manager->TookBackKey());  // a reader updated before the manager
+    Frame();
+    EXPECT_TRUE(manager->TookBackKey());  // one updated after it
+    Input::EndFrame();
+    EXPECT_EQ(card->hides, 1);
+    Seconds(0.5);
+    EXPECT_EQ(Stack(), std::vector<DialogType>{A});
+
+    Input::InjectKeyDown(KeyCode::Escape);  // the card gone, the key is the dialog's again
+    Frame();
+    Input::EndFrame();
+    Seconds(0.5);
+    EXPECT_EQ(card->hides, 1);
+    EXPECT_FALSE(manager->IsDialogShowing());
+}
