@@ -78,10 +78,7 @@ engine::Transform* PanObject::CenterTransform() const {
     return c ? c : transform();
 }
 
-TextPreview* PanObject::Preview() const {
-    TextPreview* p = textPreview.Get();
-    return p ? p : TextPreview::instance;
-}
+TextPreview* PanObject::Preview() const { return textPreview.Get(); }
 
 int PanObject::RandomTilt() { return core::WheelMath::UniformInt(rng_, kMinTilt, kMaxTilt); }
 

@@ -20,12 +20,6 @@ constexpr float kFadeSeconds = 0.4f;
 enum Picture { kDefault = 0, kAnswer = 1, kWrong = 2, kExist = 3, kValid = 4 };
 }  // namespace
 
-void TextPreview::Awake() { instance = this; }
-
-void TextPreview::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TextPreview::SetIndexes(const std::vector<int>& indexes) {
     const bool rightToLeft = net::ConfigManager::Config().isWordRightToLeft;
     std::string out;

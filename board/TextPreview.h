@@ -18,8 +18,6 @@ namespace board {
 // The word being spelled, above the wheel: its plate shows the verdict, then it fades out.
 class TextPreview : public engine::Component {
 public:
-    static inline TextPreview* instance = nullptr;
-
     // Set by the scene's builder.
     engine::Ref<engine::CanvasGroup> content;
     engine::Ref<engine::RectTransform> backgroundRT;
@@ -31,9 +29,6 @@ public:
 
     // The wheel letters in slot order, upper case (set by the wheel).
     std::u32string word;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void SetIndexes(const std::vector<int>& indexes);
     void SetActive(bool isActive);

@@ -47,20 +47,23 @@ void WordRegion::Start() {
 
 void WordRegion::OnDestroy() {}
 
-TextPreview* WordRegion::Preview() const {
-    if (auto* p = textPreview.Get()) return p;
-    return TextPreview::instance;
+TextPreview* WordRegion::Preview() const { return textPreview.Get(); }
+
+LineWord* WordRegion::Wired(LineWord* line) const {
+    line->preview = textPreview;
+    line->flyLayer = flyLayer;
+    return line;
 }
 
 LineWord* WordRegion::MakeLine() {
-    const std::string& name = SceneTemplateHolder::LineWordTemplate();
+    const std::string name = SceneTemplateHolder::kLineWordTemplate;
     if (engine::GameObject* go = engine::Templates::Instantiate(name, transform())) {
-        if (auto* line = go->GetComponent<LineWord>()) return line;
+        if (auto* line = go->GetComponent<LineWord>()) return Wired(line);
         engine::Log::Error(engine::Cat("WordRegion: template '", name, "' has no LineWord"));
         engine::Destroy(go);
     }
     engine::GameObject* go = engine::CreateObject<engine::RectTransform>("LineWord", transform());
-    return go->AddComponent<LineWord>();
+    return Wired(go->AddComponent<LineWord>());
 }
 
 void WordRegion::Load(const core::GameLevel& level) {

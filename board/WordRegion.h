@@ -10,6 +10,7 @@
 
 namespace engine {
 class RectTransform;
+class Transform;
 }
 
 namespace board {
@@ -29,8 +30,10 @@ class WordRegion : public engine::Component {
         int line = -1;  // the matching line for NewAnswer / AlreadyFound
     };
 
-    // Set by the scene wrapper; a missing preview falls back to TextPreview::instance.
+    // Set by the scene wrapper: the swiped word's preview, and the layer found letters fly in
+    // (handed to every line and cell the board makes).
     engine::Ref<TextPreview> textPreview;
+    engine::Ref<engine::Transform> flyLayer;
     engine::Ref<Compliment> compliment;
 
     std::vector<LineWord*> lines;  // our children, in the order of the level's answers
@@ -82,6 +85,7 @@ class WordRegion : public engine::Component {
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     TextPreview* Preview() const;
     LineWord* MakeLine();
+    LineWord* Wired(LineWord* line) const;
     // Reveals one letter of the first line not shown; false when every line is shown.
     bool RevealHint();
 };

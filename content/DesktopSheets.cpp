@@ -59,13 +59,10 @@ class SheetKeys : public Component {
 // A full-screen canvas above every other layer but the toast's, kept across scene loads.
 RectTransform* Overlay(const std::string& name, int order) {
     layers::Register();
-    static const bool claimed = [] {
-        Input::SetKeyClaim([](KeyCode k) {
-            return (k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space) && SheetKeys::FrontSheetKeys();
-        });
-        return true;
-    }();
-    (void)claimed;
+    // Set again with every sheet: the same claim each time, and it outlives an input reset.
+    Input::SetKeyClaim([](KeyCode k) {
+        return (k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space) && SheetKeys::FrontSheetKeys();
+    });
     GameObject* go = CreateObject<RectTransform>(name);
     go->DontDestroyOnLoad();
     auto* canvas = go->AddComponent<Canvas>();

@@ -153,6 +153,7 @@ void GameScene::OnInit() {
 
     auto* board = ZX_WordRegion->AddComponent<board::WordRegion>();
     board->textPreview = preview;
+    board->flyLayer = flyLayer;
     board->services = services;
     board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<board::Compliment>() : nullptr;
     board_ = board;
@@ -181,6 +182,8 @@ void GameScene::OnInit() {
         extra->endPoint = endPoint;
         extra->lightEffect = lightEffect;
         extra->lightOpenEffect = lightOpenEffect;
+        extra->flyLayer = flyLayer;
+        extra->textPreview = preview;
         extra->flyFont = kTitleFont;
         if (services) extra->play = &services->Play();
         if (services) extra->Install(*services);
@@ -275,8 +278,7 @@ void BuildGameScene(core::GameServices& services) {
 
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);
-    GameObject* holder = CreateObject("ZX_MonoUtils");
-    holder->AddComponent<board::SceneTemplateHolder>()->textFlyTransform = fly->transform();
+    scene->flyLayer = fly->transform();
     OnLayer(BuildCover(canvas), layers::kOverlay, kCoverSortingOrder);
 
     scene->OnInit();

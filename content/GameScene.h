@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> ZX_Pan;
     engine::Ref<engine::Transform> ZX_CenterPoint;
     engine::Ref<engine::GameObject> ZX_TextPreview;
+    engine::Ref<engine::Transform> flyLayer;  // above all scene content: found letters and words
     engine::Ref<engine::GameObject> ZX_Compliment;
     engine::Ref<engine::GameObject> ZX_WordRegion;
     engine::Ref<engine::Button> ZX_Shuffle;

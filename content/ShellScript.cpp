@@ -149,7 +149,6 @@ bool ParseShowMode(const std::string& name, core::DialogShow* out) {
 }
 
 Transform* FlyLayer() {
-    if (Transform* t = board::SceneTemplateHolder::FlyLayer()) return t;
     GameObject* go = GameObject::Find("TextFly");
     return go ? go->transform() : nullptr;
 }
@@ -221,7 +220,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         flight.coins = count * (type == 0 ? 25 : type == 1 ? 5 : 0);
         flight.startScale = type == 1 ? Vec3{1.2f, 1.2f, 1} : Vec3{0.5f, 0.5f, 0.5f};
         flight.endScale = 0.7f;
-        flight.spriteTemplate = board::SceneTemplateHolder::RubyFlyTemplate();
+        flight.spriteTemplate = board::SceneTemplateHolder::kRubyFlyTemplate;
         flight.parent = layer;
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
         if (flight.coins > 0) sv->Play().CreditCoins(flight.coins);

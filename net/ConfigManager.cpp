@@ -6,8 +6,8 @@
 namespace net {
 
 const GameConfig& ConfigManager::Config() {
-    static const GameConfig defaults;
-    return instance ? instance->config : defaults;
+    static const GameConfig kDefaults;
+    return instance ? instance->config : kDefaults;
 }
 
 void ConfigManager::Awake() {

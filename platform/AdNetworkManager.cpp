@@ -106,7 +106,7 @@ void AdNetworkManager::RequestRewardedVideo(const std::string& id) {
         Log::Info(Cat("AdNetworkManager: the next request waits for the countdown (", _videoReqDelay, " s left)"));
         return;
     }
-    _videoReqDelay = VideoReqDelay;
+    _videoReqDelay = kVideoReqDelay;
     StartCoroutine(Countdown(this, ++_countdownGeneration));
     Send("Mopub_RequestRewardedVideo");
     Log::Info(Cat("AdNetworkManager: requesting video ", id));

@@ -15,7 +15,7 @@ namespace platform {
 class AdNetworkManager : public engine::Component {
   public:
     static inline AdNetworkManager* Instance = nullptr;
-    static inline int VideoReqDelay = 30;
+    static constexpr int kVideoReqDelay = 30;  // seconds between two video requests
 
     // Set before the first frame.
     std::shared_ptr<sdk::IAdNetwork> ads;

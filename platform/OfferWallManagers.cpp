@@ -7,7 +7,6 @@
 #include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/services/Device.h"
 #include "engine/services/Printable.h"
 #include "platform/PlatformManager.h"
@@ -16,9 +15,6 @@ namespace platform {
 namespace {
 using engine::Cat;
 using engine::Log;
-void ResetStatics() { TokenOfferWallManager::UpdateCredited.Clear(); }
-const bool kReset = engine::ProcessState::Register(&ResetStatics);
-
 void Toast(const std::string& text) {
     if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
     else Log::Info(Cat("Toast (no platform manager): ", text));

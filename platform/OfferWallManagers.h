@@ -17,8 +17,9 @@ namespace platform {
 class TokenOfferWallManager : public engine::Component {
   public:
     static inline TokenOfferWallManager* Instance = nullptr;
-    static inline std::string appKey;
-    static inline engine::Event<> UpdateCredited;
+    std::string appKey;
+    // Raised after a credit was stored.
+    engine::Event<> UpdateCredited;
     std::shared_ptr<sdk::ITokenOfferWall> sdk;
 
     void Awake() override;

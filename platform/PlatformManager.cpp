@@ -12,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Device.h"
 #include "engine/services/Json.h"
@@ -27,12 +26,6 @@ namespace {
 
 using engine::Cat;
 using engine::Log;
-
-void ResetStatics() {
-    PlatformManager::IsLink = false;
-    PlatformManager::isNonOrganic = false;
-}
-const bool kStaticsReset = engine::ProcessState::Register(&ResetStatics);
 
 // The game scene's own back key opens the pause dialog; the platform exit is for the other screens.
 constexpr int kGameSceneIndex = 4;
@@ -62,7 +55,7 @@ void PlatformManager::Configure(Setup setup) {
         net::AppEventsManager::Instance().Init();
         _platform->Init(_ajo.get());
     }
-    net::AttributionManager::onNonOrganic.Add(this, [] { isNonOrganic = true; });
+    net::AttributionManager::onNonOrganic.Add(this, [this] { isNonOrganic = true; });
     if (AdNetworkManager::Instance) {
         AdNetworkManager::Instance->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
     } else {

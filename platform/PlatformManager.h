@@ -21,8 +21,8 @@ class PlatformManager : public engine::Component {
   public:
     static inline PlatformManager* Instance = nullptr;
     // This player is offered the cash features; the attribution service reported a non-organic install.
-    static inline bool IsLink = false;
-    static inline bool isNonOrganic = false;
+    bool IsLink = false;
+    bool isNonOrganic = false;
 
     PlatformType CurType = PlatformType::Store;
     std::string androidClass = "com.common.utils.SDKHelper";

@@ -69,9 +69,9 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     purchaser->store = set.store;
     purchaser->play = &services.Play();
 
-    TokenOfferWallManager::appKey = settings.ironsource_app_key;
     auto* iron = root->AddComponent<TokenOfferWallManager>();
     iron->sdk = set.tokenOfferWall;
+    iron->appKey = settings.ironsource_app_key;
 
     auto* coinOfferWall = root->AddComponent<CoinOfferWallManager>();
     coinOfferWall->sdk = set.coinOfferWall;

@@ -178,11 +178,9 @@ void ContactUsDialog::Start() {
 
 // ---- SocialRegion ----
 
-void SocialRegion::Awake() { instance = this; }
+void SocialRegion::Awake() {}
 
-void SocialRegion::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SocialRegion::OnDestroy() {}
 
 void SocialRegion::ShowPanel() {
     SetShown(overlay, true);

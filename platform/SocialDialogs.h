@@ -90,7 +90,6 @@ class ContactUsDialog : public ui::BaseDialog {
 // bottom banner for exactly one rendered frame.
 class SocialRegion : public engine::Component {
   public:
-    static inline SocialRegion* instance = nullptr;
     static constexpr float kSlideSeconds = 0.3f;
 
     engine::Ref<engine::GameObject> overlay, panel, bottomBanner;
