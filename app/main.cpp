@@ -101,11 +101,10 @@ void FinishLoadingCatalogue(engine::App& app) {
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
-void StartGameServer(const sdk::Settings& settings, core::PlayState& play) {
+void StartGameServer(const sdk::Settings& settings, core::GameServices& services) {
+    core::PlayState& play = services.Play();
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
-    net::HttpManager::Instance().onToast.Add([](const std::string& text) {
-        if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
-    });
+    net::HttpManager::Instance().onToast.Add([&services](const std::string& text) { services.Platform().ShowToast(text); });
     // The command line wins over the settings file.
     const std::string address = gGameServer.empty() ? settings.game_server_url : gGameServer;
     if (address.empty()) return;
@@ -131,7 +130,7 @@ int main(int argc, char** argv) {
         platformWiring.Start(services);
         LoadContent(app);
         content::EnsureSaveNotice();
-        StartGameServer(platformWiring.settings(), services.Play());
+        StartGameServer(platformWiring.settings(), services);
     });
     engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
     const int status = app.Main(argc, argv);

@@ -35,7 +35,7 @@ constexpr float kCardW = 620;
 constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 118;
 
 // One sub-chapter row: its name and number, the progress and the play button.
-GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
+GameObject* SubChapterRow(Transform* card, int s, core::GameServices& services) {
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
@@ -63,13 +63,13 @@ GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
     // The whole row answers the click, the play button shows whether it can.
     wrapper->button = row->gameObject()->AddComponent<Button>();
     wrapper->subWorld = s;
-    wrapper->playState = &playState;
+    wrapper->services = &services;
     wrapper->OnInit();
     return row->gameObject();
 }
 
 // The list stretches its item across the view; the card sits centred in it.
-GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
+GameObject* BuildChapterCard(Transform* parent, core::GameServices& services) {
     auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
     item->SetSizeDelta({0, kChapterCardHeight});
     auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
@@ -84,7 +84,7 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     chapter->name = name;
-    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, play));
+    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, services));
     item->gameObject()->AddComponent<progress::UILoopItem>();
     return item->gameObject();
 }
@@ -122,7 +122,7 @@ void ChapterScene::Start() {
 void BuildChapterScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kChapterCardTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildChapterCard(parent, *play); });
+                        [s = &services](Transform* parent) { return BuildChapterCard(parent, *s); });
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();

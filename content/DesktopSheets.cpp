@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/OrientationSwitch.h"
 #include "presentation/SoundManager.h"
+#include "core/GameServices.h"
 #include "ui/Toast.h"
 
 namespace content {
@@ -177,8 +178,8 @@ std::vector<Transform*> OpenSheets() {
 void DesktopSheets::Toast(const std::string& text) {
     Log::Info(Cat("Toast: ", text));
     // The game's own toast when the shell is up; a plate of our own before it exists.
-    if (::ui::Toast* toast = ::ui::Toast::instance) {
-        toast->ShowMessage(text, 1.5f);
+    if (services_.Toasts().IsAvailable()) {
+        services_.Toasts().ShowMessage(text, 1.5f);
         return;
     }
     RectTransform* overlay = Overlay("SdkToast", 900);

@@ -61,7 +61,7 @@ void AddOverlay(Transform* ui, ::ui::PanelManager* dialogs) {
     dim->gameObject()->AddComponent<::ui::PanelOverlay>()->manager = dialogs;
 }
 
-void AddToast(Transform* ui) {
+void AddToast(Transform* ui, core::GameServices& services) {
     RectTransform* layer = Layer("ToastLayer", ui, layers::kToastOrder);
     // Above the outside services' sheets too: their credits are told while they are still open.
     layer->GetComponent<Canvas>()->sortingLayerName = layers::kTop;
@@ -87,6 +87,7 @@ void AddToast(Transform* ui) {
     toast->backgroundTransform = background;
     toast->messageTransform = message;
     toast->anim = anim;
+    services.SetToasts(std::make_shared<::ui::ToastService>(toast));
 }
 
 void AddFader(Transform* ui) {
@@ -118,12 +119,14 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     ui->AddComponent<presentation::CameraUI>();
     AddOverlay(ui->transform(), dialogs);
     AddMeaningCard(ui->transform(), services);
-    AddToast(ui->transform());
+    AddToast(ui->transform(), services);
     AddFader(ui->transform());
 
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
-    root->AddComponent<progress::GameMaster>()->play = &services.Play();
+    auto* gameMaster = root->AddComponent<progress::GameMaster>();
+    gameMaster->play = &services.Play();
+    gameMaster->services = &services;
     master = root;
     return root;
 }

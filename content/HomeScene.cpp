@@ -59,7 +59,7 @@ Button* MenuButton(Transform* parent, const std::string& name, float x, float y,
 // A dialog that a later version brings: the player is told so instead of nothing happening.
 void OpenOrExplain(core::GameServices* services, core::DialogType type, const char* what) {
     if (services && services->Dialogs().ShowDialog(type, core::DialogShow::OVER_CURRENT)) return;
-    if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(std::string(what) + " is coming soon", 1.5f);
+    if (services) services->Toasts().ShowMessage(std::string(what) + " is coming soon", 1.5f);
 }
 }  // namespace
 

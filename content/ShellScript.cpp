@@ -148,6 +148,12 @@ bool ParseShowMode(const std::string& name, core::DialogShow* out) {
     return false;
 }
 
+// The shell's toast itself, for the script's checks of its queue.
+::ui::Toast* ShellToast() {
+    GameObject* go = GameObject::Find("Toast");
+    return go ? go->GetComponent<::ui::Toast>() : nullptr;
+}
+
 Transform* FlyLayer() {
     GameObject* go = GameObject::Find("TextFly");
     return go ? go->transform() : nullptr;
@@ -169,7 +175,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         return R::Fail("expected no dialog, saw " + StackText(*sv));
     });
     ScriptRunner::RegisterCommand("expect toast", 1, 1, "expect toast \"TEXT\"", [](const std::vector<std::string>& a) {
-        const ::ui::Toast* toast = ::ui::Toast::instance;
+        const ::ui::Toast* toast = ShellToast();
         if (!toast) return R::Fail("expect toast: there is no toast");
         if (toast->isShowing && toast->Current() == a[0]) return R::Ok();
         return R::Fail("expected toast \"" + a[0] + "\", saw " +
@@ -199,7 +205,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         double seconds = 1.5;
         if (a.size() > 1 && (!ParseDouble(a[1], &seconds) || seconds < 0))
             return R::Fail("toast needs seconds >= 0, got " + a[1]);
-        ::ui::Toast* toast = ::ui::Toast::instance;
+        ::ui::Toast* toast = ShellToast();
         if (!toast) return R::Fail("toast: there is no toast");
         toast->ShowMessage(a[0], static_cast<float>(seconds));
         return R::Ok();
@@ -230,7 +236,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         nlohmann::json stack = nlohmann::json::array();
         for (const ::ui::BasePanel* d : OpenDialogs(*sv)) stack.push_back(std::string(core::DialogTypeName(d->dialogType)));
         j["dialogs"] = stack;
-        if (const ::ui::Toast* toast = ::ui::Toast::instance) {
+        if (const ::ui::Toast* toast = ShellToast()) {
             j["toast"] = toast->isShowing ? nlohmann::json(toast->Current()) : nlohmann::json(nullptr);
             nlohmann::json queue = nlohmann::json::array();
             for (const ::ui::AToast& t : toast->queue) queue.push_back(t.msg);

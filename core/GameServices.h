@@ -109,11 +109,35 @@ public:
 
 class IPlatformService {
 public:
+    enum class OfferWall { Tokens, Coins };
+
     virtual ~IPlatformService() = default;
     // Whether this player sees the cash features.
     virtual bool CheckIsShowCash() const = 0;
     // CashDoubleLevel of the downloaded platform configuration; nothing until one has been downloaded.
     virtual std::optional<int> CashDoubleLevel() const { return std::nullopt; }
+    // RateLimitLevel of the downloaded configuration; nothing until one has been downloaded.
+    virtual std::optional<int> RateLimitLevel() const { return std::nullopt; }
+    // The phone's own toast (the game's toast where there is no phone helper), and the game's.
+    // These defaults only log.
+    virtual void ShowToast(const std::string& text);
+    virtual void ShowInGameToast(const std::string& text);
+    virtual void Copy(const std::string& content, const std::string& tip);
+    virtual void Share(const std::string& content, const std::string& title);
+    // The store's details page from the settings; empty without the platform layer.
+    virtual std::string StoreDetailsUrl() const { return {}; }
+    virtual void ShowOfferWall(OfferWall wall);
+};
+
+// The game's toast: short messages shown one at a time, in the order asked.
+class IToastService {
+public:
+    virtual ~IToastService() = default;
+    virtual void ShowMessage(const std::string& text, float seconds) = 0;
+    // The message on screen, or empty.
+    virtual std::string Current() const { return {}; }
+    // There is a toast on screen to show the messages (not only a log).
+    virtual bool IsAvailable() const { return true; }
 };
 
 // The one services object: the app owns it and the scene wrappers hand it to the components they
@@ -122,6 +146,9 @@ public:
 class GameServices {
 public:
     GameServices();
+    // The stand-ins refer back to their owner.
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
 
     IDialogService& Dialogs() const { return *dialogs_; }
     IAnalyticsService& Analytics() const { return *analytics_; }
@@ -130,6 +157,7 @@ public:
     ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
     IWordMeaningService& Meanings() const { return *meanings_; }
+    IToastService& Toasts() const { return *toasts_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
 
@@ -141,6 +169,7 @@ public:
     void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
     void SetMeanings(std::shared_ptr<IWordMeaningService> s);
+    void SetToasts(std::shared_ptr<IToastService> s);
     // nullptr puts a fresh play state in.
     void SetPlay(std::shared_ptr<PlayState> s);
 
@@ -155,6 +184,7 @@ private:
     std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
+    std::shared_ptr<IToastService> toasts_;
     std::shared_ptr<PlayState> play_;
 };
 

@@ -13,13 +13,11 @@ using engine::Log;
 }  // namespace
 
 void AdNetworkManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
     _videoCache.clear();
 }
 
 void AdNetworkManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void AdNetworkManager::Start() {
@@ -151,8 +149,8 @@ void AdNetworkManager::Send(const char* event) {
 }
 
 void AdNetworkManager::Toast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
-    else Log::Info(Cat("AdNetworkManager toast (no platform manager): ", text));
+    if (services) services->Platform().ShowToast(text);
+    else Log::Info(Cat("AdNetworkManager toast (no platform): ", text));
 }
 
 }  // namespace platform

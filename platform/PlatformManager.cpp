@@ -33,14 +33,11 @@ constexpr int kGameSceneIndex = 4;
 }  // namespace
 
 void PlatformManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
     Log::Info(Cat("PlatformManager: phone helper ", androidClass));
 }
 
-void PlatformManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PlatformManager::OnDestroy() {}
 
 core::GameServices& PlatformManager::Services() const {
     return setup_.services ? *setup_.services : core::GameServices::Unwired();
@@ -52,12 +49,13 @@ void PlatformManager::Configure(Setup setup) {
     if (CurType == PlatformType::Store) _platform = std::make_unique<PlatformStore>();
     else _platform = std::make_unique<PlatformNormal>();
     if (_platform) {
-        net::AppEventsManager::Instance().Init();
+        if (setup_.appEvents) setup_.appEvents->Init();
+        _platform->ads = setup_.ads;
         _platform->Init(_ajo.get());
     }
-    net::AttributionManager::onNonOrganic.Add(this, [this] { isNonOrganic = true; });
-    if (AdNetworkManager::Instance) {
-        AdNetworkManager::Instance->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
+    if (setup_.attribution) setup_.attribution->onNonOrganic.Add(this, [this] { isNonOrganic = true; });
+    if (setup_.ads) {
+        setup_.ads->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
     } else {
         Log::Error("PlatformManager: the ad scheduler must exist first; free-coin videos will not pay");
     }
@@ -121,7 +119,7 @@ void PlatformManager::ShowToast(const std::string& msg) {
 
 void PlatformManager::ShowInGameToast(const std::string& msg) {
     Log::Info(Cat("Toast: ", msg));
-    if (ui::Toast::instance) ui::Toast::instance->ShowMessage(msg, 1.5f);
+    Services().Toasts().ShowMessage(msg, 1.5f);
 }
 
 void PlatformManager::Share(const std::string& content, const std::string& title) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/PurchaserManager.h"
+#include "platform/RewardButtons.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ void ShopPanel::OnBuyProduct(int index) {
 
 void ShopPanel::OnItemPurchased(const IAPItem* item, int) {
     if (!item || item->productType != sdk::ProductType::Consumable) return;
-    PurchaserManager::PayItem(*item, Services().Play());
+    PurchaserManager::PayItem(*item, Services().Play(), Services().Platform());
 }
 
 ui::BasePanel* ShopDialog::MakePanel() {
@@ -57,6 +58,12 @@ void ShopDialog::Connect(ui::BasePanel* base) {
             b->onClick.Add(panel, [panel, index] { panel->OnBuyProduct(index); });
         }
     }
+    // The panel's services are read at the click: the manager hands them over after this.
+    if (engine::Button* b = freeCoins.Get()) b->onClick.Add(panel, [panel] { ShowFreeCoinVideo(panel->Services()); });
+    if (engine::Button* b = tokenTasks.Get())
+        b->onClick.Add(panel, [panel] { panel->Services().Platform().ShowOfferWall(core::IPlatformService::OfferWall::Tokens); });
+    if (engine::Button* b = coinTasks.Get())
+        b->onClick.Add(panel, [panel] { panel->Services().Platform().ShowOfferWall(core::IPlatformService::OfferWall::Coins); });
     if (engine::Button* b = close.Get()) {
         b->onClick.Add(panel, [panel] {
             panel->PlayButton();

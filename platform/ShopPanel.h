@@ -34,6 +34,8 @@ class ShopDialog : public ui::BaseDialog {
   public:
     engine::Ref<engine::Button> close;
     std::vector<engine::Ref<engine::Button>> items;
+    // The free ways to earn: the rewarded video and the two task walls.
+    engine::Ref<engine::Button> freeCoins, tokenTasks, coinTasks;
     std::vector<engine::Ref<engine::Text>> numRubyTexts, priceTexts;
 
   protected:

@@ -34,11 +34,7 @@ void ButtonSound() {
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
 }
-void InGameToast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast(text);
-    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
-    else Log::Info(Cat("Toast (no toast to show it): ", text));
-}
+
 }  // namespace
 
 // ---- PraiseButton ----
@@ -64,8 +60,8 @@ void PraiseButton::OnButtonClick() {
 }
 
 void PraiseButton::UpdateState() {
-    const PlatformManager* pm = PlatformManager::Instance;
-    const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
+    const std::optional<int> rateLimit = services ? services->Platform().RateLimitLevel() : std::nullopt;
+    const int* limit = rateLimit ? &*rateLimit : nullptr;
     const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
     gameObject()->SetActive(IsVisible(type, core::Global::GetIsPraise(), limit, level, core::Global::GetTotalCash()));
 }
@@ -91,7 +87,7 @@ void PraiseDialog::SetHeight(float height) {
 }
 
 void PraiseDialog::Start() {
-    if (storeDetailsUrl.empty() && PlatformManager::Instance) storeDetailsUrl = PlatformManager::Instance->StoreDetailsUrl();
+    if (storeDetailsUrl.empty()) storeDetailsUrl = Services().Platform().StoreDetailsUrl();
     for (const auto& star : stars) SetShown(star, false);
     SetShown(content, false);
     SetHeight(kShortHeight);
@@ -104,8 +100,7 @@ void PraiseDialog::Start() {
 }
 
 std::string PraiseDialog::StorePage() const {
-    const std::string package = PlatformManager::Instance ? PlatformManager::Instance->GetPackageName()
-                                                          : std::string(Device::AppId());
+    const std::string package(Device::AppId());
     return storeDetailsUrl + "?id=" + package;
 }
 
@@ -134,12 +129,12 @@ void PraiseDialog::OnReward() {
     SetShown(reward, false);
     // The reward and its taken flag go to the store together.
     Services().Play().CreditCoins(kPraiseReward, [] { core::Global::SetIsGetPraiseReward(1); });
-    InGameToast("Congratulations! You got 100 coins!");
+    Services().Platform().ShowInGameToast("Congratulations! You got 100 coins!");
 }
 
 void PraiseDialog::OnSend() {
     ButtonSound();
-    InGameToast("Thank you for your advice.");
+    Services().Platform().ShowInGameToast("Thank you for your advice.");
     // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
     // without one there is nowhere to send it, and the player is not told it failed.
     net::HttpManager& http = net::HttpManager::Instance();
@@ -172,7 +167,7 @@ void ContactUsDialog::Start() {
     if (Button* b = CopyBtn.Get()) b->onClick.Add(this, [this] {
             ButtonSound();
             const Text* t = ContentText.Get();
-            if (PlatformManager::Instance && t) PlatformManager::Instance->Copy(t->text, "Copied!");
+            if (t) Services().Platform().Copy(t->text, "Copied!");
         });
 }
 

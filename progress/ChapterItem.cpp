@@ -42,15 +42,14 @@ void ChapterItem::updateData(int w, int s) {
 void ChapterItem::OnButtonClick() {
     if (locked_) {
         const std::string what = subWorld == 0 ? Cat("Chapter ", world + 1) : Cat("part ", subWorld + 1, " of this chapter");
-        if (::ui::Toast* toast = ::ui::Toast::instance)
-            toast->ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
+        if (services) services->Toasts().ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
         return;
     }
-    if (!playState) {
+    if (!services) {
         Log::Error("ChapterItem: no play state; the chosen sub-chapter is not kept");
     } else {
-        playState->SetPlayed({world, subWorld, 0});
-        if (Text* t = subWorldName.Get()) playState->SetSubWorldName(t->text);
+        services->Play().SetPlayed({world, subWorld, 0});
+        if (Text* t = subWorldName.Get()) services->Play().SetSubWorldName(t->text);
     }
     ::ui::Utils::LoadScene(kLevelScene, true);
     using presentation::SoundManager;
@@ -59,7 +58,7 @@ void ChapterItem::OnButtonClick() {
 
 ChapterItem* ChapterItemWrapper::OnInit() {
     auto* item = gameObject()->AddComponent<ChapterItem>();
-    item->playState = playState;
+    item->services = services;
     item->itemName = itemName;
     item->itemNumber = itemNumber;
     item->itemNumberBack = itemNumberBack;

@@ -3,8 +3,9 @@
 #include "engine/core/Component.h"
 
 namespace core {
+class GameServices;
 class PlayState;
-}
+}  // namespace core
 
 namespace progress {
 
@@ -13,7 +14,8 @@ namespace progress {
 // the game runs). The shell services beside it are built by the root's template.
 class GameMaster : public engine::Component {
   public:
-    core::PlayState* play = nullptr;  // paid the daily gift; set by the root's builder
+    core::PlayState* play = nullptr;        // paid the daily gift; set by the root's builder
+    core::GameServices* services = nullptr;  // its toast tells the player; set by the root's builder
     core::DailyGift gift;
 
     void Awake() override;

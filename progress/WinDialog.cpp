@@ -117,7 +117,7 @@ void WinDialog::Start() {
 
     if (p && p->advance.finishedEveryLevel) {
         if (Text* d = detail.Get()) d->text = kFinishedMessage;
-        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(kFinishedMessage, 1.5f);
+        Services().Toasts().ShowMessage(kFinishedMessage, 1.5f);
     }
 
     if (GameObject* row = button.Get()) {

@@ -49,7 +49,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
     auto* owner = engine::World::Get().CreateObject("Shop");
     shop->onItemPurchased.Add(owner, [&](const platform::IAPItem* item, int index) {
         heard.push_back(index);
-        PurchaserManager::PayItem(*item, services.Play());
+        PurchaserManager::PayItem(*item, services.Play(), services.Platform());
     });
     set.store->DeliverPurchase("zentrixlink.003");
     EXPECT_EQ(heard, std::vector<int>{2});
@@ -169,7 +169,8 @@ TEST_F(PlatformTest, CashBandEventsGoOutOncePerInstallation) {
         const char* e = net::AppEventsManager::CashBandEvent(b.total);
         EXPECT_STREQ(e ? e : "", b.event ? b.event : "") << b.total;
     }
-    auto& fb = net::AppEventsManager::Instance();
+    net::AppEventsManager fb;
+    fb.analytics = &services.Analytics();
     set.eventAnalytics->events.clear();
     fb.AnalyticsCash(0.45);
     fb.AnalyticsCash(3.10);

@@ -13,15 +13,20 @@ using core::DialogShow;
 using core::DialogType;
 
 namespace {
+ui::Toast* ShellToast() {
+    engine::GameObject* go = engine::GameObject::Find("Toast");
+    return go ? go->GetComponent<ui::Toast>() : nullptr;
+}
+
 // What the toast shows at a moment ("" between toasts).
 std::string OnScreen() {
-    const ui::Toast* t = ui::Toast::instance;
+    const ui::Toast* t = ShellToast();
     return t->isShowing ? t->Current() : std::string();
 }
 }  // namespace
 
 TEST_F(ShellTest, ToastsQueueAndKeepTheirOrder) {
-    ui::Toast* toast = ui::Toast::instance;
+    ui::Toast* toast = ShellToast();
     ASSERT_NE(toast, nullptr);
     toast->ShowMessage("one", 1.5f);
     toast->ShowMessage("two", 1.5f);
