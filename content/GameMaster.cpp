@@ -30,7 +30,6 @@ using namespace content::ui;
 
 namespace {
 constexpr const char* kRootName = "GameMaster";
-Ref<GameObject> master;
 
 void AddAudio(Transform* root) {
     auto* sound = CreateObject("SoundController", root)->AddComponent<presentation::SoundManager>();
@@ -103,7 +102,7 @@ void AddFader(Transform* ui) {
 }  // namespace
 
 GameObject* EnsureGameMaster(core::GameServices& services) {
-    if (GameObject* existing = master.Get()) return existing;
+    if (GameObject* existing = services.root.Get()) return existing;
     layers::Register();
     GameObject* root = CreateObject(kRootName);
     root->DontDestroyOnLoad();
@@ -127,7 +126,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     auto* gameMaster = root->AddComponent<progress::GameMaster>();
     gameMaster->play = &services.Play();
     gameMaster->services = &services;
-    master = root;
+    services.root = root;
     return root;
 }
 

@@ -12,6 +12,11 @@
 #include "core/WordMeanings.h"
 #include "core/PlayState.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace core {
 
@@ -160,6 +165,9 @@ public:
     IToastService& Toasts() const { return *toasts_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
+    // The long-lived root object of the run (dialogs, toast, fader, audio), made once by the
+    // content layer's root builder; empty before that and after the world is cleared.
+    engine::Ref<engine::GameObject> root;
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);

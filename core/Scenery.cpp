@@ -13,7 +13,7 @@ struct Places {
 
 // The place words the level generator names sub-chapters with, by landscape.
 const std::vector<Places>& PlaceNames() {
-    static const std::vector<Places> places = {
+    static const std::vector<Places> kPlaces = {
         {"coast",
          {"Bay", "Cove", "Lagoon", "Shore", "Harbor", "Reef", "Beach", "Lighthouse", "Pier", "Inlet",
           "Tide Pools", "Boardwalk"}},
@@ -51,7 +51,7 @@ const std::vector<Places>& PlaceNames() {
          {"Orchard", "Valley", "Woodland", "Hollow", "Barn", "Farmstead", "Trail", "Ridge", "Grove", "Fields",
           "Cornfield", "Creek"}},
     };
-    return places;
+    return kPlaces;
 }
 
 bool EndsWithPlace(std::string_view name, std::string_view place) {
@@ -62,7 +62,7 @@ bool EndsWithPlace(std::string_view name, std::string_view place) {
 
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
-    static const std::vector<Scenery> sceneries = {
+    static const std::vector<Scenery> kSceneries = {
         {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f)},
         {"forest", "scenery/forest.svg", Color::Hex(0x08201b)},
         {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a)},
@@ -76,7 +76,7 @@ const std::vector<Scenery>& Sceneries() {
         {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a)},
         {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24)},
     };
-    return sceneries;
+    return kSceneries;
 }
 
 const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "core/Utils.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -251,8 +252,7 @@ int64_t PlatformManager::ConvertDateTimeToInt(std::time_t time) {
 std::string PlatformManager::GetTimeStamp(std::time_t time) { return std::to_string(ConvertDateTimeToInt(time)); }
 
 std::string PlatformManager::GetRandomNum() {
-    static std::mt19937 rng{std::random_device{}()};
-    int r = std::uniform_int_distribution<int>(1, 9999)(rng);
+    int r = std::uniform_int_distribution<int>(1, 9999)(core::utils_detail::Rng());
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     return std::to_string(ms) + std::to_string(r);

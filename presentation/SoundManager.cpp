@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/Utils.h"
 #include "core/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -107,8 +108,7 @@ void MusicManager::Play(Type type) {
 void MusicManager::Stop() { audioSource->Stop(); }
 
 MusicManager::Type MusicManager::RandomMainType() {
-    static std::mt19937 rng{std::random_device{}()};
-    return static_cast<Type>(static_cast<int>(Type::Main_0) + static_cast<int>(rng() % 3));
+    return static_cast<Type>(static_cast<int>(Type::Main_0) + static_cast<int>(core::utils_detail::Rng()() % 3));
 }
 
 Routine MusicManager::PlayNewMusic(Type type) {

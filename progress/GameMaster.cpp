@@ -14,7 +14,6 @@ using namespace engine;
 
 void GameMaster::Awake() {
     gameObject()->AddComponent<presentation::PersistentRoot>();
-    if (!presentation::Helper::instance) gameObject()->AddComponent<presentation::Helper>();
     gift.Load();
 }
 

@@ -9,8 +9,7 @@ class PlayState;
 
 namespace progress {
 
-// The long-lived root object's own behaviour: it keeps itself alive across scene loads, carries the
-// event hub, and pays the daily gift on the first frame of each new day (also past midnight while
+// The long-lived root object's own behaviour: it keeps itself alive across scene loads and pays the daily gift on the first frame of each new day (also past midnight while
 // the game runs). The shell services beside it are built by the root's template.
 class GameMaster : public engine::Component {
   public:
