@@ -104,7 +104,7 @@ void PanObject::Load(const core::GameLevel& lvl, core::LevelPosition played) {
     for (engine::Vec2 p : core::WheelMath::SlotPositions(numLetters, RADIUS)) letterLocalPositions.push_back(Vec3(p));
     RefreshSlotPositions();
 
-    int fontSize = net::ConfigManager::Config().fontSizeInDiskMainScene;
+    int fontSize = net::ConfigManager::Config(config).fontSizeInDiskMainScene;
     if (fontSize < kMinFontSize || fontSize > kMaxFontSize) {
         engine::Log::Warning(engine::Cat("PanObject: letter font size ", fontSize, " from the game config is out of range; ",
                                          kDefaultFontSize, " is used"));

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "tween/Tween.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class Image;
@@ -47,6 +48,8 @@ class DrawLine;
 
 class PanObject : public engine::Component {
 public:
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     static constexpr float RADIUS = 80;  // letter circle, in the wheel's local units
     static constexpr const char* kLetterTemplate = "Letter";
 

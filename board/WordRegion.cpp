@@ -106,7 +106,7 @@ void WordRegion::Load(const core::GameLevel& level) {
         progress.clear();
     }
 
-    const bool rtl = net::ConfigManager::Config().isWordRightToLeft;
+    const bool rtl = net::ConfigManager::Config(config).isWordRightToLeft;
     lines.reserve(words.size());
     for (int i = 0; i < numWords; ++i) {
         LineWord* line = MakeLine();

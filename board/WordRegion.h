@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class RectTransform;
@@ -24,6 +25,8 @@ class TextPreview;
 // Attach it to an object with a RectTransform of the board area's size.
 class WordRegion : public engine::Component {
   public:
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     enum class Verdict { Empty, NewAnswer, AlreadyFound, Bonus, Wrong };
     struct Judgement {
         Verdict verdict = Verdict::Empty;

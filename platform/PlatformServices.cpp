@@ -74,6 +74,12 @@ void PlatformService::ShowOfferWall(OfferWall wall) {
     IPlatformService::ShowOfferWall(wall);
 }
 
+PurchaserManager* PlatformService::ShopOf(const core::GameServices& services) {
+    // The shop's packs are platform types: the platform layer's own screens ask its facade.
+    const auto* facade = dynamic_cast<const PlatformService*>(&services.Platform());
+    return facade ? facade->managers_.shop.Get() : nullptr;
+}
+
 void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const sdk::Settings& settings,
                             core::GameServices& services) {
     root->DontDestroyOnLoad();
@@ -141,7 +147,7 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     coinOfferWall->sdkKey = settings.tapjoy_sdk_key;
     coinOfferWall->PlaceName = settings.tapjoy_placement;
 
-    PlatformManagers managers{ads, platform, iron, coinOfferWall};
+    PlatformManagers managers{ads, platform, iron, coinOfferWall, purchaser};
     facade->Connect(managers);
     services.SetVideos(std::make_shared<VideoService>(managers));
 }

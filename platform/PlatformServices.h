@@ -9,6 +9,7 @@ namespace platform {
 class AdNetworkManager;
 class CoinOfferWallManager;
 class PlatformManager;
+class PurchaserManager;
 class TokenOfferWallManager;
 
 // The long-lived managers that CreatePlatformManagers made, for the services over them.
@@ -17,6 +18,7 @@ struct PlatformManagers {
     engine::Ref<PlatformManager> platform;
     engine::Ref<TokenOfferWallManager> tokenOfferWall;
     engine::Ref<CoinOfferWallManager> coinOfferWall;
+    engine::Ref<PurchaserManager> shop;
 };
 
 // The game's rewarded videos: shown through the platform manager, notified by the ad scheduler.
@@ -49,6 +51,8 @@ class PlatformService : public core::IPlatformService {
     void Share(const std::string& content, const std::string& title) override;
     std::string StoreDetailsUrl() const override;
     void ShowOfferWall(OfferWall wall) override;
+    // The shop of the platform facade in `services`; null without the platform layer.
+    static PurchaserManager* ShopOf(const core::GameServices& services);
 
   private:
     const core::GameServices& services_;

@@ -28,14 +28,11 @@ std::string PriceLabel(float price) {
 }
 
 void PurchaserManager::Awake() {
-    instance = this;
     gameObject()->DontDestroyOnLoad();
     iapItems = DefaultIapItems();
 }
 
-void PurchaserManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PurchaserManager::OnDestroy() {}
 
 void PurchaserManager::Start() {
     if (!m_Controller) InitializePurchasing();

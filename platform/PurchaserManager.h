@@ -23,7 +23,6 @@ class PlatformManager;
 // ones. Long-lived.
 class PurchaserManager : public engine::Component {
   public:
-    static inline PurchaserManager* instance = nullptr;
     // Set before the first frame.
     std::shared_ptr<sdk::IStore> store;
     core::PlayState* play = nullptr;  // pays a purchase no open shop took

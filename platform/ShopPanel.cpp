@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/PlatformServices.h"
 #include "platform/PurchaserManager.h"
 #include "platform/RewardButtons.h"
 
@@ -12,7 +13,8 @@ namespace platform {
 
 void ShopPanel::Start() {
     BasePanel::Start();
-    PurchaserManager* shop = PurchaserManager::instance;
+    PurchaserManager* shop = PlatformService::ShopOf(Services());
+    shop_ = shop;
     if (shop) {
         handle_ = shop->onItemPurchased.Add(this, [this](const IAPItem* item, int index) { OnItemPurchased(item, index); });
     } else {
@@ -28,13 +30,13 @@ void ShopPanel::Start() {
 }
 
 void ShopPanel::OnDestroy() {
-    if (handle_ && PurchaserManager::instance) PurchaserManager::instance->onItemPurchased.Remove(handle_);
+    if (PurchaserManager* shop = shop_.Get(); shop && handle_) shop->onItemPurchased.Remove(handle_);
     handle_ = 0;
 }
 
 void ShopPanel::OnBuyProduct(int index) {
     PlayButton();
-    if (PurchaserManager::instance) PurchaserManager::instance->BuyProduct(index);
+    if (PurchaserManager* shop = shop_.Get()) shop->BuyProduct(index);
     else engine::Log::Warning("ShopPanel: no purchase manager; nothing bought");
 }
 

@@ -196,7 +196,7 @@ void SocialRegion::HidePanel() {
 }
 
 void SocialRegion::OnSocialClick() {
-    if (net::ConfigManager::Config().enableFacebookFeatures) ShowPanel();
+    if (net::ConfigManager::Config(config).enableFacebookFeatures) ShowPanel();
     else StartCoroutine(CROneStepSharing(this));
 }
 

@@ -71,7 +71,7 @@ void LevelItem::Load() {
 
     // The tilt of each letter is random but fixed per level, so the screen looks the same on every visit.
     std::mt19937 rng(static_cast<uint32_t>((world * 5 + subWorld) * 1000 + level));
-    const float fontSize = float(net::ConfigManager::Config().fontSizeInDiskSelectLevel) * fontScale;
+    const float fontSize = float(net::ConfigManager::Config(config).fontSizeInDiskSelectLevel) * fontScale;
     letterTexts.clear();
     for (int i = 0; i < n; ++i) {
         GameObject* go = Templates::Instantiate(letterTemplate, centre);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class Button;
@@ -26,6 +27,8 @@ namespace progress {
 // locked ones do not react).
 class LevelItem : public engine::Component {
   public:
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     static constexpr float RADIUS = 40;
     static constexpr int kGameScene = 4;
