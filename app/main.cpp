@@ -64,8 +64,8 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
 // Whether the catalogue is still loading on its worker while the loading screen comes up.
 bool catalogueLoading = false;
 
-void ShowCatalogueError(engine::App& app, const std::string& error) {
-    content::SetErrorMessage("Level data missing",
+void ShowCatalogueError(engine::App& app, core::GameServices& services, const std::string& error) {
+    content::SetErrorMessage(services, "Level data missing",
                              "The game's level data (resource \"levels\") could not be loaded, so no puzzle can "
                              "be shown. Reinstalling the game should fix this.\n\n" + error);
     app.options().scene = std::to_string(content::kErrorSceneIndex);
@@ -73,7 +73,7 @@ void ShowCatalogueError(engine::App& app, const std::string& error) {
 
 // The level data is needed before any screen can show a puzzle; without it the player gets an
 // explanation instead of a broken board.
-void LoadContent(engine::App& app) {
+void LoadContent(engine::App& app, core::GameServices& services) {
     if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
     // The loading screen reads the catalogue from its first frame on, so the worker may go on
     // while the screen is built and drawn once; anything else waits for it here. A missing file
@@ -84,18 +84,18 @@ void LoadContent(engine::App& app) {
         return;
     }
     std::string error;
-    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, error);
+    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, services, error);
 }
 
 // After the loading screen is built: the textures of its first picture are made while the
 // catalogue finishes, and only then is the catalogue waited for.
-void FinishLoadingCatalogue(engine::App& app) {
+void FinishLoadingCatalogue(engine::App& app, core::GameServices& services) {
     if (!catalogueLoading) return;
     catalogueLoading = false;
     engine::RenderSystem::Get().Prepare();
     std::string error;
     if (core::Global::LoadCatalogue(&error)) return;
-    ShowCatalogueError(app, error);
+    ShowCatalogueError(app, services, error);
     engine::SceneManager::LoadScene(content::kErrorSceneIndex);
 }
 
@@ -128,11 +128,11 @@ int main(int argc, char** argv) {
     app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
     app.onStarted().Add([&app] {
         platformWiring.Start(services);
-        LoadContent(app);
+        LoadContent(app, services);
         content::EnsureSaveNotice();
         StartGameServer(platformWiring.settings(), services);
     });
-    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
+    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app, services); });
     const int status = app.Main(argc, argv);
     core::Global::WaitForPreload();
     return status;

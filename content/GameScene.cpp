@@ -197,8 +197,8 @@ void GameScene::OnInit() {
         dialog::ClickSound(jar);
     }
 
-    manager->onLevelMissing.Add([](const std::string& why) {
-        SetErrorMessage("Level not found", why);
+    manager->onLevelMissing.Add([s = services](const std::string& why) {
+        if (s) SetErrorMessage(*s, "Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
     });
     RefreshHintIcons();

@@ -22,7 +22,7 @@ void RegisterScenes(core::GameServices& services) {
     RegisterShellScene(services);
     RegisterGameScriptCommands(services);
     RegisterShellScriptCommands(services);
-    engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
+    engine::SceneManager::Register(kErrorSceneIndex, "error", [&services] { BuildErrorScene(services); });
 }
 
 }  // namespace content

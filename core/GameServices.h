@@ -168,6 +168,12 @@ public:
     // The long-lived root object of the run (dialogs, toast, fader, audio), made once by the
     // content layer's root builder; empty before that and after the world is cleared.
     engine::Ref<engine::GameObject> root;
+    // What the error screen explains when it is loaded next.
+    struct ErrorReport {
+        std::string title = "Something went wrong";
+        std::string detail;
+    };
+    ErrorReport errorReport;
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
