@@ -1,4 +1,5 @@
 #include "content/ChapterScene.h"
+#include "content/SceneShell.h"
 
 #include <string>
 
@@ -123,18 +124,10 @@ void BuildChapterScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kChapterCardTemplate,
                         [s = &services](Transform* parent) { return BuildChapterCard(parent, *s); });
-    GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("ChapterCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
-    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
-    AddImage(background, "game/background.svg");
-    wide::Background(wideLayout, background);
+    const SceneShell shell = BuildSceneShell("ChapterCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
+    AddNightBackground(shell);
 
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<ChapterScene>();

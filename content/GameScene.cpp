@@ -1,5 +1,6 @@
 #include "core/BoardLayout.h"
 #include "content/GameScene.h"
+#include "content/SceneShell.h"
 #include "content/SceneryArt.h"
 
 #include <algorithm>
@@ -218,19 +219,11 @@ void BuildGameScene(core::GameServices& services) {
     RegisterWheelTemplates();
     layers::Register();
 
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("GameCanvas");
-    canvasGo->AddComponent<Canvas>();
-    auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
-    canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, canvasRt);
+    const SceneShell shell = BuildSceneShell("GameCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, shell.camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<GameScene>();

@@ -1,4 +1,5 @@
 #include "content/HomeScene.h"
+#include "content/SceneShell.h"
 
 #include "content/DialogBuild.h"
 #include "platform/InvitePanel.h"
@@ -132,18 +133,10 @@ class PairRow : public Component {
 
 void BuildHomeScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
-    GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("HomeCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
-    RectTransform* background = Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
-    AddImage(background, "game/background.svg");
-    wide::Background(wideLayout, background);
+    const SceneShell shell = BuildSceneShell("HomeCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
+    AddNightBackground(shell);
 
     GameObject* sceneGo = CreateObject("HomeScene");
     auto* scene = sceneGo->AddComponent<HomeScene>();

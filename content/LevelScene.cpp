@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/ChapterScene.h"
+#include "content/SceneShell.h"
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
 #include "content/LevelScene.h"
@@ -85,18 +86,10 @@ void BuildLevelScene(core::GameServices& services) {
     Templates::Register(kLevelButtonTemplate,
                         [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("LevelCanvas");
-    canvasGo->AddComponent<Canvas>();
-    auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
-    mainUI->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, mainUI);
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    const SceneShell shell = BuildSceneShell("LevelCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, shell.camera));
 
     // The sub-chapter's name over the grid.
     const core::LevelPosition chosen = services.Play().Played();
@@ -149,7 +142,7 @@ void BuildLevelScene(core::GameServices& services) {
     GameObject* sceneGo = CreateObject("LevelScene");
     auto* scene = sceneGo->AddComponent<LevelScene>();
     scene->gameMaster = kGameMasterTemplate;
-    scene->mainUI = mainUI;
+    scene->mainUI = shell.canvas;
     scene->scrollContent = content;
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/DialogBuild.h"
+#include "content/SceneShell.h"
 #include "content/HomeScene.h"
 #include "content/UiBuild.h"
 #include "engine/core/Camera.h"
@@ -40,15 +41,9 @@ GameObject* BuildAlertPanel(Transform* canvas, progress::LoadingController* load
 }  // namespace
 
 void BuildLoadingScene(core::GameServices& services) {
-    GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("LoadingCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    const SceneShell shell = BuildSceneShell("LoadingCanvas", {.wideLayout = false});
+    Transform* canvas = shell.canvas;
+    AddNightBackground(shell);
 
     // The game's name on tiles, still: the home screen brings them to life.
     const std::string word = "ZENTRIX";
