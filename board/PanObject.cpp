@@ -206,8 +206,7 @@ void PanObject::Shuffle() {
         tween::LocalMoveTo(tr, letterLocalPositions[slot], kShuffleSeconds);
         tween::RotateTo(tr, static_cast<float>(RandomTilt()), kShuffleSeconds);
     }
-    if (presentation::SoundManager::instance)
-        presentation::SoundManager::instance->PlayButton(presentation::SoundManager::Button::Default);
+    if (services) services->Audio().PlayButton();
 }
 
 void PanObject::ShowSelection(const std::vector<int>& slots) {

@@ -18,6 +18,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace core {
+class GameServices;
+}
+
 namespace board {
 
 class TextPreview;
@@ -67,6 +71,7 @@ public:
     // Set by the scene's wrapper.
     engine::Ref<engine::Transform> centerPoint;
     engine::Ref<TextPreview> textPreview;
+    core::GameServices* services = nullptr;  // plays the shuffle's click; set by the scene builder
     // The swipe line that selects this wheel's slots; set by the scene builder.
     engine::Ref<DrawLine> line;
     std::string letterTemplate = kLetterTemplate;

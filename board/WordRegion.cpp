@@ -176,8 +176,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
                 if (auto* c = compliment.Get()) c->ShowRandom();
-            if (auto* sound = presentation::SoundManager::instance)
-                sound->Play(presentation::SoundManager::Others::Match, 1.0f);
+            Services().Audio().Play(core::SoundEffect::Match, 1.0f);
             break;
         }
         case Verdict::AlreadyFound:
@@ -274,8 +273,7 @@ void WordRegion::HintClick() {
             core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         if (!asked) engine::Log::Warning("WordRegion: the free-hint offer could not open; no video started");
     }
-    if (auto* sound = presentation::SoundManager::instance)
-        sound->PlayButton(presentation::SoundManager::Button::Default);
+    Services().Audio().PlayButton();
 }
 
 void WordRegion::HintHandler() {

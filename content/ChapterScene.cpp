@@ -96,6 +96,7 @@ void ChapterScene::OnInit() {
     manager->sceneName = sceneName;
     manager->persistentRoot = gameMaster;
     manager->music = music;
+    manager->services = services;
     manager->OnInit();
     if (RectTransform* c = scrollContent.Get()) {
         c->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -132,6 +133,7 @@ void BuildChapterScene(core::GameServices& services) {
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<ChapterScene>();
     scene->gameMaster = kGameMasterTemplate;
+    scene->services = &services;
 
     RectTransform* view = Node("ChapterList", canvas, 360, 700, 720, 1140);
     // Wide: two cards a line under the header.

@@ -31,7 +31,7 @@ using namespace content::ui;
 namespace {
 constexpr const char* kRootName = "GameMaster";
 
-void AddAudio(Transform* root) {
+void AddAudio(Transform* root, core::GameServices& services) {
     auto* sound = CreateObject("SoundController", root)->AddComponent<presentation::SoundManager>();
     sound->buttonClips = {AudioClip::LoadResource("sounds/button_default.ogg")};
     sound->otherClips = {AudioClip::LoadResource("sounds/match.ogg"), AudioClip::LoadResource("sounds/win.ogg"),
@@ -42,6 +42,7 @@ void AddAudio(Transform* root) {
                          AudioClip::LoadResource("sounds/music_main_0.ogg", streamed),
                          AudioClip::LoadResource("sounds/music_main_1.ogg", streamed),
                          AudioClip::LoadResource("sounds/music_main_2.ogg", streamed)};
+    services.SetAudio(std::make_shared<presentation::AudioService>(sound, music));
 }
 
 // A child of the shell canvas drawn at its own place on the shell layer.
@@ -89,7 +90,7 @@ void AddToast(Transform* ui, core::GameServices& services) {
     services.SetToasts(std::make_shared<::ui::ToastService>(toast));
 }
 
-void AddFader(Transform* ui) {
+void AddFader(Transform* ui, core::GameServices& services) {
     RectTransform* fader = Layer("ScreenFader", ui, layers::kFaderOrder);
     auto* image = fader->gameObject()->AddComponent<Image>();
     image->color = theme::kNight;
@@ -98,6 +99,7 @@ void AddFader(Transform* ui) {
     auto* helper = fader->gameObject()->AddComponent<::ui::ScreenHelper>();
     helper->image = image;
     helper->anim = anim;
+    services.SetScenes(std::make_shared<::ui::FadedScenes>(helper));
 }
 }  // namespace
 
@@ -109,8 +111,8 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     Transform* t = root->transform();
 
     auto* dialogs = CreateObject("DialogController", t)->AddComponent<::ui::PanelManager>();
-    dialogs->baseDialogs = RegisterDialogTemplates();
-    AddAudio(t);
+    dialogs->baseDialogs = RegisterDialogTemplates(services);
+    AddAudio(t, services);
 
     // The shell draws through whichever camera the scene has, over the whole screen.
     GameObject* ui = CreateObject<RectTransform>("UI", t);
@@ -119,7 +121,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     AddOverlay(ui->transform(), dialogs);
     AddMeaningCard(ui->transform(), services);
     AddToast(ui->transform(), services);
-    AddFader(ui->transform());
+    AddFader(ui->transform(), services);
 
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.

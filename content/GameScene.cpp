@@ -150,6 +150,7 @@ void GameScene::OnInit() {
     pan->letterDiscRadius = content::kWheelLetterDiscLocal;
     auto* preview = ZX_TextPreview->GetComponent<board::TextPreview>();
     pan->textPreview = preview;
+    pan->services = services;
     pan_ = pan;
 
     auto* board = ZX_WordRegion->AddComponent<board::WordRegion>();
@@ -195,7 +196,7 @@ void GameScene::OnInit() {
         jar->onClick.Add(go, [s] {
             if (s) s->Dialogs().ShowDialog(core::DialogType::ExtraWord, core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         });
-        dialog::ClickSound(jar);
+        if (services) dialog::ClickSound(jar, *services);
     }
 
     manager->onLevelMissing.Add([s = services](const std::string& why) {

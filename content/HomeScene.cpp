@@ -69,6 +69,7 @@ void HomeScene::OnInit() {
     manager->sceneName = sceneName;
     manager->persistentRoot = gameMaster;
     manager->music = music;
+    manager->services = services;
     manager->OnInit();
 
     core::GameServices* s = services;
@@ -78,6 +79,7 @@ void HomeScene::OnInit() {
     if (Button* b = zx_play.Get()) {
         auto* go = b->gameObject()->AddComponent<::ui::GotoScene>();
         go->sceneIndex = kGameSceneIndex;
+        go->services = s;
         go->useScreenFader = true;
         go->useKeyCode = false;
     }
@@ -96,8 +98,7 @@ void HomeScene::OnInit() {
         });
     if (Button* b = setBtn.Get())
         b->onClick.Add(gameObject(), [s] {
-            using presentation::SoundManager;
-            if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+            if (s) s->Audio().PlayButton();
             if (s) s->Dialogs().ShowDialog(core::DialogType::Pause, core::DialogShow::OVER_CURRENT);
         });
 }
@@ -181,8 +182,7 @@ void BuildHomeScene(core::GameServices& services) {
     Button* invite = content::dialog::TextButton(canvas, "InviteButton", 250, 1200, 260, 76, "orange", "Invite friends", 28);
     invite->gameObject()->AddComponent<platform::UpdateInvite>();
     invite->onClick.Add(invite, [s = &services] {
-        using presentation::SoundManager;
-        if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+        s->Audio().PlayButton();
         s->Dialogs().ShowDialog(core::DialogType::InviteFriends, core::DialogShow::OVER_CURRENT);
     });
     Button* rate = content::dialog::TextButton(canvas, "RateButton", 510, 1200, 200, 76, "blue", "Rate us", 28);

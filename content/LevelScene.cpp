@@ -44,7 +44,7 @@ GameObject* BuildMiniLetter(Transform* parent) {
 }
 
 // A level button: the tile, the mini wheel of letters round the level number.
-GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
+GameObject* BuildLevelButton(Transform* parent, core::GameServices& services) {
     RectTransform* rt = Node("LevelButton", parent, 0, 0, kButton, kButton);
     Image* bg = AddImage(rt, "ui/level_locked.svg");
     bg->preserveAspect = true;
@@ -62,7 +62,7 @@ GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
     wrapper->currentSprite = Sprite::Load("ui/level_current.svg");
     wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
     wrapper->letterTemplate = kMiniLetterTemplate;
-    wrapper->play = &play;
+    wrapper->services = &services;
     wrapper->OnInit();
     return rt->gameObject();
 }
@@ -78,13 +78,14 @@ void LevelScene::OnInit() {
     manager->scrollRect = scrollRect;
     manager->levelButton = levelButton;
     manager->play = play;
+    manager->services = services;
     manager->OnInit();
 }
 
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kLevelButtonTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
+                        [s = &services](Transform* parent) { return BuildLevelButton(parent, *s); });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
     const SceneShell shell = BuildSceneShell("LevelCanvas");
     Transform* canvas = shell.canvas;
@@ -147,6 +148,7 @@ void BuildLevelScene(core::GameServices& services) {
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;
     scene->play = &services.Play();
+    scene->services = &services;
     scene->OnInit();
 }
 

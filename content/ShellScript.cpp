@@ -228,6 +228,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         flight.endScale = 0.7f;
         flight.spriteTemplate = board::SceneTemplateHolder::kRubyFlyTemplate;
         flight.parent = layer;
+        flight.services = sv;
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
         if (flight.coins > 0) sv->Play().CreditCoins(flight.coins);
         return R::Ok();

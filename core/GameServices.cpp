@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace core {
 namespace {
@@ -73,6 +74,22 @@ private:
     const GameServices& owner_;
 };
 
+// Silent: nothing to play the sounds with.
+class NoAudio final : public IAudioService {};
+
+// Without the screen fader the scene loads at once.
+class NoFader final : public ISceneService {
+public:
+    void LoadScene(int sceneIndex, bool fade) override {
+        if (!engine::SceneManager::Has(sceneIndex)) {
+            Log::Error(Cat("LoadScene: there is no scene ", sceneIndex));
+            return;
+        }
+        if (fade) Log::Warning(Cat("LoadScene: no screen fader; scene ", sceneIndex, " loads without the fade"));
+        engine::SceneManager::LoadScene(sceneIndex);
+    }
+};
+
 class NoToasts final : public IToastService {
 public:
     void ShowMessage(const std::string& text, float) override { Log::Info(Cat("Toast (no toast to show it): ", text)); }
@@ -110,6 +127,8 @@ GameServices::GameServices()
       platform_(std::make_shared<NoPlatform>(*this)),
       meanings_(std::make_shared<NoMeanings>()),
       toasts_(std::make_shared<NoToasts>()),
+      audio_(std::make_shared<NoAudio>()),
+      scenes_(std::make_shared<NoFader>()),
       play_(std::make_shared<PlayState>()) {}
 
 void GameServices::SetDialogs(std::shared_ptr<IDialogService> s) { dialogs_ = OrStub<NoDialogs>(std::move(s)); }
@@ -126,6 +145,8 @@ void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) {
     platform_ = s ? std::move(s) : std::make_shared<NoPlatform>(*this);
 }
 void GameServices::SetToasts(std::shared_ptr<IToastService> s) { toasts_ = OrStub<NoToasts>(std::move(s)); }
+void GameServices::SetAudio(std::shared_ptr<IAudioService> s) { audio_ = OrStub<NoAudio>(std::move(s)); }
+void GameServices::SetScenes(std::shared_ptr<ISceneService> s) { scenes_ = OrStub<NoFader>(std::move(s)); }
 void GameServices::SetMeanings(std::shared_ptr<IWordMeaningService> s) {
     meanings_ = OrStub<NoMeanings>(std::move(s));
 }

@@ -145,6 +145,35 @@ public:
     virtual bool IsAvailable() const { return true; }
 };
 
+// The short effects and the background music (both switches are stored settings).
+enum class SoundEffect { Match = 0, Win = 1, Coin = 2 };
+enum class MusicTrack { None = 0, Menu = 1, Main_0 = 2, Main_1 = 3, Main_2 = 4 };
+
+class IAudioService {
+public:
+    virtual ~IAudioService() = default;
+    // The audio managers are there (the switches show their state only then).
+    virtual bool IsAvailable() const { return false; }
+    virtual void PlayButton() {}
+    virtual void Play(SoundEffect /*effect*/, float /*volume*/) {}
+    virtual void PlayCoin() {}
+    virtual bool IsSoundOn() const { return true; }
+    virtual void SetSoundOn(bool /*on*/) {}
+    virtual void PlayMusic(MusicTrack /*track*/) {}
+    virtual MusicTrack CurrentMusic() const { return MusicTrack::None; }
+    virtual bool IsMusicOn() const { return true; }
+    // Off stops the track at once; on restarts the current one when `updateMusic`.
+    virtual void SetMusicOn(bool /*on*/, bool /*updateMusic*/) {}
+};
+
+// Scene changes, behind the screen fader when `fade` is asked and there is one. An unknown scene is
+// logged and nothing happens.
+class ISceneService {
+public:
+    virtual ~ISceneService() = default;
+    virtual void LoadScene(int sceneIndex, bool fade) = 0;
+};
+
 // The one services object: the app owns it and the scene wrappers hand it to the components they
 // build. A service that is not installed is a stand-in that logs the call and does nothing else, so
 // the game never pretends that a missing service ran.
@@ -163,6 +192,8 @@ public:
     IPlatformService& Platform() const { return *platform_; }
     IWordMeaningService& Meanings() const { return *meanings_; }
     IToastService& Toasts() const { return *toasts_; }
+    IAudioService& Audio() const { return *audio_; }
+    ISceneService& Scenes() const { return *scenes_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
     // The long-lived root object of the run (dialogs, toast, fader, audio), made once by the
@@ -184,6 +215,8 @@ public:
     void SetPlatform(std::shared_ptr<IPlatformService> s);
     void SetMeanings(std::shared_ptr<IWordMeaningService> s);
     void SetToasts(std::shared_ptr<IToastService> s);
+    void SetAudio(std::shared_ptr<IAudioService> s);
+    void SetScenes(std::shared_ptr<ISceneService> s);
     // nullptr puts a fresh play state in.
     void SetPlay(std::shared_ptr<PlayState> s);
 
@@ -199,6 +232,8 @@ private:
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
     std::shared_ptr<IToastService> toasts_;
+    std::shared_ptr<IAudioService> audio_;
+    std::shared_ptr<ISceneService> scenes_;
     std::shared_ptr<PlayState> play_;
 };
 

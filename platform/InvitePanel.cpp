@@ -29,13 +29,11 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->text = text;
 }
-void ButtonSound() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
+// The click sound, then the action; `services` outlives the button.
 template <typename F>
-void OnClick(const Ref<Button>& button, const Object* owner, F action) {
-    if (Button* b = button.Get()) b->onClick.Add(owner, [action] {
-            ButtonSound();
+void OnClick(core::GameServices& services, const Ref<Button>& button, const Object* owner, F action) {
+    if (Button* b = button.Get()) b->onClick.Add(owner, [s = &services, action] {
+            s->Audio().PlayButton();
             action();
         });
 }
@@ -54,7 +52,7 @@ void InviteListItem::UpdateData(const net::FriendEntry& data, int useCount, std:
     SetText(rewardLab, reduced ? "$ 0.1" : "$ 1");
     if (Text* t = rewardLab.Get()) t->gameObject()->SetActive(reduced);
     if (!connected_) {
-        OnClick(button, this, [this] { OnCollect(); });
+        OnClick(services ? *services : core::GameServices::Unwired(), button, this, [this] { OnCollect(); });
         connected_ = true;
     }
     const bool collected = data.status != 0;
@@ -122,19 +120,19 @@ void InvitePanel::Start() {
 }
 
 void InvitePanel::ConnectButtons() {
-    OnClick(getRewardBtn, this, [this] { OnGetReward(); });
-    OnClick(copyCodeBtn, this, [this] {
+    OnClick(Services(), getRewardBtn, this, [this] { OnGetReward(); });
+    OnClick(Services(), copyCodeBtn, this, [this] {
         Services().Platform().Copy(_inviteCode, "Copied!");
     });
-    OnClick(copyLinkBtn, this, [this] {
+    OnClick(Services(), copyLinkBtn, this, [this] {
         Services().Platform().Copy(_shareLink, "Copied!");
     });
     auto share = [this] {
         Services().Platform().Share(_shareContent, "");
     };
-    OnClick(inviteBtn, this, share);
-    OnClick(inviteBtn2, this, share);
-    OnClick(closeBtn, this, [this] {
+    OnClick(Services(), inviteBtn, this, share);
+    OnClick(Services(), inviteBtn2, this, share);
+    OnClick(Services(), closeBtn, this, [this] {
         if (ui::PanelManager* m = manager.Get()) m->CloseDialog(core::DialogType::InviteFriends);
         else Close();
     });
@@ -228,7 +226,7 @@ void InvitePanel::UpdateUseCount() {
 }
 
 void InvitePanel::HelpHandler() {
-    ButtonSound();
+    Services().Audio().PlayButton();
     SocialToast(Services(), "After five invitations, each get $0.1.");
 }
 

@@ -28,9 +28,7 @@ constexpr double kAlwaysShowAbove = 45.0;  // cash above which type 0 always sho
 constexpr double kStoreCashLimit = 95.0;   // from here five stars open the feedback box instead
 constexpr int kPraiseReward = 100;
 
-void ButtonSound() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
+void ButtonSound(core::GameServices& services) { services.Audio().PlayButton(); }
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
 }
@@ -54,7 +52,7 @@ void PraiseButton::Start() {
 void PraiseButton::Update() { UpdateState(); }
 
 void PraiseButton::OnButtonClick() {
-    ButtonSound();
+    ButtonSound(services ? *services : core::GameServices::Unwired());
     if (services) services->Dialogs().ShowDialog(core::DialogType::Praise, core::DialogShow::OVER_CURRENT);
     else Log::Error("PraiseButton: no services to open the rating dialog with");
 }
@@ -72,7 +70,7 @@ ui::BasePanel* PraiseDialog::MakePanel() { return AddPanel<PraisePanel>(); }
 
 void PraiseDialog::Connect(ui::BasePanel* panel) {
     if (Button* b = closeBtn.Get()) b->onClick.Add(panel, [panel] {
-            ButtonSound();
+            ButtonSound(panel->Services());
             panel->Close();
         });
     if (Button* b = okBtn.Get()) b->onClick.Add(this, [this] { OnReward(); });
@@ -109,7 +107,7 @@ void PraiseDialog::SelectStar(int index) {
         Log::Error(Cat("PraiseDialog: no star ", index));
         return;
     }
-    ButtonSound();
+    ButtonSound(Services());
     for (int i = 0; i < 5; ++i) SetShown(stars[i], i <= index);
     if (core::Global::GetTotalCash() >= kStoreCashLimit || index < 4) {
         SetShown(content, true);
@@ -125,7 +123,7 @@ void PraiseDialog::SelectStar(int index) {
 }
 
 void PraiseDialog::OnReward() {
-    ButtonSound();
+    ButtonSound(Services());
     SetShown(reward, false);
     // The reward and its taken flag go to the store together.
     Services().Play().CreditCoins(kPraiseReward, [] { core::Global::SetIsGetPraiseReward(1); });
@@ -133,7 +131,7 @@ void PraiseDialog::OnReward() {
 }
 
 void PraiseDialog::OnSend() {
-    ButtonSound();
+    ButtonSound(Services());
     Services().Platform().ShowInGameToast("Thank you for your advice.");
     // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
     // without one there is nowhere to send it, and the player is not told it failed.
@@ -161,11 +159,11 @@ ui::BasePanel* ContactUsDialog::MakePanel() { return AddPanel<ContactUsPanel>();
 
 void ContactUsDialog::Start() {
     if (Button* b = CloseBtn.Get()) b->onClick.Add(this, [this] {
-            ButtonSound();
+            ButtonSound(Services());
             if (ui::BasePanel* p = dialog.Get()) p->Close();
         });
     if (Button* b = CopyBtn.Get()) b->onClick.Add(this, [this] {
-            ButtonSound();
+            ButtonSound(Services());
             const Text* t = ContentText.Get();
             if (t) Services().Platform().Copy(t->text, "Copied!");
         });

@@ -19,7 +19,7 @@ void BaseManager::OnInit() {
 void BaseManager::Start() {
     numofEnterScene = core::Utils::IncreaseNumofEnterScene(sceneName);
     core::Prefs::Save();
-    if (MusicManager* m = MusicManager::instance) m->Play(SceneMusic());
+    Services().Audio().PlayMusic(SceneMusic());
 }
 
 void BaseManager::OnApplicationPause(bool) { core::Prefs::Save(); }

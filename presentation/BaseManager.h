@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "core/GameServices.h"
 #include "presentation/SoundManager.h"
 
 namespace presentation {
@@ -20,6 +21,7 @@ class BaseManager : public engine::Component {
   public:
     std::string persistentRoot;  // template of the root object; empty: none is made here
     std::string sceneName;           // key of the visit counter
+    core::GameServices* services = nullptr;  // starts the scene's music; set by the scene wrapper
     MusicManager::Type music = MusicManager::Type::None;
     int numofEnterScene = 0;
 
@@ -31,6 +33,7 @@ class BaseManager : public engine::Component {
     void OnApplicationPause(bool paused) override;
 
   protected:
+    core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     // The track to start on entering; the scene's own by default.
     virtual MusicManager::Type SceneMusic() const { return music; }
 };

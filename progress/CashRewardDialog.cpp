@@ -138,6 +138,7 @@ void CashRewardDialog::PlayCoinAnim() {
     flight.startScale = {0.6f, 0.6f, 1};
     flight.endScale = 0.5f;
     flight.spriteTemplate = cashFly;
+    flight.services = &Services();
     flight.targetTag = kCashTag;
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();
     ::ui::FlyCoins(this, flight);

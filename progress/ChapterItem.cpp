@@ -51,9 +51,9 @@ void ChapterItem::OnButtonClick() {
         services->Play().SetPlayed({world, subWorld, 0});
         if (Text* t = subWorldName.Get()) services->Play().SetSubWorldName(t->text);
     }
-    ::ui::Utils::LoadScene(kLevelScene, true);
+    ::ui::Utils::LoadScene(services ? *services : core::GameServices::Unwired(), kLevelScene, true);
     using presentation::SoundManager;
-    if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+    if (services) services->Audio().PlayButton();
 }
 
 ChapterItem* ChapterItemWrapper::OnInit() {

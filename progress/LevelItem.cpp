@@ -24,7 +24,7 @@ namespace progress {
 using namespace engine;
 
 void LevelItem::Start() {
-    const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
+    const core::LevelPosition chosen = services ? services->Play().Played() : core::LevelPosition{};
     world = chosen.world;
     subWorld = chosen.subWorld;
     level = transform()->GetSiblingIndex();
@@ -102,13 +102,12 @@ void LevelItem::Load() {
 }
 
 void LevelItem::OnButtonClick() {
-    if (play) play->SetPlayed({world, subWorld, level});
+    if (services) services->Play().SetPlayed({world, subWorld, level});
     else Log::Error("LevelItem: no play state; the chosen level is not kept");
-    ::ui::Utils::LoadScene(kGameScene, true);
-    using presentation::MusicManager;
-    using presentation::SoundManager;
-    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
-    if (MusicManager* m = MusicManager::instance) m->Play(MusicManager::RandomMainType());
+    core::GameServices& s = services ? *services : core::GameServices::Unwired();
+    ::ui::Utils::LoadScene(s, kGameScene, true);
+    s.Audio().PlayButton();
+    s.Audio().PlayMusic(presentation::MusicManager::RandomMainType());
 }
 
 LevelItem* LevelButton::OnInit() {
@@ -123,7 +122,7 @@ LevelItem* LevelButton::OnInit() {
     item->currentSprite = currentSprite;
     item->lockedSprite = lockedSprite;
     item->letterTemplate = letterTemplate;
-    item->play = play;
+    item->services = services;
     return item;
 }
 

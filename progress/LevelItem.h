@@ -17,6 +17,7 @@ class Transform;
 }  // namespace engine
 
 namespace core {
+class GameServices;
 class PlayState;
 }
 
@@ -29,7 +30,7 @@ class LevelItem : public engine::Component {
   public:
     // The local game configuration; set by the builder, the built-in defaults without one.
     const net::GameConfig* config = nullptr;
-    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
+    core::GameServices* services = nullptr;  // the chosen level goes to its play state; set by the builder
     static constexpr float RADIUS = 40;
     static constexpr int kGameScene = 4;
 
@@ -58,7 +59,7 @@ class LevelButton : public engine::Component {
     engine::Ref<engine::Image> background;
     engine::Sprite solvedSprite, currentSprite, lockedSprite;
     std::string letterTemplate;
-    core::PlayState* play = nullptr;  // handed to the item
+    core::GameServices* services = nullptr;  // handed to the item
 
     LevelItem* OnInit();
 };
