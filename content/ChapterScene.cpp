@@ -40,32 +40,32 @@ GameObject* SubChapterRow(Transform* card, int s, core::GameServices& services) 
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
-    auto* wrapper = row->gameObject()->AddComponent<progress::ChapterItemWrapper>();
-
     RectTransform* badge = Node("Number", row, 52, kRowH / 2, 64, 64);
     AddImage(badge, "ui/level.svg");
     Text* number = Label(badge, "Text", 32, 29, 60, 50, std::to_string(s + 1), kTitleFont, 30, Color::White());
     number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.4f);
-    wrapper->itemNumber = number;
 
     Text* name = Label(row, "Name", 250, 32, 280, 40, "", kTitleFont, 28, theme::kInk, TextAnchor::MiddleLeft);
     name->wrap = false;
-    wrapper->subWorldName = name;
-    wrapper->itemName = name;
     Text* progress =
         Label(row, "Progress", 250, 68, 280, 32, "", kLabelFont, 24, theme::kCardMuted, TextAnchor::MiddleLeft);
-    wrapper->processText = progress;
 
     RectTransform* play = Node("Play", row, kCardW - 48 - 52, kRowH / 2, 76, 76);
     Image* playImage = AddImage(play, "ui/icon_play.svg");
     playImage->preserveAspect = true;
-    wrapper->play = playImage;
-    wrapper->playInactive = Sprite::Load("ui/icon_play_locked.svg");
     // The whole row answers the click, the play button shows whether it can.
-    wrapper->button = row->gameObject()->AddComponent<Button>();
-    wrapper->subWorld = s;
-    wrapper->services = &services;
-    wrapper->OnInit();
+    Button* button = row->gameObject()->AddComponent<Button>();
+    auto* item = row->gameObject()->AddComponent<progress::ChapterItem>();
+    item->services = &services;
+    item->itemName = name;
+    item->itemNumber = number;
+    item->play = playImage;
+    item->playActive = playImage->sprite;
+    item->button = button;
+    item->playInactive = Sprite::Load("ui/icon_play_locked.svg");
+    item->processText = progress;
+    item->subWorldName = name;
+    item->subWorld = s;
     return row->gameObject();
 }
 

@@ -50,20 +50,19 @@ GameObject* BuildLevelButton(Transform* parent, core::GameServices& services) {
     bg->preserveAspect = true;
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->disabledColor = Color(1, 1, 1, 0.92f);
-    auto* wrapper = rt->gameObject()->AddComponent<progress::LevelButton>();
+    auto* item = rt->gameObject()->AddComponent<progress::LevelItem>();
     RectTransform* centre = Node("CenterPoint", rt, kButton / 2, kButton / 2 - 3, 1, 1);
     Text* number = Label(rt, "Number", kButton / 2, kButton / 2 - 4, 60, 40, "", kTitleFont, 30, theme::kCream);
     number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.5f);
     number->raycastTarget = false;
-    wrapper->levelText = number;
-    wrapper->centerPoint = centre;
-    wrapper->background = bg;
-    wrapper->solvedSprite = Sprite::Load("ui/level_solved.svg");
-    wrapper->currentSprite = Sprite::Load("ui/level_current.svg");
-    wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
-    wrapper->letterTemplate = kMiniLetterTemplate;
-    wrapper->services = &services;
-    wrapper->OnInit();
+    item->levelText = number;
+    item->centerPoint = centre;
+    item->background = bg;
+    item->solvedSprite = Sprite::Load("ui/level_solved.svg");
+    item->currentSprite = Sprite::Load("ui/level_current.svg");
+    item->lockedSprite = Sprite::Load("ui/level_locked.svg");
+    item->letterTemplate = kMiniLetterTemplate;
+    item->services = &services;
     return rt->gameObject();
 }
 }  // namespace

@@ -56,23 +56,6 @@ void ChapterItem::OnButtonClick() {
     if (services) services->Audio().PlayButton();
 }
 
-ChapterItem* ChapterItemWrapper::OnInit() {
-    auto* item = gameObject()->AddComponent<ChapterItem>();
-    item->services = services;
-    item->itemName = itemName;
-    item->itemNumber = itemNumber;
-    item->itemNumberBack = itemNumberBack;
-    item->play = play;
-    if (Image* p = play.Get()) item->playActive = p->sprite;
-    item->button = button;
-    item->playInactive = playInactive;
-    item->processText = processText;
-    item->subWorldName = subWorldName;
-    item->world = world;
-    item->subWorld = subWorld;
-    return item;
-}
-
 void UILoopItem::UpdateItem(int index, GameObject* view) {
     itemIndex = index;
     itemObject = view;

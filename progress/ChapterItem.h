@@ -44,21 +44,6 @@ class ChapterItem : public engine::Component {
     bool connected_ = false;
 };
 
-// The template's wrapper of a sub-chapter entry: hands its settings to the ChapterItem it adds.
-class ChapterItemWrapper : public engine::Component {
-  public:
-    core::GameServices* services = nullptr;  // handed to the item
-    engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;
-    engine::Ref<engine::Image> play;
-    engine::Ref<engine::Button> button;
-    engine::Sprite playInactive;
-    engine::Ref<engine::Text> processText;
-    engine::Ref<engine::Text> subWorldName;
-    int world = 0, subWorld = 0;
-
-    ChapterItem* OnInit();
-};
-
 // A chapter card: its name and its five sub-chapter entries.
 class ChapterCard : public engine::Component {
   public:

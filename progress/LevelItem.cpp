@@ -110,20 +110,4 @@ void LevelItem::OnButtonClick() {
     s.Audio().PlayMusic(presentation::MusicManager::RandomMainType());
 }
 
-LevelItem* LevelButton::OnInit() {
-    auto* item = gameObject()->AddComponent<LevelItem>();
-    item->levelText = levelText;
-    item->world = world;
-    item->subWorld = subWorld;
-    item->level = level;
-    item->centerPoint = centerPoint;
-    item->background = background;
-    item->solvedSprite = solvedSprite;
-    item->currentSprite = currentSprite;
-    item->lockedSprite = lockedSprite;
-    item->letterTemplate = letterTemplate;
-    item->services = services;
-    return item;
-}
-
 }  // namespace progress

@@ -51,17 +51,4 @@ class LevelItem : public engine::Component {
     void OnButtonClick();
 };
 
-class LevelButton : public engine::Component {
-  public:
-    engine::Ref<engine::Text> levelText;
-    int world = 0, subWorld = 0, level = 0;
-    engine::Ref<engine::Transform> centerPoint;
-    engine::Ref<engine::Image> background;
-    engine::Sprite solvedSprite, currentSprite, lockedSprite;
-    std::string letterTemplate;
-    core::GameServices* services = nullptr;  // handed to the item
-
-    LevelItem* OnInit();
-};
-
 }  // namespace progress
