@@ -59,7 +59,7 @@ void PlatformWiring::Start(core::GameServices& services) {
         scripted_->inUse = true;
         sdk_ = scripted_->sdk;
     } else {
-        sdk_ = sdk::MakeDesktopSdk(settings_, std::make_shared<content::DesktopSheets>());
+        sdk_ = sdk::MakeDesktopSdk(settings_, std::make_shared<content::DesktopSheets>(services));
     }
     Log::Info(Cat("Outside services: ", kind_));
     platform::CreatePlatformManagers(engine::World::Get().CreateObject("PlatformRoot"), sdk_, settings_, services);

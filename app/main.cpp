@@ -104,8 +104,8 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
 // Whether the catalogue is still loading on its worker while the loading screen comes up.
 bool catalogueLoading = false;
 
-void ShowCatalogueError(engine::App& app, const std::string& error) {
-    content::SetErrorMessage("Level data missing",
+void ShowCatalogueError(engine::App& app, core::GameServices& services, const std::string& error) {
+    content::SetErrorMessage(services, "Level data missing",
                              "The game's level data (resource \"levels\") could not be loaded, so no puzzle can "
                              "be shown. Reinstalling the game should fix this.\n\n" + error);
     app.options().scene = std::to_string(content::kErrorSceneIndex);
@@ -113,7 +113,7 @@ void ShowCatalogueError(engine::App& app, const std::string& error) {
 
 // The level data is needed before any screen can show a puzzle; without it the player gets an
 // explanation instead of a broken board.
-void LoadContent(engine::App& app) {
+void LoadContent(engine::App& app, core::GameServices& services) {
     if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
     // The loading screen reads the catalogue from its first frame on, so the worker may go on
     // while the screen is built and drawn once; anything else waits for it here. A missing file
@@ -124,28 +124,27 @@ void LoadContent(engine::App& app) {
         return;
     }
     std::string error;
-    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, error);
+    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, services, error);
 }
 
 // After the loading screen is built: the textures of its first picture are made while the
 // catalogue finishes, and only then is the catalogue waited for.
-void FinishLoadingCatalogue(engine::App& app) {
+void FinishLoadingCatalogue(engine::App& app, core::GameServices& services) {
     if (!catalogueLoading) return;
     catalogueLoading = false;
     engine::RenderSystem::Get().Prepare();
     std::string error;
     if (core::Global::LoadCatalogue(&error)) return;
-    ShowCatalogueError(app, error);
+    ShowCatalogueError(app, services, error);
     engine::SceneManager::LoadScene(content::kErrorSceneIndex);
 }
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
-void StartGameServer(const sdk::Settings& settings, core::PlayState& play) {
+void StartGameServer(const sdk::Settings& settings, core::GameServices& services) {
+    core::PlayState& play = services.Play();
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
-    net::HttpManager::Instance().onToast.Add([](const std::string& text) {
-        if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
-    });
+    net::HttpManager::Instance().onToast.Add([&services](const std::string& text) { services.Platform().ShowToast(text); });
     // The command line wins over the settings file.
     const std::string address = gGameServer.empty() ? settings.game_server_url : gGameServer;
     if (address.empty()) return;
@@ -170,11 +169,11 @@ int main(int argc, char** argv) {
     app.onStarted().Add([&app] {
         services.Play().CheckLedger();
         platformWiring.Start(services);
-        LoadContent(app);
+        LoadContent(app, services);
         content::EnsureSaveNotice();
-        StartGameServer(platformWiring.settings(), services.Play());
+        StartGameServer(platformWiring.settings(), services);
     });
-    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
+    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app, services); });
     const int status = app.Main(argc, argv);
     core::Global::WaitForPreload();
     return status;

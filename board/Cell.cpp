@@ -1,7 +1,6 @@
 #include "board/Cell.h"
 
 #include "core/Utils.h"
-#include "board/SceneTemplateHolder.h"
 #include "board/TextPreview.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -52,7 +51,7 @@ void Cell::Animate() {
     auto* lt = letterText.Get();
     if (!lt) return;
     tween::Kill(lt);
-    auto* preview = TextPreview::instance;
+    TextPreview* preview = this->preview.Get();
     const Vec3 p2 = transform()->position();
     const Vec3 p0 = preview ? preview->transform()->position() : p2;
     lt->SetLocalScale(1.0f);
@@ -62,7 +61,7 @@ void Cell::Animate() {
 
     Vec3 startScale{1, 1, 1};
     if (preview && preview->textRT) startScale = preview->textRT->localScale();
-    if (engine::Transform* fly = SceneTemplateHolder::FlyLayer()) lt->SetParent(fly, true);
+    if (engine::Transform* fly = flyLayer.Get()) lt->SetParent(fly, true);
     lt->SetPosition(p0);
     lt->SetLocalScale(startScale);
 

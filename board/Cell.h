@@ -8,9 +8,12 @@
 namespace engine {
 class RectTransform;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace board {
+
+class TextPreview;
 
 // One letter slot of an answer line. The letter's holder (`letterText`: the shown tile and its
 // text) stays hidden until the letter is shown; a found word flies it in from the word preview.
@@ -25,6 +28,9 @@ class Cell : public engine::Component {
     // Set by the cell template.
     engine::Ref<engine::RectTransform> letterText;
     engine::Ref<engine::Text> text;
+    // Set by the line that makes the cell: where a found letter starts, and the layer it flies in.
+    engine::Ref<TextPreview> preview;
+    engine::Ref<engine::Transform> flyLayer;
 
     std::string letter;  // one character (UTF-8)
     bool isShown = false;

@@ -21,10 +21,7 @@ void DrawLine::Awake() {
 
 void DrawLine::OnDestroy() {}
 
-TextPreview* DrawLine::Preview() const {
-    TextPreview* p = textPreview.Get();
-    return p ? p : TextPreview::instance;
-}
+TextPreview* DrawLine::Preview() const { return textPreview.Get(); }
 
 int DrawLine::GetNearestPosition(Vec3 point, const std::vector<Vec3>& letters) {
     return core::SwipeSelection::Nearest(point, letters);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/SceneTemplateHolder.h"
 #include "board/TextPreview.h"
 #include "core/ExtraReward.h"
 #include "core/Prefs.h"
@@ -77,7 +76,7 @@ void ExtraWord::ProcessWord(const std::string& word) {
     }
     Transform* begin = beginPoint.Get();
     Transform* end = endPoint.Get();
-    Transform* layer = SceneTemplateHolder::FlyLayer();
+    Transform* layer = flyLayer.Get();
     if (begin && end && layer) {
         const Vec3 p0 = begin->position(), p2 = end->position();
         const Vec3 p1 = core::Utils::GetMiddlePoint(p0, p2, kArcDelta);
@@ -85,7 +84,7 @@ void ExtraWord::ProcessWord(const std::string& word) {
         auto* rt = static_cast<RectTransform*>(go->transform());
         rt->SetSizeDelta({400, 80});
         rt->SetPosition(p0);
-        if (TextPreview* preview = TextPreview::instance)
+        if (TextPreview* preview = textPreview.Get())
             if (Transform* shown = preview->textRT.Get()) rt->SetLocalScale(shown->localScale());
         Text* text = go->AddComponent<Text>();
         text->text = word;

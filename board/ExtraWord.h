@@ -17,6 +17,8 @@ class Transform;
 
 namespace board {
 
+class TextPreview;
+
 // The game scene's bonus-word handler: remembers the bonus words found in this level, flies a new
 // one to the bonus button (flash on arrival, glow while a claim is due), counts it towards the
 // reward, and shows a short message for a word found before in this level.
@@ -34,6 +36,9 @@ class ExtraWord : public engine::Component {
     engine::Ref<engine::Transform> beginPoint, endPoint;
     engine::Ref<engine::GameObject> lightEffect;      // flash when a word arrives
     engine::Ref<engine::GameObject> lightOpenEffect;  // glow while a claim is due
+    // Set by the scene builder: the layer the word flies in, and the preview whose size it starts at.
+    engine::Ref<engine::Transform> flyLayer;
+    engine::Ref<TextPreview> textPreview;
     int world = 0, subWorld = 0, level = 0;
     core::PlayState* play = nullptr;  // the level in play; set by the scene builder
     engine::Ref<engine::CanvasGroup> existMessageCG;

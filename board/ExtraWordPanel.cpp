@@ -90,6 +90,7 @@ void ExtraWordPanel::ClaimEffect(int coins) {
     flight.endScale = 0.7f;
     flight.coins = coins;
     flight.spriteTemplate = coinTemplate;
+    flight.services = &Services();
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();
     ::ui::FlyCoins(this, flight);
 }

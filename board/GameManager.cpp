@@ -26,11 +26,8 @@ void GameManager::Awake() {}
 void GameManager::OnDestroy() {}
 
 MusicManager::Type GameManager::SceneMusic() const {
-    if (MusicManager* m = MusicManager::instance) {
-        const auto t = m->currentType;
-        if (t == MusicManager::Type::Main_0 || t == MusicManager::Type::Main_1 || t == MusicManager::Type::Main_2)
-            return t;
-    }
+    const auto t = Services().Audio().CurrentMusic();
+    if (t == MusicManager::Type::Main_0 || t == MusicManager::Type::Main_1 || t == MusicManager::Type::Main_2) return t;
     return MusicManager::RandomMainType();
 }
 
@@ -94,7 +91,7 @@ void GameManager::FollowUp() {
     core::IDialogService& dialogs = Services().Dialogs();
     if (Services().Play().dailyDate) {
         onDailySolved.Raise();
-        if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
+        Services().Audio().Play(core::SoundEffect::Win, 1.0f);
         onFollowUp.Raise();
         return;
     }
@@ -120,7 +117,7 @@ void GameManager::FollowUp() {
         }
         case core::CompletionFollowUp::Win: dialogs.ShowDialog(core::DialogType::Win, core::DialogShow::REPLACE_CURRENT); break;
     }
-    if (SoundManager::instance) SoundManager::instance->Play(SoundManager::Others::Win, 1.0f);
+    Services().Audio().Play(core::SoundEffect::Win, 1.0f);
     onFollowUp.Raise();
 }
 

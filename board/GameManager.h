@@ -31,7 +31,6 @@ public:
     bool isGameComplete = false;
     core::GameLevel gameLevel;
     // Handed on by the scene wrapper; unset means the logging stand-ins.
-    core::GameServices* services = nullptr;
 
     // Told 1 s after the level is complete, when the follow-up would open (the level-complete and
     // cash dialogs come with the dialog shell; the scene shows its own until then).
@@ -53,7 +52,6 @@ protected:
     presentation::MusicManager::Type SceneMusic() const override;
 
 private:
-    core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     void FollowUp();
 };
 

@@ -31,16 +31,22 @@ void LineWord::SetLineWidth() {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) rt->SetSizeDelta({lineWidth, cellSize});
 }
 
+Cell* LineWord::Wired(Cell* cell) const {
+    cell->preview = preview;
+    cell->flyLayer = flyLayer;
+    return cell;
+}
+
 Cell* LineWord::MakeCell() {
-    const std::string& name = SceneTemplateHolder::CellTemplate();
+    const std::string name = SceneTemplateHolder::kCellTemplate;
     if (engine::GameObject* go = engine::Templates::Instantiate(name, transform())) {
-        if (auto* cell = go->GetComponent<Cell>()) return cell;
+        if (auto* cell = go->GetComponent<Cell>()) return Wired(cell);
         engine::Log::Error(engine::Cat("LineWord: template '", name, "' has no Cell"));
         engine::Destroy(go);
     }
     // Without the look the board still plays: a bare cell keeps the line's state right.
     engine::GameObject* go = engine::CreateObject<engine::RectTransform>("Cell", transform());
-    return go->AddComponent<Cell>();
+    return Wired(go->AddComponent<Cell>());
 }
 
 void LineWord::Build(bool rtl) {

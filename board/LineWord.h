@@ -3,11 +3,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace board {
 
 class Cell;
+class TextPreview;
 
 // One answer on the board: a row of square cells, one per letter, hidden until found or hinted.
 class LineWord : public engine::Component {
@@ -21,6 +27,9 @@ class LineWord : public engine::Component {
     float lineWidth = 0;
     bool isShown = false;
     bool RTL = false;  // reveals and hints run from the last cell to the first
+    // Set by the board that makes the line; handed to each cell.
+    engine::Ref<TextPreview> preview;
+    engine::Ref<engine::Transform> flyLayer;
 
     void SetLineWidth();
     // Makes one cell per letter, laid left to right (also in RTL mode). Building again replaces them.
@@ -38,6 +47,7 @@ class LineWord : public engine::Component {
 
   private:
     Cell* MakeCell();
+    Cell* Wired(Cell* cell) const;
 };
 
 }  // namespace board

@@ -78,10 +78,7 @@ engine::Transform* PanObject::CenterTransform() const {
     return c ? c : transform();
 }
 
-TextPreview* PanObject::Preview() const {
-    TextPreview* p = textPreview.Get();
-    return p ? p : TextPreview::instance;
-}
+TextPreview* PanObject::Preview() const { return textPreview.Get(); }
 
 int PanObject::RandomTilt() { return core::WheelMath::UniformInt(rng_, kMinTilt, kMaxTilt); }
 
@@ -107,7 +104,7 @@ void PanObject::Load(const core::GameLevel& lvl, core::LevelPosition played) {
     for (engine::Vec2 p : core::WheelMath::SlotPositions(numLetters, RADIUS)) letterLocalPositions.push_back(Vec3(p));
     RefreshSlotPositions();
 
-    int fontSize = net::ConfigManager::Config().fontSizeInDiskMainScene;
+    int fontSize = net::ConfigManager::Config(config).fontSizeInDiskMainScene;
     if (fontSize < kMinFontSize || fontSize > kMaxFontSize) {
         engine::Log::Warning(engine::Cat("PanObject: letter font size ", fontSize, " from the game config is out of range; ",
                                          kDefaultFontSize, " is used"));
@@ -209,8 +206,7 @@ void PanObject::Shuffle() {
         tween::LocalMoveTo(tr, letterLocalPositions[slot], kShuffleSeconds);
         tween::RotateTo(tr, static_cast<float>(RandomTilt()), kShuffleSeconds);
     }
-    if (presentation::SoundManager::instance)
-        presentation::SoundManager::instance->PlayButton(presentation::SoundManager::Button::Default);
+    if (services) services->Audio().PlayButton();
 }
 
 void PanObject::ShowSelection(const std::vector<int>& slots) {

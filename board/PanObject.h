@@ -10,12 +10,17 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "tween/Tween.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class Image;
 class Text;
 class Transform;
 }  // namespace engine
+
+namespace core {
+class GameServices;
+}
 
 namespace board {
 
@@ -47,6 +52,8 @@ class DrawLine;
 
 class PanObject : public engine::Component {
 public:
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     static constexpr float RADIUS = 80;  // letter circle, in the wheel's local units
     static constexpr const char* kLetterTemplate = "Letter";
 
@@ -64,6 +71,7 @@ public:
     // Set by the scene's wrapper.
     engine::Ref<engine::Transform> centerPoint;
     engine::Ref<TextPreview> textPreview;
+    core::GameServices* services = nullptr;  // plays the shuffle's click; set by the scene builder
     // The swipe line that selects this wheel's slots; set by the scene builder.
     engine::Ref<DrawLine> line;
     std::string letterTemplate = kLetterTemplate;

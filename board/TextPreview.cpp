@@ -20,14 +20,8 @@ constexpr float kFadeSeconds = 0.4f;
 enum Picture { kDefault = 0, kAnswer = 1, kWrong = 2, kExist = 3, kValid = 4 };
 }  // namespace
 
-void TextPreview::Awake() { instance = this; }
-
-void TextPreview::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TextPreview::SetIndexes(const std::vector<int>& indexes) {
-    const bool rightToLeft = net::ConfigManager::Config().isWordRightToLeft;
+    const bool rightToLeft = net::ConfigManager::Config(config).isWordRightToLeft;
     std::string out;
     const int n = static_cast<int>(indexes.size());
     for (int k = 0; k < n; ++k) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,8 +19,8 @@ namespace board {
 // The word being spelled, above the wheel: its plate shows the verdict, then it fades out.
 class TextPreview : public engine::Component {
 public:
-    static inline TextPreview* instance = nullptr;
-
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     // Set by the scene's builder.
     engine::Ref<engine::CanvasGroup> content;
     engine::Ref<engine::RectTransform> backgroundRT;
@@ -31,9 +32,6 @@ public:
 
     // The wheel letters in slot order, upper case (set by the wheel).
     std::u32string word;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void SetIndexes(const std::vector<int>& indexes);
     void SetActive(bool isActive);

@@ -49,20 +49,23 @@ void WordRegion::Start() {
 
 void WordRegion::OnDestroy() {}
 
-TextPreview* WordRegion::Preview() const {
-    if (auto* p = textPreview.Get()) return p;
-    return TextPreview::instance;
+TextPreview* WordRegion::Preview() const { return textPreview.Get(); }
+
+LineWord* WordRegion::Wired(LineWord* line) const {
+    line->preview = textPreview;
+    line->flyLayer = flyLayer;
+    return line;
 }
 
 LineWord* WordRegion::MakeLine() {
-    const std::string& name = SceneTemplateHolder::LineWordTemplate();
+    const std::string name = SceneTemplateHolder::kLineWordTemplate;
     if (engine::GameObject* go = engine::Templates::Instantiate(name, transform())) {
-        if (auto* line = go->GetComponent<LineWord>()) return line;
+        if (auto* line = go->GetComponent<LineWord>()) return Wired(line);
         engine::Log::Error(engine::Cat("WordRegion: template '", name, "' has no LineWord"));
         engine::Destroy(go);
     }
     engine::GameObject* go = engine::CreateObject<engine::RectTransform>("LineWord", transform());
-    return go->AddComponent<LineWord>();
+    return Wired(go->AddComponent<LineWord>());
 }
 
 void WordRegion::Load(const core::GameLevel& level) {
@@ -105,7 +108,7 @@ void WordRegion::Load(const core::GameLevel& level) {
         progress.clear();
     }
 
-    const bool rtl = net::ConfigManager::Config().isWordRightToLeft;
+    const bool rtl = net::ConfigManager::Config(config).isWordRightToLeft;
     lines.reserve(words.size());
     for (int i = 0; i < numWords; ++i) {
         LineWord* line = MakeLine();
@@ -176,8 +179,7 @@ void WordRegion::CheckAnswer(const std::string& checkWord) {
             engine::Log::Info(engine::Cat("WordRegion: found ", checkWord, " (", j.line + 1, " of ", lines.size(), ")"));
             if (line == lines.back())
                 if (auto* c = compliment.Get()) c->ShowRandom();
-            if (auto* sound = presentation::SoundManager::instance)
-                sound->Play(presentation::SoundManager::Others::Match, 1.0f);
+            Services().Audio().Play(core::SoundEffect::Match, 1.0f);
             break;
         }
         case Verdict::AlreadyFound:
@@ -292,8 +294,7 @@ void WordRegion::HintClick() {
             core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         if (!asked) engine::Log::Warning("WordRegion: the free-hint offer could not open; no video started");
     }
-    if (auto* sound = presentation::SoundManager::instance)
-        sound->PlayButton(presentation::SoundManager::Button::Default);
+    Services().Audio().PlayButton();
 }
 
 void WordRegion::HintHandler() {

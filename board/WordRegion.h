@@ -7,9 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class RectTransform;
+class Transform;
 }
 
 namespace board {
@@ -23,14 +25,18 @@ class TextPreview;
 // Attach it to an object with a RectTransform of the board area's size.
 class WordRegion : public engine::Component {
   public:
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     enum class Verdict { Empty, NewAnswer, AlreadyFound, Bonus, Wrong };
     struct Judgement {
         Verdict verdict = Verdict::Empty;
         int line = -1;  // the matching line for NewAnswer / AlreadyFound
     };
 
-    // Set by the scene wrapper; a missing preview falls back to TextPreview::instance.
+    // Set by the scene wrapper: the swiped word's preview, and the layer found letters fly in
+    // (handed to every line and cell the board makes).
     engine::Ref<TextPreview> textPreview;
+    engine::Ref<engine::Transform> flyLayer;
     engine::Ref<Compliment> compliment;
 
     std::vector<LineWord*> lines;  // our children, in the order of the level's answers
@@ -82,6 +88,7 @@ class WordRegion : public engine::Component {
     core::GameServices& Services() const { return services ? *services : core::GameServices::Unwired(); }
     TextPreview* Preview() const;
     LineWord* MakeLine();
+    LineWord* Wired(LineWord* line) const;
     // Reveals one letter of the first line not shown; false when every line is shown.
     bool RevealHint();
     // The board is kept for a restart: the furthest chapter level's, or the daily puzzle's, each

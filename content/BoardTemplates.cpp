@@ -83,7 +83,7 @@ GameObject* BuildLine(Transform* parent) {
 }
 
 std::shared_ptr<AnimatorController> PraiseController() {
-    static std::shared_ptr<AnimatorController> controller = [] {
+    static const std::shared_ptr<AnimatorController> kController = [] {
         auto idle = std::make_shared<AnimationClip>("Idle");
         idle->Alpha({{0, 0.0f}}).Scale({{0, 0.6f}});
         auto show = std::make_shared<AnimationClip>("show");
@@ -101,7 +101,7 @@ std::shared_ptr<AnimatorController> PraiseController() {
         c->AddTransition("show", "Idle").ExitTime(1);
         return c;
     }();
-    return controller;
+    return kController;
 }
 }  // namespace
 

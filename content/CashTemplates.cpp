@@ -49,7 +49,7 @@ Button* FadingButton(Transform* parent, const std::string& name, float x, float 
 }
 
 // One payout method: its icon on a white row with its name.
-Button* MethodRow(Transform* parent, const std::string& name, float y, float w, const std::string& icon,
+Button* MethodRow(core::GameServices& services, Transform* parent, const std::string& name, float y, float w, const std::string& icon,
                   const std::string& label) {
     RectTransform* row = Node(name, parent, w / 2, y, w - 80, 84);
     AddImage(row, "ui/row.svg", {30, 30, 30, 30});
@@ -57,7 +57,7 @@ Button* MethodRow(Transform* parent, const std::string& name, float y, float w, 
     Label(row, "Label", (w - 80) / 2 + 30, 42, w - 240, 60, label, kLabelFont, 30, theme::kInk,
           TextAnchor::MiddleLeft);
     Button* b = row->gameObject()->AddComponent<Button>();
-    ClickSound(b);
+    ClickSound(b, services);
     return b;
 }
 }  // namespace
@@ -79,7 +79,7 @@ GameObject* BuildCashCounter(Transform* canvas, core::GameServices& services, fl
     counter->cashLab = label;
     counter->services = &services;
     button->onClick.Add(counter, [counter] { counter->OpenCash(); });
-    ClickSound(button);
+    ClickSound(button, services);
     return plate->gameObject();
 }
 
@@ -92,7 +92,7 @@ GameObject* BuildCashFly(Transform* parent) {
 }
 
 // The cash offer: a pile of notes over rays, the offer and the total, and the collect buttons.
-GameObject* BuildCashRewardDialog(Transform*) {
+GameObject* BuildCashRewardDialog(Transform*, core::GameServices&) {
     const float w = 600, h = 740;
     Frame f = MakeFrame("CashRewardDialog", {360, 700}, {w, h});
     RectTransform* card = f.card;
@@ -144,7 +144,7 @@ GameObject* BuildCashRewardDialog(Transform*) {
 }
 
 // The withdrawal dialog: overview with the three states, payout page with its form, help page.
-GameObject* BuildExchangeDialog(Transform*) {
+GameObject* BuildExchangeDialog(Transform*, core::GameServices& services) {
     const float w = 640, h = 1000;
     Frame f = MakeFrame("ExchangeDialog", {360, 660}, {w, h});
     RectTransform* card = f.card;
@@ -177,9 +177,9 @@ GameObject* BuildExchangeDialog(Transform*) {
     holder->GetToken1 = FadingButton(p1, "GetToken1", w / 2 + 140, 470, 250, "blue", "Token offers");
     holder->TokenBalanceLab = Body(p1, "TokenBalanceLab", w / 2, 516, w - 80, 26, "", 20, theme::kCardMuted);
     Body(p1, "MethodsCaption", w / 2, 548, w - 80, 30, "Payout methods", 24, theme::kCardTitle);
-    holder->GiftCardBtn = MethodRow(p1, "GiftCardBtn", 610, w, "cash/gift_card.svg", "Gift card");
-    holder->WalletBtn = MethodRow(p1, "WalletBtn", 704, w, "cash/wallet.svg", "Online wallet");
-    holder->VoucherBtn = MethodRow(p1, "VoucherBtn", 798, w, "cash/parcel.svg", "Shop voucher");
+    holder->GiftCardBtn = MethodRow(services, p1, "GiftCardBtn", 610, w, "cash/gift_card.svg", "Gift card");
+    holder->WalletBtn = MethodRow(services, p1, "WalletBtn", 704, w, "cash/wallet.svg", "Online wallet");
+    holder->VoucherBtn = MethodRow(services, p1, "VoucherBtn", 798, w, "cash/parcel.svg", "Shop voucher");
     holder->HelpBtn = LinkButton(p1, "HelpBtn", w / 2, 880, 300, "How does cash work?");
     Body(p1, "Honest", w / 2, h - 54, w - 80, 56,
          "Cash is the game's score. This edition makes no payouts and never asks for payment details.", 19,

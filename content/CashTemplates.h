@@ -17,7 +17,7 @@ inline constexpr const char* kCashFlyTemplate = "cashFly";
 engine::GameObject* BuildCashCounter(engine::Transform* canvas, core::GameServices& services, float x, float y,
                                      float w);
 engine::GameObject* BuildCashFly(engine::Transform* parent);
-engine::GameObject* BuildCashRewardDialog(engine::Transform* parent);
-engine::GameObject* BuildExchangeDialog(engine::Transform* parent);
+engine::GameObject* BuildCashRewardDialog(engine::Transform* parent, core::GameServices& services);
+engine::GameObject* BuildExchangeDialog(engine::Transform* parent, core::GameServices& services);
 
 }  // namespace content

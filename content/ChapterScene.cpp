@@ -1,4 +1,5 @@
 #include "content/ChapterScene.h"
+#include "content/SceneShell.h"
 
 #include <string>
 
@@ -55,41 +56,41 @@ class CardScenery : public Component {
 };
 
 // One sub-chapter row: its name and number, the progress and the play button.
-GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
+GameObject* SubChapterRow(Transform* card, int s, core::GameServices& services) {
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
-    auto* wrapper = row->gameObject()->AddComponent<progress::ChapterItemWrapper>();
-
     RectTransform* badge = Node("Number", row, 52, kRowH / 2, 64, 64);
     AddImage(badge, "ui/level.svg");
     Text* number = Label(badge, "Text", 32, 29, 60, 50, std::to_string(s + 1), kTitleFont, 30, Color::White());
     number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.4f);
-    wrapper->itemNumber = number;
 
     Text* name = Label(row, "Name", 250, 32, 280, 40, "", kTitleFont, 28, theme::kInk, TextAnchor::MiddleLeft);
     name->wrap = false;
-    wrapper->subWorldName = name;
-    wrapper->itemName = name;
     Text* progress =
         Label(row, "Progress", 250, 68, 280, 32, "", kLabelFont, 24, theme::kCardMuted, TextAnchor::MiddleLeft);
-    wrapper->processText = progress;
 
     RectTransform* play = Node("Play", row, kCardW - 48 - 52, kRowH / 2, 76, 76);
     Image* playImage = AddImage(play, "ui/icon_play.svg");
     playImage->preserveAspect = true;
-    wrapper->play = playImage;
-    wrapper->playInactive = Sprite::Load("ui/icon_play_locked.svg");
     // The whole row answers the click, the play button shows whether it can.
-    wrapper->button = row->gameObject()->AddComponent<Button>();
-    wrapper->subWorld = s;
-    wrapper->playState = &playState;
-    wrapper->OnInit();
+    Button* button = row->gameObject()->AddComponent<Button>();
+    auto* item = row->gameObject()->AddComponent<progress::ChapterItem>();
+    item->services = &services;
+    item->itemName = name;
+    item->itemNumber = number;
+    item->play = playImage;
+    item->playActive = playImage->sprite;
+    item->button = button;
+    item->playInactive = Sprite::Load("ui/icon_play_locked.svg");
+    item->processText = progress;
+    item->subWorldName = name;
+    item->subWorld = s;
     return row->gameObject();
 }
 
 // The list stretches its item across the view; the card sits centred in it.
-GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
+GameObject* BuildChapterCard(Transform* parent, core::GameServices& services) {
     auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
     item->SetSizeDelta({0, kChapterCardHeight});
     auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
@@ -116,7 +117,7 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     chapter->name = name;
-    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, play));
+    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, services));
     item->gameObject()->AddComponent<progress::UILoopItem>();
     return item->gameObject();
 }
@@ -127,6 +128,7 @@ void ChapterScene::OnInit() {
     manager->sceneName = sceneName;
     manager->persistentRoot = gameMaster;
     manager->music = music;
+    manager->services = services;
     manager->OnInit();
     if (RectTransform* c = scrollContent.Get()) {
         c->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -155,23 +157,17 @@ void ChapterScene::Start() {
 void BuildChapterScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kChapterCardTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildChapterCard(parent, *play); });
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("ChapterCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+                        [s = &services](Transform* parent) { return BuildChapterCard(parent, *s); });
+    const SceneShell shell = BuildSceneShell("ChapterCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
     // Behind the cards, the scenery the player has reached.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, shell.camera));
 
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<ChapterScene>();
     scene->gameMaster = kGameMasterTemplate;
+    scene->services = &services;
 
     RectTransform* view = Node("ChapterList", canvas, 360, 700, 720, 1140);
     // Wide: two cards a line under the header.

@@ -29,6 +29,7 @@ class ChapterScene : public engine::Component {
     engine::Ref<engine::RectTransform> scrollContent;
     engine::Ref<engine::RecyclingList> chapterList;
     std::vector<int> shown;  // chapter indexes, in list order
+    core::GameServices* services = nullptr;
 
     void OnInit();
     void Start() override;

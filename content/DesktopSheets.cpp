@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/OrientationSwitch.h"
 #include "presentation/SoundManager.h"
+#include "core/GameServices.h"
 #include "ui/Toast.h"
 
 namespace content {
@@ -29,10 +30,6 @@ using namespace content::ui;
 
 constexpr const char* kSdkLayer = layers::kSheets;
 const Color kDim(0.04f, 0.02f, 0.12f, 0.72f);
-
-void PlayClick() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
 
 // Escape and Return/Space for the sheet in front (the screens beneath never see them): each presses
 // its button when that is interactable (and, for the default, ready).
@@ -59,13 +56,10 @@ class SheetKeys : public Component {
 // A full-screen canvas above every other layer but the toast's, kept across scene loads.
 RectTransform* Overlay(const std::string& name, int order) {
     layers::Register();
-    static const bool claimed = [] {
-        Input::SetKeyClaim([](KeyCode k) {
-            return (k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space) && SheetKeys::FrontSheetKeys();
-        });
-        return true;
-    }();
-    (void)claimed;
+    // Set again with every sheet: the same claim each time, and it outlives an input reset.
+    Input::SetKeyClaim([](KeyCode k) {
+        return (k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space) && SheetKeys::FrontSheetKeys();
+    });
     GameObject* go = CreateObject<RectTransform>(name);
     go->DontDestroyOnLoad();
     auto* canvas = go->AddComponent<Canvas>();
@@ -180,8 +174,8 @@ std::vector<Transform*> OpenSheets() {
 void DesktopSheets::Toast(const std::string& text) {
     Log::Info(Cat("Toast: ", text));
     // The game's own toast when the shell is up; a plate of our own before it exists.
-    if (::ui::Toast* toast = ::ui::Toast::instance) {
-        toast->ShowMessage(text, 1.5f);
+    if (services_.Toasts().IsAvailable()) {
+        services_.Toasts().ShowMessage(text, 1.5f);
         return;
     }
     RectTransform* overlay = Overlay("SdkToast", 900);
@@ -207,14 +201,14 @@ void DesktopSheets::AskQuit(std::function<void()> onYes) {
     Label(card, "Detail", 280, 160, 500, 50, "Your progress is saved.", kBodyFont, 26, theme::kCardMuted);
     GameObject* go = overlay->gameObject();
     Once<std::function<void()>> yes(std::move(onYes));
-    TextButton(card, "YesButton", 150, 270, 220, 90, "ui/button_pink.svg", "Yes")->onClick.Add(go, [go, yes] {
-        PlayClick();
+    TextButton(card, "YesButton", 150, 270, 220, 90, "ui/button_pink.svg", "Yes")->onClick.Add(go, [go, yes, s = &services_] {
+        s->Audio().PlayButton();
         World::Get().Destroy(go);
         yes();
     });
     Button* no = TextButton(card, "NoButton", 410, 270, 220, 90, "ui/button_green.svg", "No");
-    no->onClick.Add(go, [go] {
-        PlayClick();
+    no->onClick.Add(go, [go, s = &services_] {
+        s->Audio().PlayButton();
         World::Get().Destroy(go);
     });
     // Staying is the safe answer to both keys.
@@ -260,8 +254,8 @@ void DesktopSheets::ShowVideoBreak(double seconds, std::function<void(bool)> don
     AddImage(close, "ui/button_grey.svg", {40, 40, 40, 40});
     Label(close, "X", 44, 40, 80, 80, "×", kTitleFont, 56, Color::White());
     Button* closeButton = close->gameObject()->AddComponent<Button>();
-    closeButton->onClick.Add(brk, [brk] {
-        PlayClick();
+    closeButton->onClick.Add(brk, [brk, s = &services_] {
+        s->Audio().PlayButton();
         brk->Close();
     });
     // Escape closes at any time (early: unpaid); Return and Space once the reward is ready.
@@ -289,14 +283,14 @@ void DesktopSheets::ShowStoreSheet(const StoreSheet& sheet, std::function<void(b
     GameObject* go = overlay->gameObject();
     Once<std::function<void(bool)>> answer(std::move(done));
     Button* cancel = TextButton(card, "CancelButton", 190, 390, 260, 92, "ui/button_grey.svg", "Cancel");
-    cancel->onClick.Add(go, [go, answer] {
-        PlayClick();
+    cancel->onClick.Add(go, [go, answer, s = &services_] {
+        s->Audio().PlayButton();
         World::Get().Destroy(go);
         answer(false);
     });
     Button* buy = TextButton(card, "BuyButton", 490, 390, 260, 92, "ui/button_green.svg", "Buy");
-    buy->onClick.Add(go, [go, answer] {
-        PlayClick();
+    buy->onClick.Add(go, [go, answer, s = &services_] {
+        s->Audio().PlayButton();
         World::Get().Destroy(go);
         answer(true);
     });
@@ -330,8 +324,8 @@ void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<voi
                                task.done ? "Done" : "Do it", 30);
         b->interactable = !task.done;
         const int index = static_cast<int>(i);
-        b->onClick.Add(b, [b, index, sharedCredit] {
-            PlayClick();
+        b->onClick.Add(b, [b, index, sharedCredit, s = &services_] {
+            s->Audio().PlayButton();
             b->interactable = false;
             if (auto* t = b->gameObject()->GetComponentInChildren<Text>()) t->text = "Done";
             if (*sharedCredit) (*sharedCredit)(index);
@@ -340,8 +334,8 @@ void DesktopSheets::ShowOfferWall(const OfferWallSheet& sheet, std::function<voi
     GameObject* go = overlay->gameObject();
     Once<std::function<void()>> close(std::move(closed));
     Button* closeButton = TextButton(card, "CloseButton", 330, h - 80, 280, 90, "ui/button_pink.svg", "Close");
-    closeButton->onClick.Add(go, [go, close] {
-        PlayClick();
+    closeButton->onClick.Add(go, [go, close, s = &services_] {
+        s->Audio().PlayButton();
         World::Get().Destroy(go);
         close();
     });

@@ -97,11 +97,11 @@ Button* LinkButton(Transform* parent, const std::string& name, float x, float y,
     return button;
 }
 
-void ClickSound(Button* button) {
-    if (button) button->gameObject()->AddComponent<presentation::ButtonHelper>();
+void ClickSound(Button* button, core::GameServices& services) {
+    if (button) button->gameObject()->AddComponent<presentation::ButtonHelper>()->services = &services;
 }
 
-void SoundAndMusic(Transform* parent, float x, float y) {
+void SoundAndMusic(Transform* parent, float x, float y, core::GameServices& services) {
     struct Switch {
         const char* name;
         const char* caption;
@@ -116,6 +116,7 @@ void SoundAndMusic(Transform* parent, float x, float y) {
                                             ? static_cast<presentation::TButton*>(
                                                   b->gameObject()->AddComponent<presentation::SoundToggle>())
                                             : b->gameObject()->AddComponent<presentation::MusicToggle>();
+        toggle->services = &services;
         toggle->on = Sprite::Load(s.on);
         toggle->off = Sprite::Load(s.off);
         Label(parent, std::string(s.name) + "Caption", x + s.dx, y + 74, 160, 36, s.caption, kLabelFont, 24,

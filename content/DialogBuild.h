@@ -20,6 +20,10 @@ class BaseDialog;
 
 // Shared pieces of the dialog templates: the frame every dialog scales in with, the title
 // ribbon, buttons and the sound and music switches, all in the game's look.
+namespace core {
+class GameServices;
+}
+
 namespace content::dialog {
 
 struct Frame {
@@ -47,8 +51,8 @@ engine::Button* IconButton(engine::Transform* parent, const std::string& name, f
 engine::Button* LinkButton(engine::Transform* parent, const std::string& name, float x, float y, float w,
                            const std::string& label);
 // Adds the default click sound to a button whose handler does not play it.
-void ClickSound(engine::Button* button);
+void ClickSound(engine::Button* button, core::GameServices& services);
 // The sound and music switches side by side with their captions, centred at (x, y).
-void SoundAndMusic(engine::Transform* parent, float x, float y);
+void SoundAndMusic(engine::Transform* parent, float x, float y, core::GameServices& services);
 
 }  // namespace content::dialog

@@ -9,6 +9,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace core {
+class GameServices;
+}
+
 namespace content {
 
 // Template names of the dialogs and of the flying coin.
@@ -29,14 +33,14 @@ inline constexpr const char* kRubyFlyTemplate = board::SceneTemplateHolder::kRub
 
 // Registers every dialog template (and the flying coin) and answers the template names indexed
 // by DialogType value, empty where no dialog exists yet: the dialog manager's list.
-std::vector<std::string> RegisterDialogTemplates();
+std::vector<std::string> RegisterDialogTemplates(core::GameServices& services);
 
 // One builder per template; dialogs are top-level objects, so `parent` is unused by them.
-engine::GameObject* BuildPauseDialog(engine::Transform* parent);
-engine::GameObject* BuildSettingDialog(engine::Transform* parent);
-engine::GameObject* BuildOkDialog(engine::Transform* parent);
-engine::GameObject* BuildYesNoDialog(engine::Transform* parent);
-engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent);
+engine::GameObject* BuildPauseDialog(engine::Transform* parent, core::GameServices& services);
+engine::GameObject* BuildSettingDialog(engine::Transform* parent, core::GameServices& services);
+engine::GameObject* BuildOkDialog(engine::Transform* parent, core::GameServices& services);
+engine::GameObject* BuildYesNoDialog(engine::Transform* parent, core::GameServices& services);
+engine::GameObject* BuildHowtoPlayDialog(engine::Transform* parent, core::GameServices& services);
 engine::GameObject* BuildWinDialog(engine::Transform* parent);
 engine::GameObject* BuildExtraWordDialog(engine::Transform* parent);
 engine::GameObject* BuildShopDialog(engine::Transform* parent);

@@ -1,5 +1,7 @@
 #include "content/ErrorScene.h"
 
+#include "core/GameServices.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -19,9 +21,6 @@ using namespace engine;
 using namespace content::ui;
 
 namespace {
-std::string gTitle = "Something went wrong";
-std::string gDetail;
-
 constexpr float kDetailWidth = 540, kDetailHeight = 420;
 constexpr float kLargestFont = 24, kSmallestFont = 14;
 
@@ -41,12 +40,12 @@ std::string Displayable(const std::string& text, std::size_t maxCodePoints) {
 }
 }  // namespace
 
-void SetErrorMessage(const std::string& title, const std::string& detail) {
-    gTitle = Displayable(title, 60);
-    gDetail = Displayable(detail, 900);
+void SetErrorMessage(core::GameServices& services, const std::string& title, const std::string& detail) {
+    services.errorReport = {Displayable(title, 60), Displayable(detail, 900)};
 }
 
-void BuildErrorScene() {
+void BuildErrorScene(const core::GameServices& services) {
+    const core::GameServices::ErrorReport& report = services.errorReport;
     CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = theme::kNightDeep;
     GameObject* canvasGo = CreateObject<RectTransform>("ErrorCanvas");
     canvasGo->AddComponent<Canvas>();
@@ -55,9 +54,9 @@ void BuildErrorScene() {
 
     RectTransform* card = Node("Card", canvas, 360, 620, 620, 720);
     AddImage(card, "ui/panel.svg", {48, 48, 48, 48});
-    Text* title = Label(card, "Title", 310, 76, 560, 60, gTitle, kTitleFont, 38, theme::kCardTitle);
+    Text* title = Label(card, "Title", 310, 76, 560, 60, report.title, kTitleFont, 38, theme::kCardTitle);
     title->wrap = false;
-    Text* detail = Label(card, "Detail", 310, 130 + kDetailHeight / 2, kDetailWidth, kDetailHeight, gDetail, kBodyFont,
+    Text* detail = Label(card, "Detail", 310, 130 + kDetailHeight / 2, kDetailWidth, kDetailHeight, report.detail, kBodyFont,
                          kLargestFont, theme::kCardBody, TextAnchor::UpperCenter);
     detail->wrap = true;
     // A long reason gets smaller type rather than running over the title or the button.

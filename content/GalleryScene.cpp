@@ -46,10 +46,8 @@ RectTransform* Card(Transform* parent, const std::string& name, const std::strin
     return card;
 }
 
-const char* ButtonSprite(const std::string& colour, bool pressed) {
-    static std::string name;
-    name = "ui/button_" + colour + (pressed ? "_pressed" : "") + ".svg";
-    return name.c_str();
+std::string ButtonSprite(const std::string& colour, bool pressed) {
+    return "ui/button_" + colour + (pressed ? "_pressed" : "") + ".svg";
 }
 
 Button* MakeButton(Transform* parent, const std::string& name, float x, float y, float w, float h,
@@ -80,14 +78,14 @@ void BuildButtons(Transform* canvas) {
 }
 
 std::shared_ptr<const AnimatorController> PulseController() {
-    static std::shared_ptr<const AnimatorController> controller = [] {
+    static const std::shared_ptr<const AnimatorController> kController = [] {
         auto clip = std::make_shared<AnimationClip>("pulse", true);
         clip->Scale({{0, 1.0f}, {0.35f, 1.18f, Ease::OutQuad}, {0.8f, 1.0f, Ease::InOutQuad}});
         auto c = std::make_shared<AnimatorController>("Pulse");
         c->AddState("Beat", clip);
         return std::shared_ptr<const AnimatorController>(c);
     }();
-    return controller;
+    return kController;
 }
 
 void BuildImages(Transform* canvas) {

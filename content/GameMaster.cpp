@@ -33,9 +33,8 @@ using namespace content::ui;
 
 namespace {
 constexpr const char* kRootName = "GameMaster";
-Ref<GameObject> master;
 
-void AddAudio(Transform* root) {
+void AddAudio(Transform* root, core::GameServices& services) {
     auto* sound = CreateObject("SoundController", root)->AddComponent<presentation::SoundManager>();
     sound->buttonClips = {AudioClip::LoadResource("sounds/button_default.ogg")};
     sound->otherClips = {AudioClip::LoadResource("sounds/match.ogg"), AudioClip::LoadResource("sounds/win.ogg"),
@@ -46,6 +45,7 @@ void AddAudio(Transform* root) {
                          AudioClip::LoadResource("sounds/music_main_0.ogg", streamed),
                          AudioClip::LoadResource("sounds/music_main_1.ogg", streamed),
                          AudioClip::LoadResource("sounds/music_main_2.ogg", streamed)};
+    services.SetAudio(std::make_shared<presentation::AudioService>(sound, music));
 }
 
 // A child of the shell canvas drawn at its own place on the shell layer.
@@ -64,7 +64,7 @@ void AddOverlay(Transform* ui, ::ui::PanelManager* dialogs) {
     dim->gameObject()->AddComponent<::ui::PanelOverlay>()->manager = dialogs;
 }
 
-void AddToast(Transform* ui) {
+void AddToast(Transform* ui, core::GameServices& services) {
     RectTransform* layer = Layer("ToastLayer", ui, layers::kToastOrder);
     // Above the outside services' sheets too: their credits are told while they are still open.
     layer->GetComponent<Canvas>()->sortingLayerName = layers::kTop;
@@ -90,9 +90,10 @@ void AddToast(Transform* ui) {
     toast->backgroundTransform = background;
     toast->messageTransform = message;
     toast->anim = anim;
+    services.SetToasts(std::make_shared<::ui::ToastService>(toast));
 }
 
-void AddFader(Transform* ui) {
+void AddFader(Transform* ui, core::GameServices& services) {
     RectTransform* fader = Layer("ScreenFader", ui, layers::kFaderOrder);
     auto* image = fader->gameObject()->AddComponent<Image>();
     image->color = theme::kNight;
@@ -101,19 +102,20 @@ void AddFader(Transform* ui) {
     auto* helper = fader->gameObject()->AddComponent<::ui::ScreenHelper>();
     helper->image = image;
     helper->anim = anim;
+    services.SetScenes(std::make_shared<::ui::FadedScenes>(helper));
 }
 }  // namespace
 
 GameObject* EnsureGameMaster(core::GameServices& services) {
-    if (GameObject* existing = master.Get()) return existing;
+    if (GameObject* existing = services.root.Get()) return existing;
     layers::Register();
     GameObject* root = CreateObject(kRootName);
     root->DontDestroyOnLoad();
     Transform* t = root->transform();
 
     auto* dialogs = CreateObject("DialogController", t)->AddComponent<::ui::PanelManager>();
-    dialogs->baseDialogs = RegisterDialogTemplates();
-    AddAudio(t);
+    dialogs->baseDialogs = RegisterDialogTemplates(services);
+    AddAudio(t, services);
 
     // The shell draws through whichever camera the scene has, over the whole screen.
     GameObject* ui = CreateObject<RectTransform>("UI", t);
@@ -121,12 +123,14 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
     ui->AddComponent<presentation::CameraUI>();
     AddOverlay(ui->transform(), dialogs);
     AddMeaningCard(ui->transform(), services);
-    AddToast(ui->transform());
-    AddFader(ui->transform());
+    AddToast(ui->transform(), services);
+    AddFader(ui->transform(), services);
 
     dialogs->Install(services);
     // Last: its daily-gift check may show a toast on its first frame.
-    root->AddComponent<progress::GameMaster>()->play = &services.Play();
+    auto* gameMaster = root->AddComponent<progress::GameMaster>();
+    gameMaster->play = &services.Play();
+    gameMaster->services = &services;
     root->AddComponent<progress::PlayTimeCounter>();
     // The daily puzzle lasts while the board shows it: any other screen goes back to the chapters.
     SceneManager::sceneLoaded().Add(root, [play = &services.Play()](int index, const std::string&) {
@@ -134,7 +138,7 @@ GameObject* EnsureGameMaster(core::GameServices& services) {
         play->dailyDate.reset();
         play->dailyPaid = 0;
     });
-    master = root;
+    services.root = root;
     return root;
 }
 

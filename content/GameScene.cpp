@@ -1,5 +1,6 @@
 #include "core/BoardLayout.h"
 #include "content/GameScene.h"
+#include "content/SceneShell.h"
 #include "content/SceneryArt.h"
 
 #include <algorithm>
@@ -67,6 +68,28 @@ constexpr float kWideBoardX = 460, kWideBoardY = 514, kWideBoardScale = 1.25f;
 constexpr float kWideWheelX = 1235, kWideWheelY = 560;
 
 
+// What the layout placed for the puzzle's components, handed to them once everything is built.
+struct GameParts {
+    Ref<Text> levelText;
+    Ref<GameObject> ZX_Pan;
+    Ref<Transform> ZX_CenterPoint;
+    Ref<GameObject> ZX_TextPreview;
+    Ref<Transform> flyLayer;  // above all scene content: found letters and words
+    Ref<GameObject> ZX_Compliment;
+    Ref<GameObject> ZX_WordRegion;
+    Ref<Button> ZX_Shuffle;
+    Ref<Button> ZX_Hint;
+    Ref<GameObject> ZX_LineDrawer;
+    // Bonus words: the jar button, the handler's object, the repeat message, the flight's ends,
+    // the flash and the glow (which turns slowly while a claim is due).
+    Ref<Button> ZX_ExtraWord;
+    Ref<GameObject> ZX_ExtraWords;
+    Ref<GameObject> ZX_LightOpen;
+    Ref<GameObject> existMessage;
+    Ref<Transform> beginPoint, endPoint;
+    Ref<GameObject> lightEffect, lightOpenEffect;
+};
+
 Button* RoundButton(Transform* parent, const std::string& name, float x, float y, float size, const std::string& sprite) {
     RectTransform* rt = Node(name, parent, x, y, size, size);
     AddImage(rt, sprite)->preserveAspect = true;
@@ -74,21 +97,21 @@ Button* RoundButton(Transform* parent, const std::string& name, float x, float y
 }
 
 // The header with the level label on a soft plate in its middle.
-GameObject* BuildSceneHeader(Transform* canvas, GameScene* scene) {
+GameObject* BuildSceneHeader(Transform* canvas, GameScene* scene, GameParts& parts) {
     GameObject* header = BuildHeader(canvas, -1, *scene->services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});
     Text* level = Label(plate, "LevelText", 100, 32, 180, 56, "Lv", kTitleFont, 34, Color::White());
     level->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
-    scene->levelText = level;
+    parts.levelText = level;
     BuildCashCounter(canvas, *scene->services, 184, 64, 148);
     return header;
 }
 
 // The hint button with its two icons: the coin price, and the video tag when coins run short.
-void BuildHint(Transform* canvas, GameScene* scene) {
+void BuildHint(Transform* canvas, GameScene* scene, GameParts& parts) {
     Button* hint = RoundButton(canvas, "HintButton", 644, 1196, 112, "game/button_hint.svg");
-    scene->ZX_Hint = hint;
+    parts.ZX_Hint = hint;
     RectTransform* price = Node("HintCoin", hint->transform(), 56, 118, 112, 44);
     AddImage(price, "game/hint_coin.svg")->preserveAspect = true;
     Label(price, "Price", 66, 22, 70, 36, std::to_string(core::Const::HINT_COST), kTitleFont, 24, kCream);
@@ -100,31 +123,31 @@ void BuildHint(Transform* canvas, GameScene* scene) {
 
 // The bonus-word jar left of the wheel with its glow and flash, and the repeat message over the
 // preview.
-void BuildBonus(Transform* canvas, GameScene* scene) {
+void BuildBonus(Transform* canvas, GameParts& parts) {
     RectTransform* glow = Node("ExtraGlow", canvas, 76, 812, 190, 190);
     Image* glowImage = AddImage(glow, "game/light_rays.svg");
     glowImage->color = Color(1, 0.92f, 0.55f, 0.85f);
     glowImage->raycastTarget = false;
-    scene->ZX_LightOpen = glow->gameObject();
-    scene->lightOpenEffect = glow->gameObject();
+    parts.ZX_LightOpen = glow->gameObject();
+    parts.lightOpenEffect = glow->gameObject();
 
     Button* jar = RoundButton(canvas, "ExtraWordButton", 76, 812, 112, "game/button_extra_words.svg");
-    scene->ZX_ExtraWord = jar;
+    parts.ZX_ExtraWord = jar;
     RectTransform* flash = Node("ExtraFlash", jar->transform(), 56, 56, 170, 170);
     Image* flashImage = AddImage(flash, "game/sparkle.svg");
     flashImage->raycastTarget = false;
     flash->gameObject()->SetActive(false);
-    scene->lightEffect = flash->gameObject();
+    parts.lightEffect = flash->gameObject();
     RectTransform* end = Node("ExtraEnd", jar->transform(), 56, 56, 1, 1);
-    scene->endPoint = end;
-    scene->beginPoint = Node("ExtraBegin", canvas, 360, 648, 1, 1);
+    parts.endPoint = end;
+    parts.beginPoint = Node("ExtraBegin", canvas, 360, 648, 1, 1);
 
     RectTransform* msg = Node("ExistMessage", canvas, 360, 580, 440, 64);
     AddImage(msg, "ui/toast.svg", {32, 32, 32, 32})->raycastTarget = false;
     Text* text = Label(msg, "Text", 220, 30, 420, 56, "Already found", kLabelFont, 28, kCream);
     text->raycastTarget = false;
-    scene->existMessage = msg->gameObject();
-    scene->ZX_ExtraWords = CreateObject("ZX_ExtraWords");
+    parts.existMessage = msg->gameObject();
+    parts.ZX_ExtraWords = CreateObject("ZX_ExtraWords");
 }
 
 // Draws an object's subtree on its own sorting layer, above the canvas it sits in.
@@ -136,75 +159,79 @@ void OnLayer(GameObject* go, const char* layer, int order) {
     c->sortingOrder = order;
 }
 
-}  // namespace
-
-void GameScene::OnInit() {
-    GameObject* go = gameObject();
+// Adds the puzzle components and the scene controller once everything is built, and connects them.
+void AttachPuzzle(GameScene* scene, const GameParts& p) {
+    core::GameServices* services = scene->services;
+    GameObject* go = scene->gameObject();
     auto* manager = go->AddComponent<board::GameManager>();
     manager->sceneName = "GameScene";
-    manager->levelNameText = levelText;
+    manager->levelNameText = p.levelText;
     manager->services = services;
-    manager_ = manager;
 
-    auto* pan = ZX_Pan->AddComponent<board::PanObject>();
-    pan->centerPoint = ZX_CenterPoint;
+    auto* pan = p.ZX_Pan->AddComponent<board::PanObject>();
+    pan->centerPoint = p.ZX_CenterPoint;
     pan->letterDiscRadius = content::kWheelLetterDiscLocal;
-    auto* preview = ZX_TextPreview->GetComponent<board::TextPreview>();
+    auto* preview = p.ZX_TextPreview->GetComponent<board::TextPreview>();
     pan->textPreview = preview;
-    pan_ = pan;
+    pan->services = services;
 
-    auto* board = ZX_WordRegion->AddComponent<board::WordRegion>();
+    auto* board = p.ZX_WordRegion->AddComponent<board::WordRegion>();
     board->textPreview = preview;
+    board->flyLayer = p.flyLayer;
     board->services = services;
-    board->compliment = ZX_Compliment ? ZX_Compliment->GetComponent<board::Compliment>() : nullptr;
-    board_ = board;
+    board->compliment = p.ZX_Compliment ? p.ZX_Compliment->GetComponent<board::Compliment>() : nullptr;
     manager->pan = pan;
     manager->board = board;
 
-    ZX_Shuffle->onClick.Add(pan, [pan = Ref<board::PanObject>(pan)] {
+    p.ZX_Shuffle->onClick.Add(pan, [pan = Ref<board::PanObject>(pan)] {
         if (board::PanObject* p = pan.Get()) p->Shuffle();
     });
-    ZX_Hint->onClick.Add(board, [board = Ref<board::WordRegion>(board)] {
+    p.ZX_Hint->onClick.Add(board, [board = Ref<board::WordRegion>(board)] {
         if (board::WordRegion* b = board.Get()) b->HintClick();
     });
 
-    auto* line = ZX_LineDrawer->AddComponent<board::DrawLine>();
+    auto* line = p.ZX_LineDrawer->AddComponent<board::DrawLine>();
     line->textPreview = preview;
     line->services = services;
     line->pan = pan;
     line->board = board;
     pan->line = line;
-    if (Transform* glow = ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
+    if (Transform* glow = p.ZX_LineDrawer->transform()->Find("Glow")) line->glowRenderer = glow->gameObject()->GetComponent<LineRenderer>();
 
-    if (GameObject* holder = ZX_ExtraWords.Get()) {
+    if (GameObject* holder = p.ZX_ExtraWords.Get()) {
         auto* extra = holder->AddComponent<board::ExtraWord>();
-        extra->existMessage = existMessage;
-        extra->beginPoint = beginPoint;
-        extra->endPoint = endPoint;
-        extra->lightEffect = lightEffect;
-        extra->lightOpenEffect = lightOpenEffect;
+        extra->existMessage = p.existMessage;
+        extra->beginPoint = p.beginPoint;
+        extra->endPoint = p.endPoint;
+        extra->lightEffect = p.lightEffect;
+        extra->lightOpenEffect = p.lightOpenEffect;
+        extra->flyLayer = p.flyLayer;
+        extra->textPreview = preview;
         extra->flyFont = kTitleFont;
         if (services) extra->play = &services->Play();
         if (services) extra->Install(*services);
     }
-    if (GameObject* glow = ZX_LightOpen.Get()) glow->AddComponent<presentation::CRotate>()->speed = kGlowTurn;
-    if (Button* jar = ZX_ExtraWord.Get()) {
+    if (GameObject* glow = p.ZX_LightOpen.Get()) glow->AddComponent<presentation::CRotate>()->speed = kGlowTurn;
+    if (Button* jar = p.ZX_ExtraWord.Get()) {
         core::GameServices* s = services;
         jar->onClick.Add(go, [s] {
             if (s) s->Dialogs().ShowDialog(core::DialogType::ExtraWord, core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
         });
-        dialog::ClickSound(jar);
+        if (services) dialog::ClickSound(jar, *services);
     }
 
     manager->onDailySolved.Add(go, [s = services] {
         if (s) ShowDailySolved(*s);
     });
-    manager->onLevelMissing.Add([](const std::string& why) {
-        SetErrorMessage("Level not found", why);
+    manager->onLevelMissing.Add([s = services](const std::string& why) {
+        if (s) SetErrorMessage(*s, "Level not found", why);
         SceneManager::LoadScene(kErrorSceneIndex);
     });
-    RefreshHintIcons();
+    scene->RefreshHintIcons();
 }
+
+}  // namespace
+
 
 void GameScene::Update() { RefreshHintIcons(); }
 
@@ -218,12 +245,12 @@ void ShowDailySolved(core::GameServices& services) {
         "Daily solved", text,
         [s] {
             s->Dialogs().CloseDialog(core::DialogType::Ok);
-            ::ui::Utils::LoadScene(kDailySceneIndex, true);
+            ::ui::Utils::LoadScene(*s, kDailySceneIndex, true);
         },
         core::DialogShow::REPLACE_CURRENT);
     if (!shown) {
         Log::Warning("GameScene: the daily card could not open; back to the daily screen");
-        ::ui::Utils::LoadScene(kDailySceneIndex, true);
+        ::ui::Utils::LoadScene(services, kDailySceneIndex, true);
     }
 }
 
@@ -239,32 +266,25 @@ void BuildGameScene(core::GameServices& services) {
     RegisterWheelTemplates();
     layers::Register();
 
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("GameCanvas");
-    canvasGo->AddComponent<Canvas>();
-    auto* canvasRt = static_cast<RectTransform*>(canvasGo->transform());
-    canvasRt->SetSizeDelta({Screen::kDesignWidth, Screen::kDesignHeight});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, canvasRt);
+    const SceneShell shell = BuildSceneShell("GameCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
     // A daily puzzle takes the scenery of the weekday, so the week's puzzles each look their own.
     const auto& daily = services.Play().dailyDate;
     const int scenery = daily ? core::Weekday(*daily) : services.Play().Played().world;
-    wide::Background(wideLayout, AddSceneryBackground(canvas, scenery, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, scenery, shell.camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<GameScene>();
     scene->services = &services;
-    wide::Header(wideLayout, BuildSceneHeader(canvas, scene));
+    GameParts parts;
+    wide::Header(wideLayout, BuildSceneHeader(canvas, scene, parts));
 
     GameObject* boardGo = BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
     static_cast<RectTransform*>(boardGo->transform())->SetAnchoredPosition({0, 640 - 375});
     boardGo->SetName("ZX_WordRegion");
-    scene->ZX_WordRegion = boardGo;
+    parts.ZX_WordRegion = boardGo;
     {
         // The board is anchored at the canvas centre, y up.
         auto* boardRt = static_cast<RectTransform*>(boardGo->transform());
@@ -272,20 +292,20 @@ void BuildGameScene(core::GameServices& services) {
                                  boardRt->sizeDelta(),
                                  {kWideBoardScale, kWideBoardScale, 1}});
     }
-    scene->ZX_TextPreview = BuildTextPreview(canvas);
+    parts.ZX_TextPreview = BuildTextPreview(canvas);
     GameObject* wheel = BuildWheel(canvas);
-    scene->ZX_Pan = wheel;
-    scene->ZX_CenterPoint = wheel->transform()->Find("CenterPoint");
-    scene->ZX_LineDrawer = BuildLineDrawer(nullptr);
-    scene->ZX_Shuffle = BuildShuffleButton(canvas);
-    BuildHint(canvas, scene);
-    BuildBonus(canvas, scene);
+    parts.ZX_Pan = wheel;
+    parts.ZX_CenterPoint = wheel->transform()->Find("CenterPoint");
+    parts.ZX_LineDrawer = BuildLineDrawer(nullptr);
+    parts.ZX_Shuffle = BuildShuffleButton(canvas);
+    BuildHint(canvas, scene, parts);
+    BuildBonus(canvas, parts);
     // The praise pops over the middle of the wheel, where it hides no line of the board.
-    scene->ZX_Compliment = BuildCompliment(canvas);
-    scene->ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
-    static_cast<RectTransform*>(scene->ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
+    parts.ZX_Compliment = BuildCompliment(canvas);
+    parts.ZX_Compliment->transform()->SetLocalScale(kPraiseScale);
+    static_cast<RectTransform*>(parts.ZX_Compliment->transform())->SetAnchoredPosition({0, 640 - kWheelCentreY});
     // Above the wheel's letter discs, which draw on the swipe line's layer.
-    OnLayer(scene->ZX_Compliment.Get(), board::DrawLine::kSortingLayer, 2);
+    OnLayer(parts.ZX_Compliment.Get(), board::DrawLine::kSortingLayer, 2);
 
     // Everything about the wheel moves together; the centre-anchored praise by the same amount.
     const float dx = kWideWheelX - 360, dy = kWideWheelY - kWheelCentreY;
@@ -294,7 +314,7 @@ void BuildGameScene(core::GameServices& services) {
         if (Transform* t = canvas->Find(name))
             wide::Shift(wideLayout, static_cast<RectTransform*>(t), dx, dy);
     {
-        auto* praise = static_cast<RectTransform*>(scene->ZX_Compliment->transform());
+        auto* praise = static_cast<RectTransform*>(parts.ZX_Compliment->transform());
         wideLayout.Add(praise, {{kWideWheelX - wide::kWidth / 2, wide::kHeight / 2 - kWideWheelY},
                                 praise->sizeDelta(),
                                 praise->localScale()});
@@ -302,11 +322,10 @@ void BuildGameScene(core::GameServices& services) {
 
     GameObject* fly = BuildFlyLayer(canvas);
     OnLayer(fly, layers::kFly, 0);
-    GameObject* holder = CreateObject("ZX_MonoUtils");
-    holder->AddComponent<board::SceneTemplateHolder>()->textFlyTransform = fly->transform();
+    parts.flyLayer = fly->transform();
     OnLayer(BuildCover(canvas), layers::kOverlay, kCoverSortingOrder);
 
-    scene->OnInit();
+    AttachPuzzle(scene, parts);
 }
 
 }  // namespace content

@@ -257,7 +257,8 @@ void RegisterGameScriptCommands(const core::GameServices& services) {
             }
             j["wheelPoints"] = points;
         }
-        if (board::TextPreview* preview = board::TextPreview::instance) j["preview"] = preview->GetText();
+        if (board::TextPreview* preview = SceneComponent<board::TextPreview>("TextPreview"))
+            j["preview"] = preview->GetText();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "content/HomeScene.h"
+#include "content/SceneShell.h"
 
 #include "content/DialogBuild.h"
 #include "platform/InvitePanel.h"
@@ -62,7 +63,7 @@ Button* MenuButton(Transform* parent, const std::string& name, float x, float y,
 // A dialog that a later version brings: the player is told so instead of nothing happening.
 void OpenOrExplain(core::GameServices* services, core::DialogType type, const char* what) {
     if (services && services->Dialogs().ShowDialog(type, core::DialogShow::OVER_CURRENT)) return;
-    if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(std::string(what) + " is coming soon", 1.5f);
+    if (services) services->Toasts().ShowMessage(std::string(what) + " is coming soon", 1.5f);
 }
 }  // namespace
 
@@ -71,6 +72,7 @@ void HomeScene::OnInit() {
     manager->sceneName = sceneName;
     manager->persistentRoot = gameMaster;
     manager->music = music;
+    manager->services = services;
     manager->OnInit();
 
     core::GameServices* s = services;
@@ -80,6 +82,7 @@ void HomeScene::OnInit() {
     if (Button* b = zx_play.Get()) {
         auto* go = b->gameObject()->AddComponent<::ui::GotoScene>();
         go->sceneIndex = kGameSceneIndex;
+        go->services = s;
         go->useScreenFader = true;
         go->useKeyCode = false;
     }
@@ -98,8 +101,7 @@ void HomeScene::OnInit() {
         });
     if (Button* b = setBtn.Get())
         b->onClick.Add(gameObject(), [s] {
-            using presentation::SoundManager;
-            if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+            if (s) s->Audio().PlayButton();
             if (s) s->Dialogs().ShowDialog(core::DialogType::Pause, core::DialogShow::OVER_CURRENT);
         });
 }
@@ -135,18 +137,11 @@ class PairRow : public Component {
 
 void BuildHomeScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("HomeCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, static_cast<RectTransform*>(canvas));
+    const SceneShell shell = BuildSceneShell("HomeCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
     // Home shows where the player's journey has got to.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, shell.camera));
     // Night gathers at the landscape's foot, so the light captions read on every scenery.
     RectTransform* shade = Node("Shade", canvas, 360, 1150, 720 * 1.25f, 580);
     AddImage(shade, "ui/scenery_shade.svg")->raycastTarget = false;
@@ -205,8 +200,7 @@ void BuildHomeScene(core::GameServices& services) {
     Button* invite = content::dialog::TextButton(canvas, "InviteButton", 250, 1200, 260, 76, "orange", "Invite friends", 28);
     invite->gameObject()->AddComponent<platform::UpdateInvite>();
     invite->onClick.Add(invite, [s = &services] {
-        using presentation::SoundManager;
-        if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
+        s->Audio().PlayButton();
         s->Dialogs().ShowDialog(core::DialogType::InviteFriends, core::DialogShow::OVER_CURRENT);
     });
     Button* rate = content::dialog::TextButton(canvas, "RateButton", 510, 1200, 200, 76, "blue", "Rate us", 28);

@@ -196,7 +196,7 @@ GameObject* BuildDots(Transform* card, float x, float y) {
 
 // The first-level tutorial on two pages that a swipe (or a tap on the dots) turns: a hand traces a
 // word on a little wheel and the word fills its cells; then the bonus words and the keyboard.
-GameObject* BuildHowtoPlayDialog(Transform*) {
+GameObject* BuildHowtoPlayDialog(Transform*, core::GameServices& services) {
     const float w = 600, h = 860, pageH = 600;
     Frame f = MakeFrame("HowtoPlayDialog", {360, 640}, {w, h});
     RectTransform* card = f.card;
@@ -220,6 +220,7 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
 
     GameObject* dots = BuildDots(card, w / 2, 724);
     auto* pager = view->gameObject()->AddComponent<progress::ScrollRect>();
+    pager->services = &services;
     pager->indicatorRoot = dots;
     pager->OnInit();
     pager->SetPage(0);
@@ -231,10 +232,10 @@ GameObject* BuildHowtoPlayDialog(Transform*) {
     // Next leads through the pages (Return and Space press it) until the last, where Got it! is
     // the default; Got it! closes from any page.
     Button* ok = TextButton(card, "CloseButton", 160, 790, 240, 100, "green", "Got it!", 38);
-    ClickSound(ok);
+    ClickSound(ok, services);
     auto* okDefault = ok->gameObject()->AddComponent<::ui::DefaultButton>();
     Button* next = TextButton(card, "NextButton", 440, 790, 240, 100, "blue", "Next", 38);
-    ClickSound(next);
+    ClickSound(next, services);
     next->gameObject()->AddComponent<::ui::DefaultButton>();
     next->onClick.Add(pager, [pager = Ref<progress::ScrollRect>(pager)] {
         if (progress::ScrollRect* p = pager.Get()) p->MoveToPage(p->index + 1);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/ChapterScene.h"
+#include "content/SceneShell.h"
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
 #include "content/LevelScene.h"
@@ -43,26 +44,25 @@ GameObject* BuildMiniLetter(Transform* parent) {
 }
 
 // A level button: the tile, the mini wheel of letters round the level number.
-GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
+GameObject* BuildLevelButton(Transform* parent, core::GameServices& services) {
     RectTransform* rt = Node("LevelButton", parent, 0, 0, kButton, kButton);
     Image* bg = AddImage(rt, "ui/level_locked.svg");
     bg->preserveAspect = true;
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->disabledColor = Color(1, 1, 1, 0.92f);
-    auto* wrapper = rt->gameObject()->AddComponent<progress::LevelButton>();
+    auto* item = rt->gameObject()->AddComponent<progress::LevelItem>();
     RectTransform* centre = Node("CenterPoint", rt, kButton / 2, kButton / 2 - 3, 1, 1);
     Text* number = Label(rt, "Number", kButton / 2, kButton / 2 - 4, 60, 40, "", kTitleFont, 30, theme::kCream);
     number->shadowColor = Color(0.1f, 0.05f, 0.3f, 0.5f);
     number->raycastTarget = false;
-    wrapper->levelText = number;
-    wrapper->centerPoint = centre;
-    wrapper->background = bg;
-    wrapper->solvedSprite = Sprite::Load("ui/level_solved.svg");
-    wrapper->currentSprite = Sprite::Load("ui/level_current.svg");
-    wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
-    wrapper->letterTemplate = kMiniLetterTemplate;
-    wrapper->play = &play;
-    wrapper->OnInit();
+    item->levelText = number;
+    item->centerPoint = centre;
+    item->background = bg;
+    item->solvedSprite = Sprite::Load("ui/level_solved.svg");
+    item->currentSprite = Sprite::Load("ui/level_current.svg");
+    item->lockedSprite = Sprite::Load("ui/level_locked.svg");
+    item->letterTemplate = kMiniLetterTemplate;
+    item->services = &services;
     return rt->gameObject();
 }
 }  // namespace
@@ -77,26 +77,19 @@ void LevelScene::OnInit() {
     manager->scrollRect = scrollRect;
     manager->levelButton = levelButton;
     manager->play = play;
+    manager->services = services;
     manager->OnInit();
 }
 
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kLevelButtonTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
+                        [s = &services](Transform* parent) { return BuildLevelButton(parent, *s); });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
-    GameObject* cam = CreateObject("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("LevelCanvas");
-    canvasGo->AddComponent<Canvas>();
-    auto* mainUI = static_cast<RectTransform*>(canvasGo->transform());
-    mainUI->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    presentation::OrientationSwitch& wideLayout = *wide::Install(cam, mainUI);
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    const SceneShell shell = BuildSceneShell("LevelCanvas");
+    Transform* canvas = shell.canvas;
+    presentation::OrientationSwitch& wideLayout = *shell.wide;
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, shell.camera));
 
     // The sub-chapter's name over the grid.
     const core::LevelPosition chosen = services.Play().Played();
@@ -149,11 +142,12 @@ void BuildLevelScene(core::GameServices& services) {
     GameObject* sceneGo = CreateObject("LevelScene");
     auto* scene = sceneGo->AddComponent<LevelScene>();
     scene->gameMaster = kGameMasterTemplate;
-    scene->mainUI = mainUI;
+    scene->mainUI = shell.canvas;
     scene->scrollContent = content;
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;
     scene->play = &services.Play();
+    scene->services = &services;
     scene->OnInit();
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/DialogBuild.h"
+#include "content/SceneShell.h"
 #include "content/HomeScene.h"
 #include "content/UiBuild.h"
 #include "engine/core/Camera.h"
@@ -21,7 +22,7 @@ using namespace content::ui;
 
 namespace {
 // The no-network card: it sits over the bar until a retry finds a connection.
-GameObject* BuildAlertPanel(Transform* canvas, progress::LoadingController* loader) {
+GameObject* BuildAlertPanel(Transform* canvas, progress::LoadingController* loader, core::GameServices& services) {
     RectTransform* root = Node("AlertPanel", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
     root->gameObject()->AddComponent<Image>()->color = Color::Hex(0x0b0826, 0.62f);
     RectTransform* card = Node("Card", root, 450, 800, 560, 380);
@@ -33,22 +34,16 @@ GameObject* BuildAlertPanel(Transform* canvas, progress::LoadingController* load
     retry->onClick.Add(loader, [loader = Ref<progress::LoadingController>(loader)] {
         if (progress::LoadingController* l = loader.Get()) l->ReTry();
     });
-    dialog::ClickSound(retry);
+    dialog::ClickSound(retry, services);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
 }  // namespace
 
 void BuildLoadingScene(core::GameServices& services) {
-    GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("LoadingCanvas");
-    canvasGo->AddComponent<Canvas>();
-    static_cast<RectTransform*>(canvasGo->transform())->SetSizeDelta({720, 1280});
-    Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    const SceneShell shell = BuildSceneShell("LoadingCanvas", {.wideLayout = false});
+    Transform* canvas = shell.canvas;
+    AddNightBackground(shell);
 
     // The game's name on tiles, still: the home screen brings them to life.
     const std::string word = "ZENTRIX";
@@ -84,7 +79,7 @@ void BuildLoadingScene(core::GameServices& services) {
     loader->desc = desc->gameObject();
     loader->versionText = Label(canvas, "VersionText", 360, 1230, 400, 36, "v", kLabelFont, 22,
                                 Color(0.85f, 0.82f, 1.0f, 0.7f));
-    loader->alertPanel = BuildAlertPanel(canvas, loader);
+    loader->alertPanel = BuildAlertPanel(canvas, loader, services);
 }
 
 }  // namespace content

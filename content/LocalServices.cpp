@@ -26,19 +26,17 @@ using R = ScriptRunner::Result;
 
 bool LocalPlatform::CheckIsShowCash() const {
     if (showCash) return *showCash;
-    return platform::PlatformManager::Instance && platform::PlatformManager::Instance->CheckIsShowCash();
+    return PlatformService::CheckIsShowCash();
 }
 
 std::optional<int> LocalPlatform::CashDoubleLevel() const {
     if (doubleLevelPinned) return doubleLevel;
-    const platform::PlatformManager* manager = platform::PlatformManager::Instance;
-    if (!manager || !manager->GameData) return std::nullopt;
-    return manager->GameData->CashDoubleLevel;
+    return PlatformService::CashDoubleLevel();
 }
 
 void InstallLocalServices(core::GameServices& services, engine::App& app) {
     core::PlayState* play = &services.Play();  // lives for the whole run
-    auto platform = std::make_shared<LocalPlatform>();
+    auto platform = std::make_shared<LocalPlatform>(services);
     services.SetPlatform(platform);
     services.SetCash(std::make_shared<economy::CashService>());
     InstallWordMeanings(services);

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "core/GameServices.h"
+#include "platform/PlatformServices.h"
 
 namespace engine {
 class App;
@@ -11,8 +12,9 @@ namespace content {
 
 // The platform facade's cash answers: the platform manager's, unless the command line
 // (--cash-player) or a script (`cash player`, `cash doublelevel`) has pinned them.
-class LocalPlatform final : public core::IPlatformService {
+class LocalPlatform final : public platform::PlatformService {
   public:
+    using PlatformService::PlatformService;
     std::optional<bool> showCash;
     // Set: this threshold; `doubleLevelPinned` with no value: as if no configuration was downloaded.
     std::optional<int> doubleLevel;

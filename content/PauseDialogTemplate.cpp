@@ -18,7 +18,7 @@ using namespace content::dialog;
 
 // The pause menu: sound and music, then Continue (and Home, in a level), how to play, the chapters,
 // contact and Quit, the privacy link and the player's id. Outside a level it is the settings menu.
-GameObject* BuildPauseDialog(Transform*) {
+GameObject* BuildPauseDialog(Transform*, core::GameServices& services) {
     const float w = 600, h = 712;
     // On home it is the settings menu; anywhere else (a level, the select screens) the pause menu.
     const bool inLevel = SceneManager::GetActiveScene().buildIndex != kHomeSceneIndex;
@@ -26,7 +26,7 @@ GameObject* BuildPauseDialog(Transform*) {
     RectTransform* card = f.card;
     Text* title = Ribbon(card, inLevel ? "Paused" : "Settings");
 
-    SoundAndMusic(card, w / 2, 136);
+    SoundAndMusic(card, w / 2, 136, services);
     Button* cont = inLevel ? TextButton(card, "Continue", 206, 300, 312, 104, "green", "Continue", 42)
                            : TextButton(card, "Continue", w / 2, 300, 500, 104, "green", "Close", 42);
     Button* home = inLevel ? TextButton(card, "HomeButton", 466, 300, 168, 104, "orange", "Home", 34) : nullptr;
@@ -35,7 +35,7 @@ GameObject* BuildPauseDialog(Transform*) {
     Button* contact = TextButton(card, "ContactUs", 172, 530, 244, 96, "blue", "Contact us", 30);
     Button* quit = TextButton(card, "Quit", 428, 530, 244, 96, "pink", "Quit", 30);
     Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 624, 320, "Privacy policy");
-    ClickSound(privacy);
+    ClickSound(privacy, services);
     Text* id = Label(card, "IdLab", w / 2, 668, 400, 34, "", kBodyFont, 22, theme::kCardMuted);
     id->gameObject()->SetActive(false);
 
@@ -64,27 +64,27 @@ GameObject* BuildPauseDialog(Transform*) {
 }
 
 // The settings menu: sound and music, how to play, the privacy link and a close button.
-GameObject* BuildSettingDialog(Transform*) {
+GameObject* BuildSettingDialog(Transform*, core::GameServices& services) {
     const float w = 560, h = 690;
     Frame f = MakeFrame("SettingDialog", {360, 640}, {w, h});
     RectTransform* card = f.card;
     Text* title = Ribbon(card, "Settings");
     Button* close = IconButton(card, "CloseBtn", w - 22, 22, 84, "ui/icon_close.svg");
 
-    SoundAndMusic(card, w / 2, 140);
+    SoundAndMusic(card, w / 2, 140, services);
     // Reading and colours: each button shows its setting and steps it on a press.
     auto* access = card->gameObject()->AddComponent<::ui::AccessibilitySettings>();
     access->textSizeButton = TextButton(card, "TextSizeButton", w / 2, 300, 440, 84, "grey", "", 30);
     access->textSizeLabel = access->textSizeButton->gameObject()->GetComponentInChildren<Text>();
     access->colourButton = TextButton(card, "ColourSafeButton", w / 2, 400, 440, 84, "grey", "", 30);
     access->colourLabel = access->colourButton->gameObject()->GetComponentInChildren<Text>();
-    ClickSound(access->textSizeButton.Get());
-    ClickSound(access->colourButton.Get());
+    ClickSound(access->textSizeButton.Get(), services);
+    ClickSound(access->colourButton.Get(), services);
     Label(card, "ColourNote", w / 2, 462, w - 60, 30, "Colours change from the next screen on", kLabelFont,
           20, theme::kCardMuted);
     Button* howto = TextButton(card, "HowtoPlayButton", w / 2, 540, 440, 100, "blue", "How to play", 36);
     Button* privacy = LinkButton(card, "PrivacyBtn", w / 2, 635, 320, "Privacy policy");
-    ClickSound(privacy);
+    ClickSound(privacy, services);
 
     auto* holder = f.root->AddComponent<::ui::SettingDialog>();
     Setup(holder, f, core::DialogType::Settings, title->gameObject());

@@ -26,7 +26,7 @@ void RegisterScenes(core::GameServices& services) {
     RegisterGameScriptCommands(services);
     RegisterShellScriptCommands(services);
     RegisterDailyScriptCommands(services);
-    engine::SceneManager::Register(kErrorSceneIndex, "error", BuildErrorScene);
+    engine::SceneManager::Register(kErrorSceneIndex, "error", [&services] { BuildErrorScene(services); });
 }
 
 }  // namespace content

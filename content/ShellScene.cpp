@@ -1,4 +1,5 @@
 #include "content/ShellScene.h"
+#include "content/SceneShell.h"
 
 #include "content/GameMaster.h"
 #include "content/HeaderTemplate.h"
@@ -19,14 +20,9 @@ using namespace content::ui;
 namespace {
 void BuildShellScene(core::GameServices& services) {
     EnsureGameMaster(services);
-    GameObject* cam = CreateObject("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
-    cam->AddComponent<presentation::UICamera>();
-
-    GameObject* canvasGo = CreateObject<RectTransform>("ShellCanvas");
-    canvasGo->AddComponent<Canvas>();
-    Transform* canvas = canvasGo->transform();
-    AddImage(Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f), "game/background.svg");
+    const SceneShell shell = BuildSceneShell("ShellCanvas", {.wideLayout = false, .designSize = false});
+    Transform* canvas = shell.canvas;
+    AddNightBackground(shell);
     GameObject* header = BuildHeader(canvas, -1, services);
     RectTransform* plate = Node("LevelPlate", header->transform(), 360, 64, 200, 72);
     AddImage(plate, "ui/banner.svg", {56, 52, 56, 52});

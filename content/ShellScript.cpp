@@ -148,8 +148,13 @@ bool ParseShowMode(const std::string& name, core::DialogShow* out) {
     return false;
 }
 
+// The shell's toast itself, for the script's checks of its queue.
+::ui::Toast* ShellToast() {
+    GameObject* go = GameObject::Find("Toast");
+    return go ? go->GetComponent<::ui::Toast>() : nullptr;
+}
+
 Transform* FlyLayer() {
-    if (Transform* t = board::SceneTemplateHolder::FlyLayer()) return t;
     GameObject* go = GameObject::Find("TextFly");
     return go ? go->transform() : nullptr;
 }
@@ -170,7 +175,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         return R::Fail("expected no dialog, saw " + StackText(*sv));
     });
     ScriptRunner::RegisterCommand("expect toast", 1, 1, "expect toast \"TEXT\"", [](const std::vector<std::string>& a) {
-        const ::ui::Toast* toast = ::ui::Toast::instance;
+        const ::ui::Toast* toast = ShellToast();
         if (!toast) return R::Fail("expect toast: there is no toast");
         if (toast->isShowing && toast->Current() == a[0]) return R::Ok();
         return R::Fail("expected toast \"" + a[0] + "\", saw " +
@@ -200,7 +205,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         double seconds = 1.5;
         if (a.size() > 1 && (!ParseDouble(a[1], &seconds) || seconds < 0))
             return R::Fail("toast needs seconds >= 0, got " + a[1]);
-        ::ui::Toast* toast = ::ui::Toast::instance;
+        ::ui::Toast* toast = ShellToast();
         if (!toast) return R::Fail("toast: there is no toast");
         toast->ShowMessage(a[0], static_cast<float>(seconds));
         return R::Ok();
@@ -221,8 +226,9 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         flight.coins = count * (type == 0 ? 25 : type == 1 ? 5 : 0);
         flight.startScale = type == 1 ? Vec3{1.2f, 1.2f, 1} : Vec3{0.5f, 0.5f, 0.5f};
         flight.endScale = 0.7f;
-        flight.spriteTemplate = board::SceneTemplateHolder::RubyFlyTemplate();
+        flight.spriteTemplate = board::SceneTemplateHolder::kRubyFlyTemplate;
         flight.parent = layer;
+        flight.services = sv;
         if (!::ui::FlyCoins(layer, flight)) return R::Fail("fly coins: the coins could not be launched (see the log)");
         if (flight.coins > 0) sv->Play().CreditCoins(flight.coins, {core::LedgerReason::Script});
         return R::Ok();
@@ -231,7 +237,7 @@ void RegisterShellScriptCommands(const core::GameServices& services) {
         nlohmann::json stack = nlohmann::json::array();
         for (const ::ui::BasePanel* d : OpenDialogs(*sv)) stack.push_back(std::string(core::DialogTypeName(d->dialogType)));
         j["dialogs"] = stack;
-        if (const ::ui::Toast* toast = ::ui::Toast::instance) {
+        if (const ::ui::Toast* toast = ShellToast()) {
             j["toast"] = toast->isShowing ? nlohmann::json(toast->Current()) : nlohmann::json(nullptr);
             nlohmann::json queue = nlohmann::json::array();
             for (const ::ui::AToast& t : toast->queue) queue.push_back(t.msg);

@@ -5,8 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/OfferWallManagers.h"
-#include "platform/RewardButtons.h"
 #include "platform/ShopPanel.h"
 
 namespace content {
@@ -46,14 +44,9 @@ GameObject* BuildShopDialog(Transform*) {
     // Free ways to earn: a rewarded break for 20 coins and the two task walls.
     const float extraY = top + 5 * (rowH + 12) + 56;
     Button* video = TextButton(card, "FreeCoins", 112, extraY, 180, 84, "orange", "+20 free", 28);
-    video->gameObject()->AddComponent<platform::AdReward>()->reward = video;
-    Button* tokens = TextButton(card, "TokenTasks", w / 2, extraY, 180, 84, "blue", "Task list", 28);
-    tokens->gameObject()->AddComponent<platform::TokenOfferWallButton>()->button = tokens;
-    Button* tasks = TextButton(card, "CoinTasks", w - 112, extraY, 180, 84, "blue", "Coin tasks", 28);
-    tasks->onClick.Add(tasks, [tasks] {
-        if (platform::CoinOfferWallManager::Instance) platform::CoinOfferWallManager::Instance->ShowContent();
-        (void)tasks;
-    });
+    holder->freeCoins = video;
+    holder->tokenTasks = TextButton(card, "TokenTasks", w / 2, extraY, 180, 84, "blue", "Task list", 28);
+    holder->coinTasks = TextButton(card, "CoinTasks", w - 112, extraY, 180, 84, "blue", "Coin tasks", 28);
     Label(card, "Note", w / 2, h - 70, w - 80, 70,
           "Demo store: buying is free here and no money is charged. Coins are for play only.", kBodyFont, 24,
           theme::kCardMuted);

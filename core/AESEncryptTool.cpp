@@ -61,8 +61,8 @@ AESEncryptTool::AESEncryptTool(std::string_view key, std::string_view iv)
     : _keyBytes(ToBytes(key)), _ivBytes(ToBytes(iv)) {}
 
 void AESEncryptTool::Init() {
-    _keyBytes = ToBytes(AESEncryptKeys::CryptKey);
-    _ivBytes = ToBytes(AESEncryptKeys::CryptIV);
+    _keyBytes = ToBytes(AESEncryptKeys::kCryptKey);
+    _ivBytes = ToBytes(AESEncryptKeys::kCryptIV);
 }
 
 std::optional<AESEncryptTool::Bytes> AESEncryptTool::Encrypt(std::span<const std::uint8_t> content,

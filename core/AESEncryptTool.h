@@ -11,10 +11,10 @@ namespace core::AESEncrypt {
 // The resource cipher's key and IV. Build settings (ZC_CRYPT_KEY, ZC_CRYPT_IV), so the encryptor
 // and the game can never disagree on them.
 struct AESEncryptKeys {
-    static constexpr std::string_view CryptKey = ZC_CRYPT_KEY;
-    static constexpr std::string_view CryptIV = ZC_CRYPT_IV;
-    static_assert(CryptKey.size() == 32, "ZC_CRYPT_KEY must be 32 characters");
-    static_assert(CryptIV.size() == 16, "ZC_CRYPT_IV must be 16 characters");
+    static constexpr std::string_view kCryptKey = ZC_CRYPT_KEY;
+    static constexpr std::string_view kCryptIV = ZC_CRYPT_IV;
+    static_assert(kCryptKey.size() == 32, "ZC_CRYPT_KEY must be 32 characters");
+    static_assert(kCryptIV.size() == 16, "ZC_CRYPT_IV must be 16 characters");
 };
 
 // AES in CBC mode with PKCS#7 padding over whole buffers; the key size picks AES-128/192/256.

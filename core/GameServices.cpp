@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace core {
 namespace {
@@ -61,10 +62,38 @@ public:
     }
 };
 
-// Without the platform layer nobody is shown the cash features.
+// Without the platform layer nobody is shown the cash features, and the game's toast tells.
 class NoPlatform final : public IPlatformService {
 public:
+    explicit NoPlatform(const GameServices& owner) : owner_(owner) {}
     bool CheckIsShowCash() const override { return false; }
+    void ShowToast(const std::string& text) override { owner_.Toasts().ShowMessage(text, 1.5f); }
+    void ShowInGameToast(const std::string& text) override { owner_.Toasts().ShowMessage(text, 1.5f); }
+
+private:
+    const GameServices& owner_;
+};
+
+// Silent: nothing to play the sounds with.
+class NoAudio final : public IAudioService {};
+
+// Without the screen fader the scene loads at once.
+class NoFader final : public ISceneService {
+public:
+    void LoadScene(int sceneIndex, bool fade) override {
+        if (!engine::SceneManager::Has(sceneIndex)) {
+            Log::Error(Cat("LoadScene: there is no scene ", sceneIndex));
+            return;
+        }
+        if (fade) Log::Warning(Cat("LoadScene: no screen fader; scene ", sceneIndex, " loads without the fade"));
+        engine::SceneManager::LoadScene(sceneIndex);
+    }
+};
+
+class NoToasts final : public IToastService {
+public:
+    void ShowMessage(const std::string& text, float) override { Log::Info(Cat("Toast (no toast to show it): ", text)); }
+    bool IsAvailable() const override { return false; }
 };
 
 class NoMeanings final : public IWordMeaningService {
@@ -83,14 +112,23 @@ std::shared_ptr<T> OrStub(std::shared_ptr<T> s) {
 
 }  // namespace
 
+void IPlatformService::ShowToast(const std::string& text) { Log::Info(Cat("Toast (no platform): ", text)); }
+void IPlatformService::ShowInGameToast(const std::string& text) { Log::Info(Cat("Toast (no platform): ", text)); }
+void IPlatformService::Copy(const std::string&, const std::string&) { Log::Info("Copy: no platform to copy with"); }
+void IPlatformService::Share(const std::string&, const std::string&) { Log::Info("Share: no platform to share with"); }
+void IPlatformService::ShowOfferWall(OfferWall) { Log::Info("Offer wall: no platform to show it"); }
+
 GameServices::GameServices()
     : dialogs_(std::make_shared<NoDialogs>()),
       analytics_(std::make_shared<NoAnalytics>()),
       videos_(std::make_shared<NoVideos>()),
       bonusWords_(std::make_shared<NoBonusWords>()),
       cash_(std::make_shared<NoCash>()),
-      platform_(std::make_shared<NoPlatform>()),
+      platform_(std::make_shared<NoPlatform>(*this)),
       meanings_(std::make_shared<NoMeanings>()),
+      toasts_(std::make_shared<NoToasts>()),
+      audio_(std::make_shared<NoAudio>()),
+      scenes_(std::make_shared<NoFader>()),
       play_(std::make_shared<PlayState>()),
       daily_(std::make_shared<DailyPuzzle>()) {}
 
@@ -104,7 +142,12 @@ void GameServices::SetBonusWords(std::shared_ptr<IBonusWordService> s) {
 }
 
 void GameServices::SetCash(std::shared_ptr<ICashService> s) { cash_ = OrStub<NoCash>(std::move(s)); }
-void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) { platform_ = OrStub<NoPlatform>(std::move(s)); }
+void GameServices::SetPlatform(std::shared_ptr<IPlatformService> s) {
+    platform_ = s ? std::move(s) : std::make_shared<NoPlatform>(*this);
+}
+void GameServices::SetToasts(std::shared_ptr<IToastService> s) { toasts_ = OrStub<NoToasts>(std::move(s)); }
+void GameServices::SetAudio(std::shared_ptr<IAudioService> s) { audio_ = OrStub<NoAudio>(std::move(s)); }
+void GameServices::SetScenes(std::shared_ptr<ISceneService> s) { scenes_ = OrStub<NoFader>(std::move(s)); }
 void GameServices::SetMeanings(std::shared_ptr<IWordMeaningService> s) {
     meanings_ = OrStub<NoMeanings>(std::move(s));
 }

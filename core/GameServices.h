@@ -13,6 +13,11 @@
 #include "core/WordMeanings.h"
 #include "core/PlayState.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace core {
 
@@ -116,11 +121,64 @@ public:
 
 class IPlatformService {
 public:
+    enum class OfferWall { Tokens, Coins };
+
     virtual ~IPlatformService() = default;
     // Whether this player sees the cash features.
     virtual bool CheckIsShowCash() const = 0;
     // CashDoubleLevel of the downloaded platform configuration; nothing until one has been downloaded.
     virtual std::optional<int> CashDoubleLevel() const { return std::nullopt; }
+    // RateLimitLevel of the downloaded configuration; nothing until one has been downloaded.
+    virtual std::optional<int> RateLimitLevel() const { return std::nullopt; }
+    // The phone's own toast (the game's toast where there is no phone helper), and the game's.
+    // These defaults only log.
+    virtual void ShowToast(const std::string& text);
+    virtual void ShowInGameToast(const std::string& text);
+    virtual void Copy(const std::string& content, const std::string& tip);
+    virtual void Share(const std::string& content, const std::string& title);
+    // The store's details page from the settings; empty without the platform layer.
+    virtual std::string StoreDetailsUrl() const { return {}; }
+    virtual void ShowOfferWall(OfferWall wall);
+};
+
+// The game's toast: short messages shown one at a time, in the order asked.
+class IToastService {
+public:
+    virtual ~IToastService() = default;
+    virtual void ShowMessage(const std::string& text, float seconds) = 0;
+    // The message on screen, or empty.
+    virtual std::string Current() const { return {}; }
+    // There is a toast on screen to show the messages (not only a log).
+    virtual bool IsAvailable() const { return true; }
+};
+
+// The short effects and the background music (both switches are stored settings).
+enum class SoundEffect { Match = 0, Win = 1, Coin = 2 };
+enum class MusicTrack { None = 0, Menu = 1, Main_0 = 2, Main_1 = 3, Main_2 = 4 };
+
+class IAudioService {
+public:
+    virtual ~IAudioService() = default;
+    // The audio managers are there (the switches show their state only then).
+    virtual bool IsAvailable() const { return false; }
+    virtual void PlayButton() {}
+    virtual void Play(SoundEffect /*effect*/, float /*volume*/) {}
+    virtual void PlayCoin() {}
+    virtual bool IsSoundOn() const { return true; }
+    virtual void SetSoundOn(bool /*on*/) {}
+    virtual void PlayMusic(MusicTrack /*track*/) {}
+    virtual MusicTrack CurrentMusic() const { return MusicTrack::None; }
+    virtual bool IsMusicOn() const { return true; }
+    // Off stops the track at once; on restarts the current one when `updateMusic`.
+    virtual void SetMusicOn(bool /*on*/, bool /*updateMusic*/) {}
+};
+
+// Scene changes, behind the screen fader when `fade` is asked and there is one. An unknown scene is
+// logged and nothing happens.
+class ISceneService {
+public:
+    virtual ~ISceneService() = default;
+    virtual void LoadScene(int sceneIndex, bool fade) = 0;
 };
 
 // The one services object: the app owns it and the scene wrappers hand it to the components they
@@ -129,6 +187,9 @@ public:
 class GameServices {
 public:
     GameServices();
+    // The stand-ins refer back to their owner.
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
 
     IDialogService& Dialogs() const { return *dialogs_; }
     IAnalyticsService& Analytics() const { return *analytics_; }
@@ -137,10 +198,22 @@ public:
     ICashService& Cash() const { return *cash_; }
     IPlatformService& Platform() const { return *platform_; }
     IWordMeaningService& Meanings() const { return *meanings_; }
+    IToastService& Toasts() const { return *toasts_; }
+    IAudioService& Audio() const { return *audio_; }
+    ISceneService& Scenes() const { return *scenes_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
     // The daily puzzles and the player's record of them.
     DailyPuzzle& Daily() const { return *daily_; }
+    // The long-lived root object of the run (dialogs, toast, fader, audio), made once by the
+    // content layer's root builder; empty before that and after the world is cleared.
+    engine::Ref<engine::GameObject> root;
+    // What the error screen explains when it is loaded next.
+    struct ErrorReport {
+        std::string title = "Something went wrong";
+        std::string detail;
+    };
+    ErrorReport errorReport;
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -150,6 +223,9 @@ public:
     void SetCash(std::shared_ptr<ICashService> s);
     void SetPlatform(std::shared_ptr<IPlatformService> s);
     void SetMeanings(std::shared_ptr<IWordMeaningService> s);
+    void SetToasts(std::shared_ptr<IToastService> s);
+    void SetAudio(std::shared_ptr<IAudioService> s);
+    void SetScenes(std::shared_ptr<ISceneService> s);
     // nullptr puts a fresh play state in.
     void SetPlay(std::shared_ptr<PlayState> s);
 
@@ -164,6 +240,9 @@ private:
     std::shared_ptr<ICashService> cash_;
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
+    std::shared_ptr<IToastService> toasts_;
+    std::shared_ptr<IAudioService> audio_;
+    std::shared_ptr<ISceneService> scenes_;
     std::shared_ptr<PlayState> play_;
     std::shared_ptr<DailyPuzzle> daily_;
 };

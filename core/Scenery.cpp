@@ -17,7 +17,7 @@ struct Places {
 
 // The place words the level generator names sub-chapters with, by landscape.
 const std::vector<Places>& PlaceNames() {
-    static const std::vector<Places> places = {
+    static const std::vector<Places> kPlaces = {
         {"coast",
          {"Bay", "Cove", "Lagoon", "Shore", "Harbor", "Reef", "Beach", "Lighthouse", "Pier", "Inlet",
           "Tide Pools", "Boardwalk"}},
@@ -55,7 +55,7 @@ const std::vector<Places>& PlaceNames() {
          {"Orchard", "Valley", "Woodland", "Hollow", "Barn", "Farmstead", "Trail", "Ridge", "Grove", "Fields",
           "Cornfield", "Creek"}},
     };
-    return places;
+    return kPlaces;
 }
 
 bool EndsWithPlace(std::string_view name, std::string_view place) {
@@ -66,7 +66,7 @@ bool EndsWithPlace(std::string_view name, std::string_view place) {
 
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
-    static const std::vector<Scenery> sceneries = {
+    static const std::vector<Scenery> kSceneries = {
         {"coast", "scenery/coast.svg", Color::Hex(0x0b1f3f), 0.72f},
         {"forest", "scenery/forest.svg", Color::Hex(0x08201b), 0.6f},
         {"meadow", "scenery/meadow.svg", Color::Hex(0x1a1a4a), 0.81f},
@@ -80,7 +80,7 @@ const std::vector<Scenery>& Sceneries() {
         {"tropical", "scenery/tropical.svg", Color::Hex(0x0a1a3a), 0.75f},
         {"autumn", "scenery/autumn.svg", Color::Hex(0x1e0f24), 0.8f},
     };
-    return sceneries;
+    return kSceneries;
 }
 
 const Scenery& SceneryForChapter(int chapterIndex, const Chapter& chapter) {

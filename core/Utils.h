@@ -18,6 +18,7 @@ namespace core {
 
 namespace utils_detail {
 using engine::text::Trim;
+// The game's one random engine, seeded once from the device (main thread only).
 std::mt19937& Rng();
 
 // Invariant text-to-value conversion of one list piece; nothing when it does not convert.

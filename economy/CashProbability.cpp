@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/Utils.h"
 #include "core/Cash.h"
 #include "core/RemoteLimits.h"
 #include "engine/core/Log.h"
@@ -76,7 +77,7 @@ bool ParseBound(const nlohmann::json& element, const char* key, float* out, std:
 }  // namespace
 
 float DefaultRandomSource::Range(float min, float max) {
-    static std::mt19937 engine{std::random_device{}()};
+    std::mt19937& engine = core::utils_detail::Rng();
     if (max < min) std::swap(min, max);
     // Both ends included: u spans [0, 1] with 1 reachable.
     const double u = static_cast<double>(engine()) / static_cast<double>(std::mt19937::max());

@@ -7,11 +7,9 @@ namespace net {
 using engine::Cat;
 using engine::Log;
 
-void AnalyticsManager::Awake() { Instance = this; }
+void AnalyticsManager::Awake() {}
 
-void AnalyticsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void AnalyticsManager::OnDestroy() {}
 
 void AnalyticsManager::Start() {
     if (!eventAnalytics) return;
@@ -38,12 +36,12 @@ void AnalyticsManager::AddParamEvent(const std::string& key, const std::string& 
 }
 
 void AnalyticsManagerService::LogEvent(std::string_view name) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(std::string(name));
+    if (AnalyticsManager* m = manager_.Get()) m->LogEvent(std::string(name));
     else Log::Info(Cat("Analytics event (no analytics manager): ", name));
 }
 
 void AnalyticsManagerService::AddParamEvent(std::string_view key, std::string_view level) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->AddParamEvent(std::string(key), std::string(level));
+    if (AnalyticsManager* m = manager_.Get()) m->AddParamEvent(std::string(key), std::string(level));
     else Log::Info(Cat("Analytics event (no analytics manager): ", key, " level=", level));
 }
 

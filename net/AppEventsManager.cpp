@@ -5,23 +5,15 @@
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
+#include "core/GameServices.h"
 #include "engine/core/Time.h"
-#include "net/AnalyticsManager.h"
 
 namespace net {
 namespace {
 using engine::Cat;
 using engine::Log;
 
-void ResetInstance() { AppEventsManager::Instance().appEvents.reset(); }
-const bool kReset = engine::ProcessState::Register(&ResetInstance);
 }  // namespace
-
-AppEventsManager& AppEventsManager::Instance() {
-    if (!m_Instance) m_Instance = std::make_unique<AppEventsManager>();
-    return *m_Instance;
-}
 
 void AppEventsManager::Init() {
     if (!appEvents) {
@@ -32,7 +24,11 @@ void AppEventsManager::Init() {
         appEvents->ActivateApp();
         return;
     }
-    appEvents->Init([] { AppEventsManager::Instance().InitCallback(); }, &AppEventsManager::OnHideGame);
+    appEvents->Init(
+        [self = weak_from_this()] {
+            if (auto events = self.lock()) events->InitCallback();
+        },
+        &AppEventsManager::OnHideGame);
 }
 
 void AppEventsManager::InitCallback() {
@@ -51,7 +47,7 @@ void AppEventsManager::ActivatedApp() {
 void AppEventsManager::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
 
 void AppEventsManager::AchievedLevel(int levelNumber) {
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->AddParamEvent("AchievedLevel", std::to_string(levelNumber));
+    if (analytics) analytics->AddParamEvent("AchievedLevel", std::to_string(levelNumber));
     else Log::Warning("AchievedLevel: no analytics manager");
 }
 
@@ -69,7 +65,8 @@ const char* AppEventsManager::CashBandEvent(double t) {
 void AppEventsManager::AnalyticsCash(double totalCash) {
     if (const char* event = CashBandEvent(totalCash)) {
         if (core::Prefs::GetInt(event) == 0) {
-            if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogEvent(event);
+            if (analytics) analytics->LogEvent(event);
+            else Log::Info(Cat("Analytics event (no analytics): ", event));
             core::Prefs::SetInt(event, 1);
         }
     }

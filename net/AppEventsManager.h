@@ -3,14 +3,19 @@
 
 #include "sdk/Analytics.h"
 
+namespace core {
+class IAnalyticsService;
+}
+
 namespace net {
 
-// App events (activation), the level reached and the cash bands the player passes.
-class AppEventsManager {
+// App events (activation), the level reached and the cash bands the player passes. Made by the
+// platform layer and shared with the service's callbacks, which hold it weakly.
+class AppEventsManager : public std::enable_shared_from_this<AppEventsManager> {
   public:
-    static AppEventsManager& Instance();
-    // Set by the app before the platform layer starts; without it Init only logs.
+    // Set before Init; without the service Init only logs, without analytics the events are logged.
     std::shared_ptr<sdk::IAppEvents> appEvents;
+    core::IAnalyticsService* analytics = nullptr;
 
     void Init();
     void InitCallback();
@@ -23,9 +28,6 @@ class AppEventsManager {
     void AnalyticsCash(double totalCash);
     // The band event name for a total, or nothing for a negative one.
     static const char* CashBandEvent(double totalCash);
-
-  private:
-    static inline std::unique_ptr<AppEventsManager> m_Instance;
 };
 
 }  // namespace net

@@ -2,25 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/services/Printable.h"
 
 namespace net {
 namespace {
 using engine::Cat;
 using engine::Log;
-void ResetListeners() { AttributionManager::onNonOrganic.Clear(); }
-const bool kReset = engine::ProcessState::Register(&ResetListeners);
 }  // namespace
 
-void AttributionManager::Awake() {
-    Instance = this;
-    gameObject()->DontDestroyOnLoad();
-}
+void AttributionManager::Awake() { gameObject()->DontDestroyOnLoad(); }
 
-void AttributionManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void AttributionManager::OnDestroy() {}
 
 void AttributionManager::Start() {
     if (!attribution) return;

@@ -12,8 +12,7 @@ namespace net {
 // player a cash player).
 class AttributionManager : public engine::Component {
   public:
-    static inline AttributionManager* Instance = nullptr;
-    static inline engine::Event<> onNonOrganic;
+    engine::Event<> onNonOrganic;
     std::shared_ptr<sdk::IAttribution> attribution;
     std::string devKey, packageName;
 

@@ -5,21 +5,12 @@
 
 namespace net {
 
-const GameConfig& ConfigManager::Config() {
-    static const GameConfig defaults;
-    return instance ? instance->config : defaults;
+const GameConfig& ConfigManager::Config(const GameConfig* config) {
+    static const GameConfig kDefaults;
+    return config ? *config : kDefaults;
 }
 
-void ConfigManager::Awake() {
-    if (instance && instance != this)
-        engine::Log::Warning("ConfigManager: a second manager replaces the first");
-    instance = this;
-    GetConfig();
-}
-
-void ConfigManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ConfigManager::Awake() { GetConfig(); }
 
 void ConfigManager::GetConfig() {
     if (!core::Prefs::HasKey(KeyPref())) return;

@@ -7,19 +7,17 @@
 
 namespace net {
 
-// Holds the local game configuration for the run; one per run, on the persistent root.
+// Holds the local game configuration read from the stored settings. The components that read it
+// are handed its record by their builder; without one they see the built-in defaults.
 class ConfigManager : public engine::Component {
   public:
-    static inline ConfigManager* instance = nullptr;
-
     GameConfig config;
 
-    // The current record: the instance's, or the built-in defaults while there is none.
-    static const GameConfig& Config();
+    // `*config`, or the built-in defaults when it is null.
+    static const GameConfig& Config(const GameConfig* config);
     static constexpr std::string_view KeyPref() { return core::PrefKeys::kGameConfig; }
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Reloads `config` from the stored text: no key keeps the current record, JSON null gives the
     // defaults, a text that does not read as a configuration is logged and keeps the current record.

@@ -455,7 +455,7 @@ std::string HttpManager::CodeRefusal(int code) {
 }
 
 std::string HttpManager::NewRequestId() {
-    static std::random_device source;
+    std::random_device source;  // ids must not repeat across runs: the device's entropy, not a seeded engine
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 4; ++i) {

@@ -13,13 +13,11 @@ using engine::Log;
 }  // namespace
 
 void AdNetworkManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
     _videoCache.clear();
 }
 
 void AdNetworkManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void AdNetworkManager::Start() {
@@ -106,7 +104,7 @@ void AdNetworkManager::RequestRewardedVideo(const std::string& id) {
         Log::Info(Cat("AdNetworkManager: the next request waits for the countdown (", _videoReqDelay, " s left)"));
         return;
     }
-    _videoReqDelay = VideoReqDelay;
+    _videoReqDelay = kVideoReqDelay;
     StartCoroutine(Countdown(this, ++_countdownGeneration));
     Send("Mopub_RequestRewardedVideo");
     Log::Info(Cat("AdNetworkManager: requesting video ", id));
@@ -151,8 +149,8 @@ void AdNetworkManager::Send(const char* event) {
 }
 
 void AdNetworkManager::Toast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
-    else Log::Info(Cat("AdNetworkManager toast (no platform manager): ", text));
+    if (services) services->Platform().ShowToast(text);
+    else Log::Info(Cat("AdNetworkManager toast (no platform): ", text));
 }
 
 }  // namespace platform

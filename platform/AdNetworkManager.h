@@ -14,12 +14,12 @@ namespace platform {
 // game when a video has paid. Long-lived; must exist before the PlatformManager.
 class AdNetworkManager : public engine::Component {
   public:
-    static inline AdNetworkManager* Instance = nullptr;
-    static inline int VideoReqDelay = 30;
+    static constexpr int kVideoReqDelay = 30;  // seconds between two video requests
 
     // Set before the first frame.
     std::shared_ptr<sdk::IAdNetwork> ads;
     core::IAnalyticsService* analytics = nullptr;  // events "Mopub_…"; null: not sent
+    core::GameServices* services = nullptr;  // tells the player through its platform; null: logged
     std::string videoRewardID1, videoRewardID2, videoRewardID3;
 
     engine::Event<int> OnVideoCallback;

@@ -29,36 +29,30 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->text = text;
 }
-void ButtonSound() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
+// The click sound, then the action; `services` outlives the button.
 template <typename F>
-void OnClick(const Ref<Button>& button, const Object* owner, F action) {
-    if (Button* b = button.Get()) b->onClick.Add(owner, [action] {
-            ButtonSound();
+void OnClick(core::GameServices& services, const Ref<Button>& button, const Object* owner, F action) {
+    if (Button* b = button.Get()) b->onClick.Add(owner, [s = &services, action] {
+            s->Audio().PlayButton();
             action();
         });
 }
 }  // namespace
 
-void SocialToast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
-    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
-    else Log::Info(Cat("Toast (no toast to show it): ", text));
-}
+void SocialToast(core::GameServices& services, const std::string& text) { services.Platform().ShowToast(text); }
 
 // ---- InviteListItem ----
 
-void InviteListItem::UpdateData(const net::FriendEntry& data, std::function<void()> refreshList) {
+void InviteListItem::UpdateData(const net::FriendEntry& data, int useCount, std::function<void()> refreshList) {
     _data = data;
     refreshList_ = std::move(refreshList);
     SetText(nameLab, data.username);
-    amount_ = InviteRewards::FriendRewardAmount(InvitePanel::UseCount);
-    const bool reduced = InvitePanel::UseCount > InviteRewards::kFullRewardCount;
+    amount_ = InviteRewards::FriendRewardAmount(useCount);
+    const bool reduced = useCount > InviteRewards::kFullRewardCount;
     SetText(rewardLab, reduced ? "$ 0.1" : "$ 1");
     if (Text* t = rewardLab.Get()) t->gameObject()->SetActive(reduced);
     if (!connected_) {
-        OnClick(button, this, [this] { OnCollect(); });
+        OnClick(services ? *services : core::GameServices::Unwired(), button, this, [this] { OnCollect(); });
         connected_ = true;
     }
     const bool collected = data.status != 0;
@@ -73,12 +67,12 @@ void InviteListItem::UpdateData(const net::FriendEntry& data, std::function<void
 }
 
 void InviteListItem::OnCollect() {
-    if (!play) {
-        Log::Error("InviteListItem: no play state to pay a collect with");
+    if (!services) {
+        Log::Error("InviteListItem: no services to pay a collect with");
         return;
     }
-    if (!InviteRewards::CanCollect(*play)) {
-        SocialToast("Invite friends to reach the limit.");
+    if (!InviteRewards::CanCollect(services->Play())) {
+        SocialToast(*services, "Invite friends to reach the limit.");
         return;
     }
     net::HttpManager::Instance().ReqGetReward(_data.cid, [this] { OnCollected(); }, this);
@@ -87,8 +81,8 @@ void InviteListItem::OnCollect() {
 void InviteListItem::OnCollected() {
     if (Button* b = button.Get()) b->gameObject()->SetActive(false);
     if (Text* t = statusLab.Get()) t->gameObject()->SetActive(true);
-    if (play && InviteRewards::OnRewardCollected(amount_, *play) > 0)
-        SocialToast("Congratulations! You earned " + core::Global::GetCashStr(amount_));
+    if (services && InviteRewards::OnRewardCollected(amount_, services->Play()) > 0)
+        SocialToast(*services, "Congratulations! You earned " + core::Global::GetCashStr(amount_));
     if (refreshList_) refreshList_();
 }
 
@@ -126,19 +120,19 @@ void InvitePanel::Start() {
 }
 
 void InvitePanel::ConnectButtons() {
-    OnClick(getRewardBtn, this, [this] { OnGetReward(); });
-    OnClick(copyCodeBtn, this, [this] {
-        if (PlatformManager::Instance) PlatformManager::Instance->Copy(_inviteCode, "Copied!");
+    OnClick(Services(), getRewardBtn, this, [this] { OnGetReward(); });
+    OnClick(Services(), copyCodeBtn, this, [this] {
+        Services().Platform().Copy(_inviteCode, "Copied!");
     });
-    OnClick(copyLinkBtn, this, [this] {
-        if (PlatformManager::Instance) PlatformManager::Instance->Copy(_shareLink, "Copied!");
+    OnClick(Services(), copyLinkBtn, this, [this] {
+        Services().Platform().Copy(_shareLink, "Copied!");
     });
     auto share = [this] {
-        if (PlatformManager::Instance) PlatformManager::Instance->Share(_shareContent, "");
+        Services().Platform().Share(_shareContent, "");
     };
-    OnClick(inviteBtn, this, share);
-    OnClick(inviteBtn2, this, share);
-    OnClick(closeBtn, this, [this] {
+    OnClick(Services(), inviteBtn, this, share);
+    OnClick(Services(), inviteBtn2, this, share);
+    OnClick(Services(), closeBtn, this, [this] {
         if (ui::PanelManager* m = manager.Get()) m->CloseDialog(core::DialogType::InviteFriends);
         else Close();
     });
@@ -151,15 +145,15 @@ void InvitePanel::OnGetReward() {
 void InvitePanel::SubmitCode(const std::string& code) {
     // Eight characters as the player sees them, whatever their encoding length.
     if (!net::HttpManager::Instance().HasServer()) {
-        SocialToast("No game server is set: codes cannot be checked");
+        SocialToast(Services(), "No game server is set: codes cannot be checked");
         return;
     }
     if (engine::utf8::Count(code) != 8) {
-        SocialToast("A code has 8 characters");
+        SocialToast(Services(), "A code has 8 characters");
         return;
     }
     if (code == net::GameData::Instance().InviteCode) {
-        SocialToast(net::HttpManager::CodeRefusal(5));
+        SocialToast(Services(), net::HttpManager::CodeRefusal(5));
         return;
     }
     net::HttpManager::Instance().ReqUseInviteCode(code, [this] { OnCodeAccepted(); }, this);
@@ -168,7 +162,7 @@ void InvitePanel::SubmitCode(const std::string& code) {
 void InvitePanel::OnCodeAccepted() {
     SetShown(inputPanel, false);
     const double paid = InviteRewards::OnCodeAccepted(net::GameData::Instance(), Services().Play());
-    if (paid > 0) SocialToast("Congratulations! You earned " + core::Global::GetCashStr(paid));
+    if (paid > 0) SocialToast(Services(), "Congratulations! You earned " + core::Global::GetCashStr(paid));
 }
 
 void InvitePanel::Reset() {
@@ -209,8 +203,8 @@ void InvitePanel::OnFriends(int result, const std::vector<net::FriendEntry>* lis
                 }
                 row->transform()->SetLocalScale({1, 1, 1});
                 _friendItemList.emplace_back(item);
-                item->play = &Services().Play();
-                item->UpdateData(entry, [this] { OnRewardTaken(); });
+                item->services = &Services();
+                item->UpdateData(entry, UseCount, [this] { OnRewardTaken(); });
             }
             SetShown(friendLoading, false);
             SetShown(friendList, true);
@@ -232,8 +226,8 @@ void InvitePanel::UpdateUseCount() {
 }
 
 void InvitePanel::HelpHandler() {
-    ButtonSound();
-    SocialToast("After five invitations, each get $0.1.");
+    Services().Audio().PlayButton();
+    SocialToast(Services(), "After five invitations, each get $0.1.");
 }
 
 ui::BasePanel* InviteDialog::MakePanel() { return AddPanel<InvitePanel>(); }

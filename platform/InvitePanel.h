@@ -29,10 +29,10 @@ class InviteListItem : public engine::Component {
   public:
     engine::Ref<engine::Text> nameLab, statusLab, rewardLab;
     engine::Ref<engine::Button> button;
-    core::PlayState* play = nullptr;  // paid on a collect; set by the panel that makes the row
+    core::GameServices* services = nullptr;  // pays a collect and tells; set by the panel that makes the row
 
-    // The amount is decided here and kept for the row's life.
-    void UpdateData(const net::FriendEntry& data, std::function<void()> refreshList);
+    // The amount is decided here, from the rewards received so far, and kept for the row's life.
+    void UpdateData(const net::FriendEntry& data, int useCount, std::function<void()> refreshList);
     // Destroys the row 0.1 s from now.
     void Remove();
 
@@ -53,7 +53,7 @@ class InviteListItem : public engine::Component {
 class InvitePanel : public ui::BasePanel {
   public:
     // Friend rewards received so far: the server's last count plus local collections.
-    static inline int UseCount = 0;
+    int UseCount = 0;
 
     engine::Ref<engine::Button> getRewardBtn, copyCodeBtn, copyLinkBtn, inviteBtn, inviteBtn2, closeBtn;
     engine::Ref<engine::InputField> inputCode;
@@ -98,7 +98,7 @@ class UpdateInvite : public engine::Component {
     void Update() override;
 };
 
-// Toasts through the platform layer when there is one, else the in-game toast.
-void SocialToast(const std::string& text);
+// Toasts through the platform layer (the phone's toast, else the in-game one).
+void SocialToast(core::GameServices& services, const std::string& text);
 
 }  // namespace platform

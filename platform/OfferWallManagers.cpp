@@ -7,7 +7,6 @@
 #include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/services/Device.h"
 #include "engine/services/Printable.h"
 #include "platform/PlatformManager.h"
@@ -16,24 +15,19 @@ namespace platform {
 namespace {
 using engine::Cat;
 using engine::Log;
-void ResetStatics() { TokenOfferWallManager::UpdateCredited.Clear(); }
-const bool kReset = engine::ProcessState::Register(&ResetStatics);
-
-void Toast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast(text);
-    else Log::Info(Cat("Toast (no platform manager): ", text));
+void Toast(core::GameServices* services, const std::string& text) {
+    if (services) services->Platform().ShowToast(text);
+    else Log::Info(Cat("Toast (no platform): ", text));
 }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 
 void TokenOfferWallManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
 }
 
 void TokenOfferWallManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void TokenOfferWallManager::Start() {
@@ -67,7 +61,7 @@ void TokenOfferWallManager::ShowContent() {
         return;
     }
     Log::Info("TokenOfferWallManager: the offer wall is not available");
-    Toast("Task list is loading, please wait a moment!");
+    Toast(services, "Task list is loading, please wait a moment!");
 }
 
 void TokenOfferWallManager::OfferwallAdCreditedEvent(const std::map<std::string, std::string>& dict) {
@@ -89,19 +83,17 @@ void TokenOfferWallManager::OfferwallAdCreditedEvent(const std::map<std::string,
         return;
     }
     play->SetTokens(play->Tokens() + c, {core::LedgerReason::TokenOfferWall});
-    Toast(Cat("Congratulations! You earned ", c, " Tokens"));
+    Toast(services, Cat("Congratulations! You earned ", c, " Tokens"));
     if (UpdateCredited.Count() > 0) UpdateCredited.Raise();
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 void CoinOfferWallManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
 }
 
 void CoinOfferWallManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void CoinOfferWallManager::OnEnable() { Subscribe(); }
@@ -233,13 +225,13 @@ void CoinOfferWallManager::ShowContent() {
         if (sdk->IsContentReady(placement_)) {
             sdk->ShowContent(placement_);
         } else {
-            Toast("Task list is loading, please wait a moment!");
+            Toast(services, "Task list is loading, please wait a moment!");
             RequestContent();
         }
         return;
     }
     if (!sdk->IsConnected()) Connect();
-    Toast("Network disconnected, please check your network!");
+    Toast(services, "Network disconnected, please check your network!");
 }
 
 void CoinOfferWallManager::UpdateBalance() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "sdk/OfferWalls.h"
@@ -16,9 +17,10 @@ namespace platform {
 // The offer wall whose credits raise the cash tokens. Long-lived.
 class TokenOfferWallManager : public engine::Component {
   public:
-    static inline TokenOfferWallManager* Instance = nullptr;
-    static inline std::string appKey;
-    static inline engine::Event<> UpdateCredited;
+    core::GameServices* services = nullptr;  // tells the player through its platform; null: logged
+    std::string appKey;
+    // Raised after a credit was stored.
+    engine::Event<> UpdateCredited;
     std::shared_ptr<sdk::ITokenOfferWall> sdk;
     core::PlayState* play = nullptr;  // credited with the wall's tokens
 
@@ -33,7 +35,7 @@ class TokenOfferWallManager : public engine::Component {
 // The offer wall whose currency balance is paid as coins. Long-lived.
 class CoinOfferWallManager : public engine::Component {
   public:
-    static inline CoinOfferWallManager* Instance = nullptr;
+    core::GameServices* services = nullptr;  // tells the player through its platform; null: logged
     std::string PlaceName = "offerwall";
     std::string sdkKey;
     engine::Event<> UpdateCoinOfferWallBalance;

@@ -26,7 +26,7 @@ int PlatformBase::GetVersionCode() {
 void PlatformStore::ShowVideoReward(int pos, const std::string&, int) {
     Log::Info(Cat("Store platform: showing the rewarded video of position ", pos));
     // The scheduler is long-lived, but a test or a shutdown may have gone ahead of us.
-    if (AdNetworkManager::Instance) AdNetworkManager::Instance->ShowRewardedVideo(pos);
+    if (AdNetworkManager* scheduler = ads.Get()) scheduler->ShowRewardedVideo(pos);
     else Log::Warning("ShowVideoReward: no ad scheduler");
 }
 

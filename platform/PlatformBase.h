@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Object.h"
 #include "sdk/PhoneHelper.h"
 
 namespace platform {
+
+class AdNetworkManager;
 
 enum class PlatformType { Normal = 0, Store = 1 };
 
@@ -18,6 +21,7 @@ class PlatformBase {
     bool enableTD = true;
     std::string TDID, adId, bannerId, interstitialId, videoRewardId;
     sdk::IPhoneHelper* ajo = nullptr;
+    engine::Ref<AdNetworkManager> ads;  // shows the store build's videos; set by the platform manager
 
     virtual void Init(sdk::IPhoneHelper* helper) {
         ajo = helper;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "core/Utils.h"
 #include "core/Global.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -12,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Device.h"
 #include "engine/services/Json.h"
@@ -28,26 +28,17 @@ namespace {
 using engine::Cat;
 using engine::Log;
 
-void ResetStatics() {
-    PlatformManager::IsLink = false;
-    PlatformManager::isNonOrganic = false;
-}
-const bool kStaticsReset = engine::ProcessState::Register(&ResetStatics);
-
 // The game scene's own back key opens the pause dialog; the platform exit is for the other screens.
 constexpr int kGameSceneIndex = 4;
 
 }  // namespace
 
 void PlatformManager::Awake() {
-    Instance = this;
     gameObject()->DontDestroyOnLoad();
     Log::Info(Cat("PlatformManager: phone helper ", androidClass));
 }
 
-void PlatformManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PlatformManager::OnDestroy() {}
 
 core::GameServices& PlatformManager::Services() const {
     return setup_.services ? *setup_.services : core::GameServices::Unwired();
@@ -59,12 +50,13 @@ void PlatformManager::Configure(Setup setup) {
     if (CurType == PlatformType::Store) _platform = std::make_unique<PlatformStore>();
     else _platform = std::make_unique<PlatformNormal>();
     if (_platform) {
-        net::AppEventsManager::Instance().Init();
+        if (setup_.appEvents) setup_.appEvents->Init();
+        _platform->ads = setup_.ads;
         _platform->Init(_ajo.get());
     }
-    net::AttributionManager::onNonOrganic.Add(this, [] { isNonOrganic = true; });
-    if (AdNetworkManager::Instance) {
-        AdNetworkManager::Instance->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
+    if (setup_.attribution) setup_.attribution->onNonOrganic.Add(this, [this] { isNonOrganic = true; });
+    if (setup_.ads) {
+        setup_.ads->OnVideoCallback.Add(this, [this](int pos) { VideoRewardHandler(pos); });
     } else {
         Log::Error("PlatformManager: the ad scheduler must exist first; free-coin videos will not pay");
     }
@@ -131,7 +123,7 @@ void PlatformManager::ShowToast(const std::string& msg) {
 
 void PlatformManager::ShowInGameToast(const std::string& msg) {
     Log::Info(Cat("Toast: ", msg));
-    if (ui::Toast::instance) ui::Toast::instance->ShowMessage(msg, 1.5f);
+    Services().Toasts().ShowMessage(msg, 1.5f);
 }
 
 void PlatformManager::Share(const std::string& content, const std::string& title) {
@@ -263,8 +255,7 @@ int64_t PlatformManager::ConvertDateTimeToInt(std::time_t time) {
 std::string PlatformManager::GetTimeStamp(std::time_t time) { return std::to_string(ConvertDateTimeToInt(time)); }
 
 std::string PlatformManager::GetRandomNum() {
-    static std::mt19937 rng{std::random_device{}()};
-    int r = std::uniform_int_distribution<int>(1, 9999)(rng);
+    int r = std::uniform_int_distribution<int>(1, 9999)(core::utils_detail::Rng());
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     return std::to_string(ms) + std::to_string(r);

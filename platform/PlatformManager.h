@@ -12,17 +12,23 @@
 #include "platform/PlatformData.h"
 #include "sdk/PhoneHelper.h"
 
+namespace net {
+class AppEventsManager;
+class AttributionManager;
+}  // namespace net
+
 namespace platform {
+
+class AdNetworkManager;
 
 // The one door from the game to the phone's platform: videos, the phone helper, toasts, sharing and
 // the clipboard, the back key, the version, and the remote configuration that decides the cash
 // features. Long-lived; created after the AdNetworkManager.
 class PlatformManager : public engine::Component {
   public:
-    static inline PlatformManager* Instance = nullptr;
     // This player is offered the cash features; the attribution service reported a non-organic install.
-    static inline bool IsLink = false;
-    static inline bool isNonOrganic = false;
+    bool IsLink = false;
+    bool isNonOrganic = false;
 
     PlatformType CurType = PlatformType::Store;
     std::string androidClass = "com.common.utils.SDKHelper";
@@ -36,6 +42,10 @@ class PlatformManager : public engine::Component {
         std::string configBaseUrl;
         // The store details page, for the ShareLink default.
         std::string storeDetailsUrl;
+        // Its peers on the same root: the ad scheduler (made first), the attribution and app events.
+        AdNetworkManager* ads = nullptr;
+        net::AttributionManager* attribution = nullptr;
+        std::shared_ptr<net::AppEventsManager> appEvents;
     };
 
     void Awake() override;

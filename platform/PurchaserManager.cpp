@@ -4,6 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
+#include "core/GameServices.h"
 #include "core/PlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,14 +28,11 @@ std::string PriceLabel(float price) {
 }
 
 void PurchaserManager::Awake() {
-    instance = this;
     gameObject()->DontDestroyOnLoad();
     iapItems = DefaultIapItems();
 }
 
-void PurchaserManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PurchaserManager::OnDestroy() {}
 
 void PurchaserManager::Start() {
     if (!m_Controller) InitializePurchasing();
@@ -104,7 +102,8 @@ void PurchaserManager::BuyProductID(const std::string& productId) {
         return;
     }
     Log::Warning("BuyProductID FAIL. Not initialized.");
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowToast("Check your internet connection and try again");
+    if (services) services->Platform().ShowToast("Check your internet connection and try again");
+    else Log::Warning("BuyProductID: no platform to tell the player");
 }
 
 void PurchaserManager::ProcessPurchase(const sdk::Product& product) {
@@ -120,17 +119,17 @@ void PurchaserManager::ProcessPurchase(const sdk::Product& product) {
         // The store consumes the pack now; a purchase with no open shop to pay it is paid here, so
         // a player's money never buys nothing.
         if (onItemPurchased.Count() > 0) onItemPurchased.Raise(&item, i);
-        else if (play) PayItem(item, *play);
+        else if (play && services) PayItem(item, *play, services->Platform());
         else Log::Error(Cat("ProcessPurchase: no play state to pay '", item.productID, "' with"));
-        if (PlatformManager::Instance) PlatformManager::Instance->AnalysisPurchased(item.price, item.productID);
+        if (PlatformManager* p = platformManager.Get()) p->AnalysisPurchased(item.price, item.productID);
         return;
     }
     Log::Warning(Cat("ProcessPurchase: '", engine::Printable(id), "' is not one of the shop's packs; nothing paid"));
 }
 
-void PurchaserManager::PayItem(const IAPItem& item, core::PlayState& play) {
+void PurchaserManager::PayItem(const IAPItem& item, core::PlayState& play, core::IPlatformService& platform) {
     play.CreditCoins(item.value, {core::LedgerReason::Purchase, std::nullopt, item.productID}, [] { core::Prefs::SetInt(core::PrefKeys::kBuyItem, 1); });
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast("Your purchase is successful");
+    platform.ShowInGameToast("Your purchase is successful");
 }
 
 void PurchaserManager::OnPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason) {

@@ -10,19 +10,24 @@
 #include "sdk/Store.h"
 
 namespace core {
+class GameServices;
+class IPlatformService;
 class PlayState;
 }
 
 namespace platform {
 
+class PlatformManager;
+
 // Registers the coin packs with the store, starts purchases and tells listeners about completed
 // ones. Long-lived.
 class PurchaserManager : public engine::Component {
   public:
-    static inline PurchaserManager* instance = nullptr;
     // Set before the first frame.
     std::shared_ptr<sdk::IStore> store;
     core::PlayState* play = nullptr;  // pays a purchase no open shop took
+    core::GameServices* services = nullptr;  // tells the player through its platform; null: logged
+    engine::Ref<PlatformManager> platformManager;  // reports purchases
 
     std::array<IAPItem, 5> iapItems = DefaultIapItems();
     engine::Event<const IAPItem*, int> onItemPurchased;
@@ -41,7 +46,8 @@ class PurchaserManager : public engine::Component {
     const std::optional<std::string>& lastTransactionID() const { return m_LastTransactionID; }
 
     // Pays a completed purchase that no open shop took: its coins, the toast and the stored flag.
-    static void PayItem(const IAPItem& item, core::PlayState& play);
+    // Credits the pack's coins and tells the player through `platform`.
+    static void PayItem(const IAPItem& item, core::PlayState& play, core::IPlatformService& platform);
 
   private:
     void OnInitialized();

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The free-coins video: the platform manager pays 20 coins when the reward arrives.
+void ShowFreeCoinVideo(core::GameServices& services);
+
 // The free-coins video button: the platform manager pays 20 coins when the reward arrives.
 class AdReward : public engine::Component {
   public:
@@ -18,6 +21,7 @@ class AdReward : public engine::Component {
 class TokenOfferWallButton : public engine::Component {
   public:
     engine::Ref<engine::Button> button;
+    core::GameServices* services = nullptr;
     void Start() override;
 };
 

@@ -5,13 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/PlatformServices.h"
 #include "platform/PurchaserManager.h"
+#include "platform/RewardButtons.h"
 
 namespace platform {
 
 void ShopPanel::Start() {
     BasePanel::Start();
-    PurchaserManager* shop = PurchaserManager::instance;
+    PurchaserManager* shop = PlatformService::ShopOf(Services());
+    shop_ = shop;
     if (shop) {
         handle_ = shop->onItemPurchased.Add(this, [this](const IAPItem* item, int index) { OnItemPurchased(item, index); });
     } else {
@@ -27,19 +30,19 @@ void ShopPanel::Start() {
 }
 
 void ShopPanel::OnDestroy() {
-    if (handle_ && PurchaserManager::instance) PurchaserManager::instance->onItemPurchased.Remove(handle_);
+    if (PurchaserManager* shop = shop_.Get(); shop && handle_) shop->onItemPurchased.Remove(handle_);
     handle_ = 0;
 }
 
 void ShopPanel::OnBuyProduct(int index) {
     PlayButton();
-    if (PurchaserManager::instance) PurchaserManager::instance->BuyProduct(index);
+    if (PurchaserManager* shop = shop_.Get()) shop->BuyProduct(index);
     else engine::Log::Warning("ShopPanel: no purchase manager; nothing bought");
 }
 
 void ShopPanel::OnItemPurchased(const IAPItem* item, int) {
     if (!item || item->productType != sdk::ProductType::Consumable) return;
-    PurchaserManager::PayItem(*item, Services().Play());
+    PurchaserManager::PayItem(*item, Services().Play(), Services().Platform());
 }
 
 ui::BasePanel* ShopDialog::MakePanel() {
@@ -57,6 +60,12 @@ void ShopDialog::Connect(ui::BasePanel* base) {
             b->onClick.Add(panel, [panel, index] { panel->OnBuyProduct(index); });
         }
     }
+    // The panel's services are read at the click: the manager hands them over after this.
+    if (engine::Button* b = freeCoins.Get()) b->onClick.Add(panel, [panel] { ShowFreeCoinVideo(panel->Services()); });
+    if (engine::Button* b = tokenTasks.Get())
+        b->onClick.Add(panel, [panel] { panel->Services().Platform().ShowOfferWall(core::IPlatformService::OfferWall::Tokens); });
+    if (engine::Button* b = coinTasks.Get())
+        b->onClick.Add(panel, [panel] { panel->Services().Platform().ShowOfferWall(core::IPlatformService::OfferWall::Coins); });
     if (engine::Button* b = close.Get()) {
         b->onClick.Add(panel, [panel] {
             panel->PlayButton();

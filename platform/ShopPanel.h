@@ -14,6 +14,8 @@ class Text;
 
 namespace platform {
 
+class PurchaserManager;
+
 // The shop's panel: labels each pack with its coins and price, buys through the purchase manager
 // and pays the packs it is told about while it is open.
 class ShopPanel : public ui::BasePanel {
@@ -27,6 +29,7 @@ class ShopPanel : public ui::BasePanel {
 
   private:
     uint64_t handle_ = 0;
+    engine::Ref<PurchaserManager> shop_;  // the platform layer's shop, found at Start
 };
 
 // The shop dialog's template holder: a close button and one buy button per pack.
@@ -34,6 +37,8 @@ class ShopDialog : public ui::BaseDialog {
   public:
     engine::Ref<engine::Button> close;
     std::vector<engine::Ref<engine::Button>> items;
+    // The free ways to earn: the rewarded video and the two task walls.
+    engine::Ref<engine::Button> freeCoins, tokenTasks, coinTasks;
     std::vector<engine::Ref<engine::Text>> numRubyTexts, priceTexts;
 
   protected:

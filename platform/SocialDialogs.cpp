@@ -28,17 +28,11 @@ constexpr double kAlwaysShowAbove = 45.0;  // cash above which type 0 always sho
 constexpr double kStoreCashLimit = 95.0;   // from here five stars open the feedback box instead
 constexpr int kPraiseReward = 100;
 
-void ButtonSound() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
-}
+void ButtonSound(core::GameServices& services) { services.Audio().PlayButton(); }
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
 }
-void InGameToast(const std::string& text) {
-    if (PlatformManager::Instance) PlatformManager::Instance->ShowInGameToast(text);
-    else if (ui::Toast::instance) ui::Toast::instance->ShowMessage(text, 1.5f);
-    else Log::Info(Cat("Toast (no toast to show it): ", text));
-}
+
 }  // namespace
 
 // ---- PraiseButton ----
@@ -58,14 +52,14 @@ void PraiseButton::Start() {
 void PraiseButton::Update() { UpdateState(); }
 
 void PraiseButton::OnButtonClick() {
-    ButtonSound();
+    ButtonSound(services ? *services : core::GameServices::Unwired());
     if (services) services->Dialogs().ShowDialog(core::DialogType::Praise, core::DialogShow::OVER_CURRENT);
     else Log::Error("PraiseButton: no services to open the rating dialog with");
 }
 
 void PraiseButton::UpdateState() {
-    const PlatformManager* pm = PlatformManager::Instance;
-    const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
+    const std::optional<int> rateLimit = services ? services->Platform().RateLimitLevel() : std::nullopt;
+    const int* limit = rateLimit ? &*rateLimit : nullptr;
     const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
     gameObject()->SetActive(IsVisible(type, core::Global::GetIsPraise(), limit, level, core::Global::GetTotalCash()));
 }
@@ -76,7 +70,7 @@ ui::BasePanel* PraiseDialog::MakePanel() { return AddPanel<PraisePanel>(); }
 
 void PraiseDialog::Connect(ui::BasePanel* panel) {
     if (Button* b = closeBtn.Get()) b->onClick.Add(panel, [panel] {
-            ButtonSound();
+            ButtonSound(panel->Services());
             panel->Close();
         });
     if (Button* b = okBtn.Get()) b->onClick.Add(this, [this] { OnReward(); });
@@ -91,7 +85,7 @@ void PraiseDialog::SetHeight(float height) {
 }
 
 void PraiseDialog::Start() {
-    if (storeDetailsUrl.empty() && PlatformManager::Instance) storeDetailsUrl = PlatformManager::Instance->StoreDetailsUrl();
+    if (storeDetailsUrl.empty()) storeDetailsUrl = Services().Platform().StoreDetailsUrl();
     for (const auto& star : stars) SetShown(star, false);
     SetShown(content, false);
     SetHeight(kShortHeight);
@@ -104,8 +98,7 @@ void PraiseDialog::Start() {
 }
 
 std::string PraiseDialog::StorePage() const {
-    const std::string package = PlatformManager::Instance ? PlatformManager::Instance->GetPackageName()
-                                                          : std::string(Device::AppId());
+    const std::string package(Device::AppId());
     return storeDetailsUrl + "?id=" + package;
 }
 
@@ -114,7 +107,7 @@ void PraiseDialog::SelectStar(int index) {
         Log::Error(Cat("PraiseDialog: no star ", index));
         return;
     }
-    ButtonSound();
+    ButtonSound(Services());
     for (int i = 0; i < 5; ++i) SetShown(stars[i], i <= index);
     if (core::Global::GetTotalCash() >= kStoreCashLimit || index < 4) {
         SetShown(content, true);
@@ -130,16 +123,16 @@ void PraiseDialog::SelectStar(int index) {
 }
 
 void PraiseDialog::OnReward() {
-    ButtonSound();
+    ButtonSound(Services());
     SetShown(reward, false);
     // The reward and its taken flag go to the store together.
     Services().Play().CreditCoins(kPraiseReward, {core::LedgerReason::Praise}, [] { core::Global::SetIsGetPraiseReward(1); });
-    InGameToast("Congratulations! You got 100 coins!");
+    Services().Platform().ShowInGameToast("Congratulations! You got 100 coins!");
 }
 
 void PraiseDialog::OnSend() {
-    ButtonSound();
-    InGameToast("Thank you for your advice.");
+    ButtonSound(Services());
+    Services().Platform().ShowInGameToast("Thank you for your advice.");
     // With a game server the typed feedback goes to it as mail (type 1 toasts whether it arrived);
     // without one there is nowhere to send it, and the player is not told it failed.
     net::HttpManager& http = net::HttpManager::Instance();
@@ -166,23 +159,21 @@ ui::BasePanel* ContactUsDialog::MakePanel() { return AddPanel<ContactUsPanel>();
 
 void ContactUsDialog::Start() {
     if (Button* b = CloseBtn.Get()) b->onClick.Add(this, [this] {
-            ButtonSound();
+            ButtonSound(Services());
             if (ui::BasePanel* p = dialog.Get()) p->Close();
         });
     if (Button* b = CopyBtn.Get()) b->onClick.Add(this, [this] {
-            ButtonSound();
+            ButtonSound(Services());
             const Text* t = ContentText.Get();
-            if (PlatformManager::Instance && t) PlatformManager::Instance->Copy(t->text, "Copied!");
+            if (t) Services().Platform().Copy(t->text, "Copied!");
         });
 }
 
 // ---- SocialRegion ----
 
-void SocialRegion::Awake() { instance = this; }
+void SocialRegion::Awake() {}
 
-void SocialRegion::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SocialRegion::OnDestroy() {}
 
 void SocialRegion::ShowPanel() {
     SetShown(overlay, true);
@@ -203,7 +194,7 @@ void SocialRegion::HidePanel() {
 }
 
 void SocialRegion::OnSocialClick() {
-    if (net::ConfigManager::Config().enableFacebookFeatures) ShowPanel();
+    if (net::ConfigManager::Config(config).enableFacebookFeatures) ShowPanel();
     else StartCoroutine(CROneStepSharing(this));
 }
 

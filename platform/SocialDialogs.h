@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "ui/BasePanel.h"
 #include "ui/BaseDialog.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class Button;
@@ -90,7 +91,8 @@ class ContactUsDialog : public ui::BaseDialog {
 // bottom banner for exactly one rendered frame.
 class SocialRegion : public engine::Component {
   public:
-    static inline SocialRegion* instance = nullptr;
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
     static constexpr float kSlideSeconds = 0.3f;
 
     engine::Ref<engine::GameObject> overlay, panel, bottomBanner;

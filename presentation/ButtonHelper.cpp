@@ -19,7 +19,7 @@ void ButtonHelper::Start() {
 }
 
 void ButtonHelper::OnButtonClick() {
-    if (SoundManager::instance) SoundManager::instance->PlayButton(SoundManager::Button::Default);
+    Services().Audio().PlayButton();
 }
 
 }  // namespace presentation

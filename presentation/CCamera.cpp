@@ -98,13 +98,11 @@ void CCamera::SetUpForPortrait() {
     cam->orthographicSize = aspect < maxAspect ? height : aspect * width;
 }
 
-void UICamera::OnCreate() {
-    instance = this;
-    CCamera::OnCreate();
-}
+void UICamera::OnCreate() { CCamera::OnCreate(); }
 
-void UICamera::OnDestroy() {
-    if (instance == this) instance = nullptr;
+UICamera* UICamera::Current() {
+    engine::Camera* main = engine::Camera::main();
+    return main ? main->gameObject()->GetComponent<UICamera>() : nullptr;
 }
 
 }  // namespace presentation

@@ -40,11 +40,11 @@ protected:
     engine::Camera* cam = nullptr;
 };
 
-// The camera of the user interface; publishes itself.
+// The camera of the user interface: the scene's main camera carries it.
 class UICamera : public CCamera {
 public:
-    static inline UICamera* instance = nullptr;
-    void OnDestroy() override;
+    // The main camera's, or null when the scene has none.
+    static UICamera* Current();
 
 protected:
     void OnCreate() override;

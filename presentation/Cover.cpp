@@ -40,7 +40,7 @@ void Cover::Apply() {
     UpdateCover();
     // One subscription, moved when the UI camera changes: re-adding on every scene load would
     // pile up duplicate calls.
-    UICamera* cam = UICamera::instance;
+    UICamera* cam = UICamera::Current();
     if (cam == camera_.Get() && sizeHandle_ != 0) return;
     Unsubscribe();
     if (!cam) return;
@@ -55,7 +55,7 @@ void Cover::Unsubscribe() {
 }
 
 void Cover::UpdateCover() {
-    const UICamera* cam = UICamera::instance;
+    const UICamera* cam = UICamera::Current();
     if (!cam) {
         Log::Warning("Cover: no UI camera; the bars stay as they are");
         return;

@@ -28,7 +28,7 @@ class Cover : public engine::Component {
     // Also sent before destruction: no notification reaches a destroyed cover.
     void OnDisable() override;
 
-    // Needs UICamera::instance; without one nothing changes.
+    // Needs a UICamera on the main camera; without one nothing changes.
     void UpdateCover();
 
   private:

@@ -66,7 +66,7 @@ void DialogFit::LateUpdate() {
     const RectTransform* c = card.Get();
     if (!c) return;
     float fit = 1;
-    const UICamera* cam = UICamera::instance;
+    const UICamera* cam = UICamera::Current();
     if (cam && cam->wide) {
         const float tall = c->sizeDelta().y + 2 * margin;
         if (tall > cam->virtualHeight && tall > 0) fit = cam->virtualHeight / tall;
@@ -80,7 +80,7 @@ void DialogFit::LateUpdate() {
 namespace presentation {
 
 void WideCover::LateUpdate() {
-    const UICamera* cam = UICamera::instance;
+    const UICamera* cam = UICamera::Current();
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!cam || !cam->wide || !rt || !(artAspect > 0)) return;
     const float w = std::max(cam->virtualWidth, cam->virtualHeight * artAspect) + 2 * margin;

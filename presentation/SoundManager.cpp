@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/Utils.h"
 #include "core/PrefKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,11 +13,7 @@ using namespace engine;
 
 // ---- SoundManager ----
 
-void SoundManager::Awake() { instance = this; }
 void SoundManager::Start() { UpdateSetting(); }
-void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 bool SoundManager::IsEnabled() const {
     return !PlayerPrefs::HasKey(core::PrefKeys::kSoundEnabled) || PlayerPrefs::GetInt(core::PrefKeys::kSoundEnabled) == 1;
@@ -70,15 +67,42 @@ void SoundManager::PlayLooping(Others type, float volume) {
 
 void SoundManager::StopLooping() { loopAudioSource->Stop(); }
 
+// ---- AudioService ----
+
+void AudioService::PlayButton() {
+    if (SoundManager* s = sound_.Get()) s->PlayButton(SoundManager::Button::Default);
+}
+void AudioService::Play(core::SoundEffect effect, float volume) {
+    if (SoundManager* s = sound_.Get()) s->Play(effect, volume);
+}
+void AudioService::PlayCoin() {
+    if (SoundManager* s = sound_.Get()) s->PlayCoin();
+}
+bool AudioService::IsSoundOn() const {
+    const SoundManager* s = sound_.Get();
+    return !s || s->IsEnabled();
+}
+void AudioService::SetSoundOn(bool on) {
+    if (SoundManager* s = sound_.Get()) s->SetEnabled(on);
+}
+void AudioService::PlayMusic(core::MusicTrack track) {
+    if (MusicManager* m = music_.Get()) m->Play(track);
+}
+core::MusicTrack AudioService::CurrentMusic() const {
+    const MusicManager* m = music_.Get();
+    return m ? m->currentType : core::MusicTrack::None;
+}
+bool AudioService::IsMusicOn() const {
+    const MusicManager* m = music_.Get();
+    return !m || m->IsEnabled();
+}
+void AudioService::SetMusicOn(bool on, bool updateMusic) {
+    if (MusicManager* m = music_.Get()) m->SetEnabled(on, updateMusic);
+}
+
 // ---- MusicManager ----
 
-void MusicManager::Awake() {
-    instance = this;
-    audioSource->SetLoop(true);
-}
-void MusicManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void MusicManager::Awake() { audioSource->SetLoop(true); }
 
 bool MusicManager::IsEnabled() const {
     // A stored boolean: 1/0, default on.
@@ -107,8 +131,7 @@ void MusicManager::Play(Type type) {
 void MusicManager::Stop() { audioSource->Stop(); }
 
 MusicManager::Type MusicManager::RandomMainType() {
-    static std::mt19937 rng{std::random_device{}()};
-    return static_cast<Type>(static_cast<int>(Type::Main_0) + static_cast<int>(rng() % 3));
+    return static_cast<Type>(static_cast<int>(Type::Main_0) + static_cast<int>(core::utils_detail::Rng()() % 3));
 }
 
 Routine MusicManager::PlayNewMusic(Type type) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/services/AudioClip.h"
 #include "engine/services/AudioSource.h"
@@ -13,18 +14,14 @@ namespace presentation {
 class SoundManager : public engine::Component {
 public:
     enum class Button { Default = 0 };
-    enum class Others { Match = 0, Win = 1, Coin = 2 };
-
-    static inline SoundManager* instance = nullptr;
+    using Others = core::SoundEffect;
 
     std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();
     std::unique_ptr<engine::AudioSource> loopAudioSource = std::make_unique<engine::AudioSource>();
     std::vector<std::shared_ptr<engine::AudioClip>> buttonClips;
     std::vector<std::shared_ptr<engine::AudioClip>> otherClips;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     bool IsEnabled() const;
     bool IsMuted() const { return !IsEnabled(); }
@@ -48,16 +45,13 @@ private:
 // Plays one background track at a time, switching with a short fade-out.
 class MusicManager : public engine::Component {
 public:
-    enum class Type { None = 0, Menu = 1, Main_0 = 2, Main_1 = 3, Main_2 = 4 };
-
-    static inline MusicManager* instance = nullptr;
+    using Type = core::MusicTrack;
 
     std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();
     std::vector<std::shared_ptr<engine::AudioClip>> musicClips;  // index 0 (None) is never played
     Type currentType = Type::None;
 
     void Awake() override;
-    void OnDestroy() override;
 
     bool IsEnabled() const;
     bool IsMuted() const { return !IsEnabled(); }
@@ -71,6 +65,26 @@ public:
 
 private:
     engine::Routine PlayNewMusic(Type type);
+};
+
+// The two managers as the game's audio service; silent once they are gone.
+class AudioService final : public core::IAudioService {
+public:
+    AudioService(SoundManager* sound, MusicManager* music) : sound_(sound), music_(music) {}
+    bool IsAvailable() const override { return sound_.Get() && music_.Get(); }
+    void PlayButton() override;
+    void Play(core::SoundEffect effect, float volume) override;
+    void PlayCoin() override;
+    bool IsSoundOn() const override;
+    void SetSoundOn(bool on) override;
+    void PlayMusic(core::MusicTrack track) override;
+    core::MusicTrack CurrentMusic() const override;
+    bool IsMusicOn() const override;
+    void SetMusicOn(bool on, bool updateMusic) override;
+
+private:
+    engine::Ref<SoundManager> sound_;
+    engine::Ref<MusicManager> music_;
 };
 
 }  // namespace presentation

@@ -24,8 +24,8 @@ void TButton::OnButtonClick() {
 
 void SoundToggle::Start() {
     TButton::Start();
-    if (SoundManager::instance) {
-        SetIsOn(SoundManager::instance->IsEnabled());
+    if (core::IAudioService& audio = Services().Audio(); audio.IsAvailable()) {
+        SetIsOn(audio.IsSoundOn());
     } else {
         Log::Warning("SoundToggle: no sound manager; the switch shows its own state");
         UpdateButtons();
@@ -34,8 +34,8 @@ void SoundToggle::Start() {
 
 void SoundToggle::OnButtonClick() {
     TButton::OnButtonClick();
-    if (SoundManager::instance) {
-        SoundManager::instance->SetEnabled(IsOn());
+    if (core::IAudioService& audio = Services().Audio(); audio.IsAvailable()) {
+        audio.SetSoundOn(IsOn());
     } else {
         Log::Warning("SoundToggle: no sound manager; the switch is not stored");
     }
@@ -43,8 +43,8 @@ void SoundToggle::OnButtonClick() {
 
 void MusicToggle::Start() {
     TButton::Start();
-    if (MusicManager::instance) {
-        SetIsOn(MusicManager::instance->IsEnabled());
+    if (core::IAudioService& audio = Services().Audio(); audio.IsAvailable()) {
+        SetIsOn(audio.IsMusicOn());
     } else {
         Log::Warning("MusicToggle: no music manager; the switch shows its own state");
         UpdateButtons();
@@ -53,8 +53,8 @@ void MusicToggle::Start() {
 
 void MusicToggle::OnButtonClick() {
     TButton::OnButtonClick();
-    if (MusicManager::instance) {
-        MusicManager::instance->SetEnabled(IsOn(), true);
+    if (core::IAudioService& audio = Services().Audio(); audio.IsAvailable()) {
+        audio.SetMusicOn(IsOn(), true);
     } else {
         Log::Warning("MusicToggle: no music manager; the switch is not stored");
     }

@@ -5,7 +5,6 @@
 namespace presentation {
 
 void Timer::Schedule(engine::Component* owner, float delay, Task task) {
-    behaviour = owner;
     if (!owner) {
         engine::Log::Error("Timer.Schedule: no component to run on; the task is dropped");
         return;

@@ -11,8 +11,6 @@ namespace presentation {
 class Timer {
 public:
     using Task = std::function<void()>;
-    // The component used by the last Schedule call.
-    static inline engine::Ref<engine::Component> behaviour;
     // Waits `delay` seconds of game time on a routine of `owner`, then runs `task` once. A delay of 0
     // runs it on the next frame. A null or inactive owner logs an error and drops the task.
     static void Schedule(engine::Component* owner, float delay, Task task);

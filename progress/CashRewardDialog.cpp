@@ -116,7 +116,7 @@ void CashRewardDialog::Paid(const economy::CashRewardFlow::Payment& payment) {
     if (Text* t = TotalCashLab.Get()) t->text = core::Global::GetCashStr(core::Global::GetTotalCash());
     ShowButtons();
     PlayCoinAnim();
-    if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(payment.toast, 1.5f);
+    Services().Toasts().ShowMessage(payment.toast, 1.5f);
     core::GameServices* services = &Services();
     presentation::Timer::Schedule(this, kWinDelay, [services] {
         services->Dialogs().ShowDialog(core::DialogType::Win, core::DialogShow::REPLACE_CURRENT);
@@ -138,6 +138,7 @@ void CashRewardDialog::PlayCoinAnim() {
     flight.startScale = {0.6f, 0.6f, 1};
     flight.endScale = 0.5f;
     flight.spriteTemplate = cashFly;
+    flight.services = &Services();
     flight.targetTag = kCashTag;
     flight.parent = flyParent.Get() ? flyParent.Get() : transform();
     ::ui::FlyCoins(this, flight);

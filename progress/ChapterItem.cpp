@@ -42,36 +42,18 @@ void ChapterItem::updateData(int w, int s) {
 void ChapterItem::OnButtonClick() {
     if (locked_) {
         const std::string what = subWorld == 0 ? Cat("Chapter ", world + 1) : Cat("part ", subWorld + 1, " of this chapter");
-        if (::ui::Toast* toast = ::ui::Toast::instance)
-            toast->ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
+        if (services) services->Toasts().ShowMessage(Cat("Locked: win the levels before ", what, " to open it"), 2.0f);
         return;
     }
-    if (!playState) {
+    if (!services) {
         Log::Error("ChapterItem: no play state; the chosen sub-chapter is not kept");
     } else {
-        playState->SetPlayed({world, subWorld, 0});
-        if (Text* t = subWorldName.Get()) playState->SetSubWorldName(t->text);
+        services->Play().SetPlayed({world, subWorld, 0});
+        if (Text* t = subWorldName.Get()) services->Play().SetSubWorldName(t->text);
     }
-    ::ui::Utils::LoadScene(kLevelScene, true);
+    ::ui::Utils::LoadScene(services ? *services : core::GameServices::Unwired(), kLevelScene, true);
     using presentation::SoundManager;
-    if (SoundManager* snd = SoundManager::instance) snd->PlayButton(SoundManager::Button::Default);
-}
-
-ChapterItem* ChapterItemWrapper::OnInit() {
-    auto* item = gameObject()->AddComponent<ChapterItem>();
-    item->playState = playState;
-    item->itemName = itemName;
-    item->itemNumber = itemNumber;
-    item->itemNumberBack = itemNumberBack;
-    item->play = play;
-    if (Image* p = play.Get()) item->playActive = p->sprite;
-    item->button = button;
-    item->playInactive = playInactive;
-    item->processText = processText;
-    item->subWorldName = subWorldName;
-    item->world = world;
-    item->subWorld = subWorld;
-    return item;
+    if (services) services->Audio().PlayButton();
 }
 
 void UILoopItem::UpdateItem(int index, GameObject* view) {

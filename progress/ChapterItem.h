@@ -15,7 +15,7 @@ class Text;
 }  // namespace engine
 
 namespace core {
-class PlayState;
+class GameServices;
 }
 
 namespace progress {
@@ -24,7 +24,7 @@ namespace progress {
 // greyed and disabled while locked. A click chooses the sub-chapter and opens the level select.
 class ChapterItem : public engine::Component {
   public:
-    core::PlayState* playState = nullptr;  // the chosen sub-chapter goes here; set by the builder
+    core::GameServices* services = nullptr;  // the chosen sub-chapter goes to its play state; set by the builder
     static constexpr int kLevelScene = 3;
 
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;  // carried, not used
@@ -42,21 +42,6 @@ class ChapterItem : public engine::Component {
   private:
     bool locked_ = false;
     bool connected_ = false;
-};
-
-// The template's wrapper of a sub-chapter entry: hands its settings to the ChapterItem it adds.
-class ChapterItemWrapper : public engine::Component {
-  public:
-    core::PlayState* playState = nullptr;  // handed to the item
-    engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;
-    engine::Ref<engine::Image> play;
-    engine::Ref<engine::Button> button;
-    engine::Sprite playInactive;
-    engine::Ref<engine::Text> processText;
-    engine::Ref<engine::Text> subWorldName;
-    int world = 0, subWorld = 0;
-
-    ChapterItem* OnInit();
 };
 
 // A chapter card: its name and its five sub-chapter entries.

@@ -86,18 +86,16 @@ void DailyScreen::Refresh() {
 }
 
 void DailyScreen::PlayToday() {
-    using presentation::SoundManager;
-    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
     if (!services) return;
+    services->Audio().PlayButton();
     std::string why;
     if (!services->Daily().EnsurePool(&why)) {
-        if (::ui::Toast* toast = ::ui::Toast::instance)
-            toast->ShowMessage("The daily puzzle is not available", 1.5f);
+        services->Toasts().ShowMessage("The daily puzzle is not available", 1.5f);
         return;
     }
     services->Play().dailyDate = core::LocalClock::Today();
     services->Play().dailyPaid = 0;
-    ::ui::Utils::LoadScene(kGameSceneIndex, true);
+    ::ui::Utils::LoadScene(*services, kGameSceneIndex, true);
 }
 
 }  // namespace progress

@@ -124,8 +124,7 @@ void ExchangeDialog::UpdateState() {
 
 void ExchangeDialog::OpenPayout(int item) {
     if (!economy::ExchangeState::CanWithdraw(core::Global::GetTotalCents())) {
-        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(std::string(economy::kNeedAtLeast100), 1.5f);
-        else Log::Info(std::string(economy::kNeedAtLeast100));
+        Services().Toasts().ShowMessage(std::string(economy::kNeedAtLeast100), 1.5f);
         return;
     }
     ShowPage(2);

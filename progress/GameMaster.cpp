@@ -7,14 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "presentation/BaseManager.h"
-#include "ui/Toast.h"
+#include "core/GameServices.h"
 
 namespace progress {
 using namespace engine;
 
 void GameMaster::Awake() {
     gameObject()->AddComponent<presentation::PersistentRoot>();
-    if (!presentation::Helper::instance) gameObject()->AddComponent<presentation::Helper>();
     gift.Load();
 }
 
@@ -28,8 +27,8 @@ void GameMaster::CheckIsNextDay() {
     }
     play->CreditCoins(core::DailyGift::kCoins, {core::LedgerReason::DailyGift});  // the new date and the coins land together
     Log::Info("Daily gift: " + std::to_string(core::DailyGift::kCoins) + " coins for " + gift.lastGift().ToString());
-    if (ui::Toast* toast = ui::Toast::instance)
-        toast->ShowMessage(std::string(core::DailyGift::kMessage), core::DailyGift::kMessageSeconds);
+    if (services)
+        services->Toasts().ShowMessage(std::string(core::DailyGift::kMessage), core::DailyGift::kMessageSeconds);
     else
         Log::Warning("Daily gift: no toast to tell the player");
 }

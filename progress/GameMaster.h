@@ -3,17 +3,18 @@
 #include "engine/core/Component.h"
 
 namespace core {
+class GameServices;
 class PlayState;
-}
+}  // namespace core
 
 namespace progress {
 
-// The long-lived root object's own behaviour: it keeps itself alive across scene loads, carries the
-// event hub, and pays the daily gift on the first frame of each new day (also past midnight while
+// The long-lived root object's own behaviour: it keeps itself alive across scene loads and pays the daily gift on the first frame of each new day (also past midnight while
 // the game runs). The shell services beside it are built by the root's template.
 class GameMaster : public engine::Component {
   public:
-    core::PlayState* play = nullptr;  // paid the daily gift; set by the root's builder
+    core::PlayState* play = nullptr;        // paid the daily gift; set by the root's builder
+    core::GameServices* services = nullptr;  // its toast tells the player; set by the root's builder
     core::DailyGift gift;
 
     void Awake() override;

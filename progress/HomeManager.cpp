@@ -6,9 +6,8 @@
 namespace progress {
 
 void HomeManager::OnClick(int index) {
-    if (index == PLAY) ::ui::Utils::LoadScene(1, false);
-    using presentation::SoundManager;
-    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
+    if (index == PLAY) ::ui::Utils::LoadScene(Services(), 1, false);
+    Services().Audio().PlayButton();
 }
 
 }  // namespace progress

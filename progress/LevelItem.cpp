@@ -24,7 +24,7 @@ namespace progress {
 using namespace engine;
 
 void LevelItem::Start() {
-    const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
+    const core::LevelPosition chosen = services ? services->Play().Played() : core::LevelPosition{};
     world = chosen.world;
     subWorld = chosen.subWorld;
     level = transform()->GetSiblingIndex();
@@ -71,7 +71,7 @@ void LevelItem::Load() {
 
     // The tilt of each letter is random but fixed per level, so the screen looks the same on every visit.
     std::mt19937 rng(static_cast<uint32_t>((world * 5 + subWorld) * 1000 + level));
-    const float fontSize = float(net::ConfigManager::Config().fontSizeInDiskSelectLevel) * fontScale;
+    const float fontSize = float(net::ConfigManager::Config(config).fontSizeInDiskSelectLevel) * fontScale;
     letterTexts.clear();
     for (int i = 0; i < n; ++i) {
         GameObject* go = Templates::Instantiate(letterTemplate, centre);
@@ -102,29 +102,12 @@ void LevelItem::Load() {
 }
 
 void LevelItem::OnButtonClick() {
-    if (play) play->SetPlayed({world, subWorld, level});
+    if (services) services->Play().SetPlayed({world, subWorld, level});
     else Log::Error("LevelItem: no play state; the chosen level is not kept");
-    ::ui::Utils::LoadScene(kGameScene, true);
-    using presentation::MusicManager;
-    using presentation::SoundManager;
-    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
-    if (MusicManager* m = MusicManager::instance) m->Play(MusicManager::RandomMainType());
-}
-
-LevelItem* LevelButton::OnInit() {
-    auto* item = gameObject()->AddComponent<LevelItem>();
-    item->levelText = levelText;
-    item->world = world;
-    item->subWorld = subWorld;
-    item->level = level;
-    item->centerPoint = centerPoint;
-    item->background = background;
-    item->solvedSprite = solvedSprite;
-    item->currentSprite = currentSprite;
-    item->lockedSprite = lockedSprite;
-    item->letterTemplate = letterTemplate;
-    item->play = play;
-    return item;
+    core::GameServices& s = services ? *services : core::GameServices::Unwired();
+    ::ui::Utils::LoadScene(s, kGameScene, true);
+    s.Audio().PlayButton();
+    s.Audio().PlayMusic(presentation::MusicManager::RandomMainType());
 }
 
 }  // namespace progress

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "net/GameConfig.h"
 
 namespace engine {
 class Button;
@@ -16,6 +17,7 @@ class Transform;
 }  // namespace engine
 
 namespace core {
+class GameServices;
 class PlayState;
 }
 
@@ -26,7 +28,9 @@ namespace progress {
 // locked ones do not react).
 class LevelItem : public engine::Component {
   public:
-    core::PlayState* play = nullptr;  // the level in play; set by the scene builder
+    // The local game configuration; set by the builder, the built-in defaults without one.
+    const net::GameConfig* config = nullptr;
+    core::GameServices* services = nullptr;  // the chosen level goes to its play state; set by the builder
     static constexpr float RADIUS = 40;
     static constexpr int kGameScene = 4;
 
@@ -45,19 +49,6 @@ class LevelItem : public engine::Component {
     void Start() override;
     void Load();
     void OnButtonClick();
-};
-
-class LevelButton : public engine::Component {
-  public:
-    engine::Ref<engine::Text> levelText;
-    int world = 0, subWorld = 0, level = 0;
-    engine::Ref<engine::Transform> centerPoint;
-    engine::Ref<engine::Image> background;
-    engine::Sprite solvedSprite, currentSprite, lockedSprite;
-    std::string letterTemplate;
-    core::PlayState* play = nullptr;  // handed to the item
-
-    LevelItem* OnInit();
 };
 
 }  // namespace progress

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "presentation/SoundManager.h"
+#include "core/GameServices.h"
 #include "presentation/Timer.h"
 #include "progress/Pages.h"
 #include "tween/Tween.h"
@@ -99,12 +99,12 @@ void ScrollRect::SetPage(int pageIndex) { ChangeTo(pageIndex, false); }
 
 void ScrollRect::NextPage() {
     MoveToPage(index + 1);
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+    if (services) services->Audio().PlayButton();
 }
 
 void ScrollRect::PreviousPage() {
     MoveToPage(index - 1);
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+    if (services) services->Audio().PlayButton();
 }
 
 void ScrollRect::OnScroll(engine::PointerEventData&, float notches) {

@@ -12,6 +12,10 @@ class ScrollRect;
 class Text;
 }  // namespace engine
 
+namespace core {
+class GameServices;
+}
+
 namespace progress {
 
 // How the current page stands out: it grows to scaleTo while the others stay at scaleNormal.
@@ -30,6 +34,7 @@ class ScrollRect : public engine::UIBehaviour, public engine::IDragHandler, publ
   public:
     static constexpr float kSlowDragSeconds = 0.15f;  // a longer drag is a slow one
     static constexpr float kCoastSeconds = 0.1f;      // a flick's page is chosen after this coast
+    core::GameServices* services = nullptr;  // plays the page buttons' click; set by the builder
 
     int screens = 0;
     std::vector<float> points;

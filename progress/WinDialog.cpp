@@ -117,7 +117,7 @@ void WinDialog::Start() {
 
     if (p && p->advance.finishedEveryLevel) {
         if (Text* d = detail.Get()) d->text = kFinishedMessage;
-        if (::ui::Toast* toast = ::ui::Toast::instance) toast->ShowMessage(kFinishedMessage, 1.5f);
+        Services().Toasts().ShowMessage(kFinishedMessage, 1.5f);
     }
 
     if (GameObject* row = button.Get()) {
@@ -138,6 +138,7 @@ void WinDialog::PlayCoinAnim(int coins) {
     flight.start = from ? Vec3(from->transform()->WorldCenter()) : transform()->position();
     flight.count = count;
     flight.coins = coins;
+    flight.services = &Services();
     flight.startScale = {1.2f, 1.2f, 1};
     flight.endScale = 0.7f;
     flight.spriteTemplate = coinTemplate;
@@ -163,9 +164,8 @@ void WinDialog::Leave(int sceneIndex, bool newTrack) {
     if (leaving_) return;
     leaving_ = true;
     if (ResultPanel* p = panel.Get()) p->NextClick();
-    ::ui::Utils::LoadScene(sceneIndex, true);
-    if (newTrack)
-        if (MusicManager* m = MusicManager::instance) m->Play(MusicManager::RandomMainType());
+    ::ui::Utils::LoadScene(Services(), sceneIndex, true);
+    if (newTrack) Services().Audio().PlayMusic(MusicManager::RandomMainType());
 }
 
 void WinDialog::NextClick() {
@@ -174,7 +174,7 @@ void WinDialog::NextClick() {
     const float delay = PayFirstWin(core::Global::CoinReward) ? kNextDelayPaid : kNextDelayTaken;
     presentation::Timer::Schedule(this, delay, [this] {
         Leave(kGameScene, true);
-        if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
+        Services().Audio().PlayButton();
     });
 }
 
@@ -204,7 +204,7 @@ void WinDialog::OnVideoFailedCallback(const std::string&) { OnVideoEnded(); }
 void WinDialog::OnVideoClosedCallback(const std::string&) { OnVideoEnded(); }
 
 void WinDialog::BackBtnClick() {
-    if (SoundManager* s = SoundManager::instance) s->PlayButton(SoundManager::Button::Default);
+    Services().Audio().PlayButton();
     // The arrow takes the reward like Next: paid once, then marked taken.
     PayFirstWin(core::Global::CoinReward);
     presentation::Timer::Schedule(this, kBackBtnDelay, [this] { Leave(kChapterScene, false); });

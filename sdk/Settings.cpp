@@ -75,7 +75,7 @@ std::string Text(bool ok, std::string& field, const std::string& v, const char* 
           [](const Settings& s) { return s.member; }}
 
 const std::vector<Entry>& Entries() {
-    static const std::vector<Entry> entries = {
+    static const std::vector<Entry> kEntries = {
         Entry{"config_url", "base address of the platform configuration (empty: the copy shipped with the game)",
               [](Settings& s, const std::string& v) {
                   if (v.empty()) {
@@ -139,7 +139,7 @@ const std::vector<Entry>& Entries() {
               [](Settings& s, const std::string& v) { return Seconds(s.video_length, v, 1, 60); },
               [](const Settings& s) { return Cat(s.video_length); }},
     };
-    return entries;
+    return kEntries;
 }
 
 #undef ZC_ADDRESS

@@ -90,7 +90,7 @@ void BasePanel::OnDialogCompleteClosed() {
 }
 
 void BasePanel::PlayButton() {
-    if (auto* s = presentation::SoundManager::instance) s->PlayButton(presentation::SoundManager::Button::Default);
+    Services().Audio().PlayButton();
 }
 
 void OkPanel::OnBackKey() {

@@ -40,7 +40,7 @@ Routine Launch(CoinFlight flight, Ref<Transform> parent, Vec3 target, Ref<MoneyH
         t->SetLocalScale(flight.startScale);
         auto* fly = go->GetComponent<RubyFly>();
         if (!fly) fly = go->AddComponent<RubyFly>();
-        fly->Carry(counter, share);
+        fly->Carry(counter, share, flight.services);
         rest.coins -= share;
         tween::MoveAlongAtSpeed(t, {flight.start, middle, target}, CoinFlight::kSpeed)
             .SetEase(Ease::Linear)

@@ -8,6 +8,10 @@ class Component;
 class Transform;
 }  // namespace engine
 
+namespace core {
+class GameServices;
+}
+
 namespace ui {
 
 // One launch of flying coins towards the counter tagged `targetTag`: sprites from `spriteTemplate`
@@ -29,6 +33,7 @@ struct CoinFlight {
     std::string spriteTemplate;
     std::string targetTag = "Candy";
     engine::Transform* parent = nullptr;  // the fly layer above the scene
+    const core::GameServices* services = nullptr;  // plays each landing's clink; silent without
 };
 
 // Starts the launch as a routine of `owner` (it stops if the owner goes). False, logged, when the

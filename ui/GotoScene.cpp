@@ -7,12 +7,12 @@ using namespace engine;
 
 void GotoScene::OnButtonClick() {
     ButtonHelper::OnButtonClick();
-    Utils::LoadScene(sceneIndex, useScreenFader);
+    Utils::LoadScene(Services(), sceneIndex, useScreenFader);
 }
 
 void GotoScene::Update() {
     if (!useKeyCode || !Input::GetKeyDown(keyCode)) return;
-    core::IDialogService& dialogs = (services ? *services : core::GameServices::Unwired()).Dialogs();
+    core::IDialogService& dialogs = Services().Dialogs();
     if (dialogs.IsDialogShowing() || dialogs.TookBackKey()) return;
     if (keyCode == KeyCode::Escape) dialogs.ClaimBackKey();
     OnButtonClick();

@@ -12,7 +12,6 @@ class GotoScene : public presentation::ButtonHelper {
     bool useScreenFader = true;
     bool useKeyCode = false;
     engine::KeyCode keyCode = engine::KeyCode::Escape;
-    core::GameServices* services = nullptr;  // asked whether a dialog is open before the key works
 
     // The click sound, then the switch.
     void OnButtonClick() override;

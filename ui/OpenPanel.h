@@ -10,7 +10,6 @@ class OpenPanel : public presentation::ButtonHelper {
   public:
     core::DialogType dialogType = core::DialogType::Pause;
     core::DialogShow dialogShow = core::DialogShow::DONT_SHOW_IF_OTHERS_SHOWING;
-    core::GameServices* services = nullptr;  // from the screen's wrapper; without it nothing opens (logged)
 
     void OnButtonClick() override;
 };

@@ -44,9 +44,9 @@ void PanelManager::Prune() const {
 }
 
 const std::string& PanelManager::TemplateOf(DialogType type) const {
-    static const std::string none;
+    static const std::string kNone;
     const auto index = static_cast<size_t>(type);
-    return index < baseDialogs.size() ? baseDialogs[index] : none;
+    return index < baseDialogs.size() ? baseDialogs[index] : kNone;
 }
 
 BasePanel* PanelManager::GetDialog(DialogType type) {

@@ -38,13 +38,13 @@ void PausePanel::OnQuitClick() {
 }
 
 void PausePanel::OnMenuClick() {
-    Utils::LoadScene(menuSceneIndex, true);
+    Utils::LoadScene(Services(), menuSceneIndex, true);
     PlayButton();
     Close();
 }
 
 void PausePanel::OnHomeClick() {
-    Utils::LoadScene(kHomeScene, true);
+    Utils::LoadScene(Services(), kHomeScene, true);
     PlayButton();
     Close();
 }

@@ -1,7 +1,7 @@
 #include "ui/RubyFly.h"
 
 #include "engine/core/GameObject.h"
-#include "presentation/SoundManager.h"
+#include "core/GameServices.h"
 #include "tween/Tween.h"
 #include "ui/MoneyHelper.h"
 
@@ -22,15 +22,16 @@ void Bump(GameObject* target) {
 }
 }  // namespace
 
-void RubyFly::Carry(Ref<MoneyHelper> counter, int coins) {
+void RubyFly::Carry(Ref<MoneyHelper> counter, int coins, const core::GameServices* services) {
     counter_ = counter;
+    services_ = services;
     coins_ = coins > 0 ? coins : 0;
 }
 
 void RubyFly::OnMoveComplete() {
     tween::ScaleTo(transform(), 0.0f, 0.15f);
     Destroy(gameObject(), 0.3);
-    if (auto* sound = presentation::SoundManager::instance) sound->PlayCoin();
+    if (services_) services_->Audio().PlayCoin();
     Bump(GameObject::FindWithTag(targetTag));
     StartCoroutine(ShowCoins());
 }

@@ -5,6 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+namespace core {
+class GameServices;
+}
+
 namespace ui {
 
 class MoneyHelper;
@@ -19,7 +23,7 @@ class RubyFly : public engine::Component {
     std::string targetTag = kTargetTag;
 
     // The counter that holds this sprite's `coins` back until it lands.
-    void Carry(engine::Ref<MoneyHelper> counter, int coins);
+    void Carry(engine::Ref<MoneyHelper> counter, int coins, const core::GameServices* services = nullptr);
     // The completion of the flight tween.
     void OnMoveComplete();
     void OnDestroy() override;
@@ -27,6 +31,7 @@ class RubyFly : public engine::Component {
   private:
     engine::Routine ShowCoins();
     engine::Ref<MoneyHelper> counter_;
+    const core::GameServices* services_ = nullptr;
     int coins_ = 0;  // not yet shown on the counter
 };
 

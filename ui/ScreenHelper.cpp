@@ -13,7 +13,6 @@ using namespace engine;
 using presentation::Timer;
 
 void ScreenHelper::Awake() {
-    instance = this;
     if (!image) image = GetComponent<Image>();
     if (!anim) anim = GetComponent<Animator>();
     if (!image || !anim) Log::Warning("ScreenHelper: the fader needs an image and an animator on " + gameObject()->name());
@@ -24,9 +23,6 @@ void ScreenHelper::Awake() {
     });
 }
 
-void ScreenHelper::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 bool ScreenHelper::IsCovering() const {
     const Image* img = image.Get();
@@ -52,7 +48,18 @@ void ScreenHelper::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenHelper::GotoScene(int sceneIndex) {
-    FadeOut([sceneIndex] { Utils::LoadScene(sceneIndex, false); });
+    FadeOut([sceneIndex] { SceneManager::LoadScene(sceneIndex); });
+}
+
+void FadedScenes::LoadScene(int sceneIndex, bool fade) {
+    if (!SceneManager::Has(sceneIndex)) {
+        Log::Error(Cat("LoadScene: there is no scene ", sceneIndex));
+        return;
+    }
+    if (!fade) return SceneManager::LoadScene(sceneIndex);
+    if (ScreenHelper* fader = fader_.Get()) return fader->GotoScene(sceneIndex);
+    Log::Warning(Cat("LoadScene: no screen fader; scene ", sceneIndex, " loads without the fade"));
+    SceneManager::LoadScene(sceneIndex);
 }
 
 }  // namespace ui

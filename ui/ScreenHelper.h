@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -17,7 +18,6 @@ namespace ui {
 // screen it also takes every press. Lives on the long-lived root object.
 class ScreenHelper : public engine::Component {
   public:
-    static inline ScreenHelper* instance = nullptr;
     static constexpr float DURATION = 0.37f;
 
     engine::Ref<engine::Image> image;
@@ -25,7 +25,6 @@ class ScreenHelper : public engine::Component {
 
     // Takes the image and animator of its own object when none were given.
     void Awake() override;
-    void OnDestroy() override;
 
     void FadeOut(std::function<void()> onComplete = {});
     // A later fade cancels the delayed clear of an earlier one, so the image never turns off
@@ -37,6 +36,16 @@ class ScreenHelper : public engine::Component {
 
   private:
     uint64_t fade_ = 0;
+};
+
+// Scene changes behind this fader; without it (or without `fade`) the scene loads at once.
+class FadedScenes final : public core::ISceneService {
+  public:
+    explicit FadedScenes(ScreenHelper* fader) : fader_(fader) {}
+    void LoadScene(int sceneIndex, bool fade) override;
+
+  private:
+    engine::Ref<ScreenHelper> fader_;
 };
 
 }  // namespace ui

@@ -14,13 +14,20 @@ using namespace engine;
 using presentation::Timer;
 
 void Toast::Awake() {
-    instance = this;
     if (!anim) anim = GetComponent<Animator>();
     SetChildrenActive(false);
 }
 
-void Toast::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void Toast::OnDestroy() {}
+
+void ToastService::ShowMessage(const std::string& text, float seconds) {
+    if (Toast* t = toast_.Get()) t->ShowMessage(text, seconds);
+    else Log::Info(Cat("Toast (no toast to show it): ", text));
+}
+
+std::string ToastService::Current() const {
+    const Toast* t = toast_.Get();
+    return t ? t->Current() : std::string();
 }
 
 void Toast::SetChildrenActive(bool active) {

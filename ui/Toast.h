@@ -2,6 +2,7 @@
 #include <deque>
 #include <string>
 
+#include "core/GameServices.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -23,7 +24,6 @@ struct AToast {
 // its animator plays them through the bool "show".
 class Toast : public engine::Component {
   public:
-    static inline Toast* instance = nullptr;
     static constexpr float kHideSeconds = 1.0f;
     static constexpr float kPadding = 30;  // the background reaches this much beyond the text
 
@@ -33,7 +33,7 @@ class Toast : public engine::Component {
     bool isShowing = false;
     std::deque<AToast> queue;
 
-    // Becomes the instance and hides every child; add it after the children are built.
+    // Hides every child; add it after the children are built.
     void Awake() override;
     void OnDestroy() override;
 
@@ -50,6 +50,18 @@ class Toast : public engine::Component {
     void SetChildrenActive(bool active);
     engine::Text* MessageText() const;
     std::string current_;
+};
+
+// The toast as the game's service; once the toast is gone the messages are logged.
+class ToastService final : public core::IToastService {
+  public:
+    explicit ToastService(Toast* toast) : toast_(toast) {}
+    void ShowMessage(const std::string& text, float seconds) override;
+    std::string Current() const override;
+    bool IsAvailable() const override { return toast_.Get() != nullptr; }
+
+  private:
+    engine::Ref<Toast> toast_;
 };
 
 }  // namespace ui

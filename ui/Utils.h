@@ -1,5 +1,9 @@
 #pragma once
 
+namespace core {
+class GameServices;
+}
+
 namespace ui {
 
 // Scene switching for the whole game.
@@ -9,7 +13,7 @@ class Utils {
     // clears. Without: the scene replaces the current one at the end of this frame. Requests are
     // neither merged nor refused (two in one frame both load, in order). An unknown scene is
     // logged and nothing happens, so the fader never covers a screen that will not change.
-    static void LoadScene(int sceneIndex, bool useScreenFader);
+    static void LoadScene(core::GameServices& services, int sceneIndex, bool useScreenFader);
 };
 
 }  // namespace ui

@@ -11,7 +11,6 @@
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
 #include "board/LineWord.h"
-#include "board/SceneTemplateHolder.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/PlayerPrefs.h"
@@ -25,6 +24,7 @@
 class BoardTest : public EngineTest {
   protected:
     engine::Transform* canvas = nullptr;
+    engine::Transform* flyLayer = nullptr;
     board::WordRegion* board = nullptr;
 
     testing_support::FakeServices fakes;
@@ -42,9 +42,9 @@ class BoardTest : public EngineTest {
         static_cast<engine::RectTransform*>(c->transform())->SetSizeDelta({720, 1280});
         canvas = c->transform();
         engine::GameObject* boardObject = content::BuildBoard(canvas, {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight});
-        auto* mono = c->AddComponent<board::SceneTemplateHolder>();
-        mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
+        flyLayer = content::BuildFlyLayer(canvas)->transform();
         board = boardObject->AddComponent<board::WordRegion>();
+        board->flyLayer = flyLayer;
         board->services = &fakes.services;
     }
     void TearDown() override {

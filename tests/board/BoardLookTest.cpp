@@ -10,7 +10,6 @@
 #include "board/WordRegion.h"
 #include "board/Compliment.h"
 #include "board/LineWord.h"
-#include "board/SceneTemplateHolder.h"
 #include "board/TextPreview.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -54,11 +53,11 @@ void BuildLookScene() {
     auto* vrt = static_cast<RectTransform*>(preview->transform());
     vrt->SetAnchors({0.5f, 1}, {0.5f, 1});
     vrt->SetAnchoredPosition({0, -700});
-    preview->AddComponent<board::TextPreview>();
+    auto* previewComponent = preview->AddComponent<board::TextPreview>();
 
-    auto* mono = canvasObject->AddComponent<board::SceneTemplateHolder>();
-    mono->textFlyTransform = content::BuildFlyLayer(canvas)->transform();
     lookBoard = boardObject->AddComponent<board::WordRegion>();
+    lookBoard->textPreview = previewComponent;
+    lookBoard->flyLayer = content::BuildFlyLayer(canvas)->transform();
     lookPraise = praise->GetComponent<board::Compliment>();
     lookBoard->compliment = lookPraise;
 }

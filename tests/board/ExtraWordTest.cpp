@@ -26,6 +26,7 @@ class ExtraWordTest : public BoardTest {
         extra->endPoint = CreateObject<RectTransform>("End", canvas)->transform();
         extra->lightEffect = CreateObject<RectTransform>("Flash", canvas);
         extra->lightOpenEffect = glow;
+        extra->flyLayer = flyLayer;
         extra->Install(fakes.services);
         Frame();
     }

@@ -16,6 +16,7 @@ class LineWordTest : public BoardTest {
         auto* line = go->GetComponent<LineWord>();
         line->answer = answer;
         line->cellSize = cellSize;
+        line->flyLayer = flyLayer;
         line->SetLineWidth();
         line->Build(rtl);
         return line;
@@ -90,8 +91,7 @@ TEST_F(LineWordTest, ShowAnswerMarksAtOnceThenFliesLettersHome) {
     EXPECT_TRUE(line->isShown);
     EXPECT_EQ(line->ShownMask(), "11111");
     // The first letter leaves at once; the next ones follow 0.1 s apart through the fly layer.
-    engine::Transform* fly = board::SceneTemplateHolder::FlyLayer();
-    EXPECT_EQ(line->cells[0]->letterText->parent(), fly);
+    EXPECT_EQ(line->cells[0]->letterText->parent(), flyLayer);
     EXPECT_FALSE(LetterVisible(line->cells[1]));
     Frames(7);
     EXPECT_TRUE(LetterVisible(line->cells[1]));

@@ -218,6 +218,7 @@ TEST_F(BoardTest, AllLinesShownChargesNothing) {
 TEST_F(BoardTest, RightToLeftHintsRunFromTheEnd) {
     auto* config = engine::CreateObject("Config")->AddComponent<net::ConfigManager>();
     config->config.isWordRightToLeft = true;
+    board->config = &config->config;
     fakes.services.Play().SetCoins(300, {core::LedgerReason::Script});
     Load("CAT|");
     std::vector<std::string> seen;

@@ -26,36 +26,32 @@ class ConfigManagerTest : public ::testing::Test {
 };
 
 TEST_F(ConfigManagerTest, WithoutStoredConfigEveryReaderSeesTheDefaults) {
-    EXPECT_EQ(ConfigManager::Config(), GameConfig{});  // before the manager exists, too
+    EXPECT_EQ(ConfigManager::Config(nullptr), GameConfig{});  // a reader without a record, too
     ConfigManager* manager = Create();
-    EXPECT_EQ(ConfigManager::instance, manager);
-    const GameConfig& config = ConfigManager::Config();
+    const GameConfig& config = ConfigManager::Config(&manager->config);
     EXPECT_FALSE(config.isWordRightToLeft);
     EXPECT_EQ(config.fontSizeInDiskSelectLevel, 8);
     EXPECT_EQ(config.fontSizeInDiskMainScene, 14);
     EXPECT_FALSE(config.enableFacebookFeatures);
     EXPECT_FALSE(config.admob);
     EXPECT_EQ(ConfigManager::KeyPref(), "game_config");
-
-    engine::World::Get().Clear();
-    EXPECT_EQ(ConfigManager::instance, nullptr);
 }
 
 TEST_F(ConfigManagerTest, StoredMembersReplaceTheirDefaultsOnly) {
     engine::PlayerPrefs::SetString(core::PrefKeys::kGameConfig,
                                    R"({"isWordRightToLeft": true, "unknown": [1]})");
-    Create();
+    ConfigManager* manager = Create();
     GameConfig expected;
     expected.isWordRightToLeft = true;
-    EXPECT_EQ(ConfigManager::Config(), expected);
+    EXPECT_EQ(manager->config, expected);
 
-    ConfigManager::instance->ApplyConfig(
+    manager->ApplyConfig(
         R"({"fontSizeInDiskMainScene": 20, "admob": {"androidBanner": "b"}})");
     expected = GameConfig{};  // absent members go back to their defaults, not to the previous values
     expected.fontSizeInDiskMainScene = 20;
     expected.admob = net::AdUnitIds{};
     expected.admob->androidBanner = "b";
-    EXPECT_EQ(ConfigManager::Config(), expected);
+    EXPECT_EQ(manager->config, expected);
     EXPECT_EQ(engine::PlayerPrefs::GetString("game_config"),
               R"({"fontSizeInDiskMainScene": 20, "admob": {"androidBanner": "b"}})");
 }
@@ -63,17 +59,17 @@ TEST_F(ConfigManagerTest, StoredMembersReplaceTheirDefaultsOnly) {
 TEST_F(ConfigManagerTest, UnreadableStoredTextKeepsTheCurrentRecord) {
     ConfigManager* manager = Create();
     manager->ApplyConfig(R"({"fontSizeInDiskSelectLevel": 11})");
-    const GameConfig before = ConfigManager::Config();
+    const GameConfig before = manager->config;
     for (const char* text :
          {"not json", R"({"fontSizeInDiskSelectLevel": "big"})", "[1, 2]", "{\"adPeriod\": 1e99}", ""}) {
         SCOPED_TRACE(text);
         const int warnings = engine::Log::Count(engine::LogLevel::Warning);
         manager->ApplyConfig(text);
-        EXPECT_EQ(ConfigManager::Config(), before);
+        EXPECT_EQ(manager->config, before);
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), warnings + 1);
     }
     manager->ApplyConfig("null");
-    EXPECT_EQ(ConfigManager::Config(), GameConfig{});
+    EXPECT_EQ(manager->config, GameConfig{});
 }
 
 }  // namespace

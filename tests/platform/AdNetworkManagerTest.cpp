@@ -6,7 +6,7 @@ namespace {
 
 class AdNetworkManagerTest : public PlatformTest {
   protected:
-    AdNetworkManager* ads() const { return AdNetworkManager::Instance; }
+    AdNetworkManager* ads() const { return Manager<AdNetworkManager>(); }
     int Requests(const std::string& id) const { return set.ads->Count("RequestRewardedVideo " + id); }
 };
 

@@ -24,6 +24,7 @@ class PlatformTest : public EngineTest {
     sdk::ScriptedSdk set;
     sdk::Settings settings;
     core::GameServices services;
+    engine::GameObject* root = nullptr;  // the managers' object, made by Boot
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -42,9 +43,14 @@ class PlatformTest : public EngineTest {
     }
     // Creates the managers; `frames` frames let their Start run.
     void Boot(int frames = 1) {
-        platform::CreatePlatformManagers(engine::World::Get().CreateObject("PlatformRoot"), set.sdk, settings,
-                                         services);
+        root = engine::World::Get().CreateObject("PlatformRoot");
+        platform::CreatePlatformManagers(root, set.sdk, settings, services);
         Frames(frames);
+    }
+    // One of the managers Boot made.
+    template <typename T>
+    T* Manager() const {
+        return root ? root->GetComponent<T>() : nullptr;
     }
     // Frames with the web client polled, as the app loop does.
     void WebFrames(int n) {
@@ -61,7 +67,7 @@ class PlatformTest : public EngineTest {
     // Ads initialised and every unit loaded.
     void ReadyVideos() {
         set.ads->OnSdkInitializedEvent.Raise("x");
-        for (const auto& id : platform::AdNetworkManager::Instance->videoRewardIds()) set.ads->DeliverLoaded(id);
+        for (const auto& id : Manager<platform::AdNetworkManager>()->videoRewardIds()) set.ads->DeliverLoaded(id);
     }
 };
 

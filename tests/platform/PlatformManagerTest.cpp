@@ -35,10 +35,9 @@ TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
         SCOPED_TRACE(c.what);
         engine::PlayerPrefs::DeleteAll();
         engine::World::Get().Clear();
-        PlatformManager::IsLink = false;
         set.phone->isLink = c.helperIsLink;
         Boot();
-        auto* pm = PlatformManager::Instance;
+        auto* pm = Manager<PlatformManager>();
         ASSERT_NE(pm, nullptr);
         SetFurthestLevel(c.furthestIndex);
         core::Prefs::SetDouble(core::PrefKeys::kGameCash, c.storedCash);
@@ -55,20 +54,20 @@ TEST_F(PlatformTest, CheckIsShowCashFollowsTheLimitLevelAndRemembersAYes) {
 
 TEST_F(PlatformTest, ConfigurationCashAndNonOrganicMakeACashPlayerAtAnyLevel) {
     Boot();
-    auto* pm = PlatformManager::Instance;
+    auto* pm = Manager<PlatformManager>();
     pm->GameData = PlatformData{};  // Cash defaults to true
     pm->CheckIsLink();
-    EXPECT_TRUE(PlatformManager::IsLink);
+    EXPECT_TRUE(pm->IsLink);
     EXPECT_EQ(core::Prefs::GetInt(core::PrefKeys::kSocialLinked), 1);
 
     // Non-organic attribution, no configuration, level 1.
     engine::PlayerPrefs::DeleteAll();
-    PlatformManager::IsLink = false;
+    pm->IsLink = false;
     pm->GameData.reset();
-    net::AttributionManager::Instance->didReceiveConversionData(R"({"af_status":"Organic"})");
+    Manager<net::AttributionManager>()->didReceiveConversionData(R"({"af_status":"Organic"})");
     EXPECT_FALSE(pm->CheckIsShowCash());
-    net::AttributionManager::Instance->didReceiveConversionData(R"({"af_status":"Non-organic"})");
-    EXPECT_TRUE(PlatformManager::isNonOrganic);
+    Manager<net::AttributionManager>()->didReceiveConversionData(R"({"af_status":"Non-organic"})");
+    EXPECT_TRUE(pm->isNonOrganic);
     EXPECT_TRUE(pm->CheckIsShowCash());
 }
 
@@ -77,14 +76,14 @@ TEST_F(PlatformTest, DownloadedConfigurationWithEnableFalseQuitsOnTheNextFrame) 
     settings.config_url = server.base();
     engine::Device::ClearQuitRequest();
     Boot();
-    for (int i = 0; i < 600 && !PlatformManager::Instance->GameData; ++i) {
+    for (int i = 0; i < 600 && !Manager<PlatformManager>()->GameData; ++i) {
         WebFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(PlatformManager::Instance->GameData);
-    EXPECT_EQ(PlatformManager::Instance->GameData->CashLimitLevel, 7);
-    EXPECT_EQ(PlatformManager::Instance->GameData->RateLimitLevel, 5) << "a missing key keeps its default";
-    EXPECT_NE(PlatformManager::Instance->GameData->ShareLink.find("?id="), std::string::npos);
+    ASSERT_TRUE(Manager<PlatformManager>()->GameData);
+    EXPECT_EQ(Manager<PlatformManager>()->GameData->CashLimitLevel, 7);
+    EXPECT_EQ(Manager<PlatformManager>()->GameData->RateLimitLevel, 5) << "a missing key keeps its default";
+    EXPECT_NE(Manager<PlatformManager>()->GameData->ShareLink.find("?id="), std::string::npos);
     Frame();
     EXPECT_TRUE(engine::Device::QuitRequested());
     engine::Device::ClearQuitRequest();
@@ -119,11 +118,11 @@ TEST_F(PlatformTest, OnlyABandListOfElevenReachesTheCashModel) {
         ConfigServer server(c.body);
         settings.config_url = server.base();
         Boot();
-        for (int i = 0; i < 600 && !PlatformManager::Instance->GameData; ++i) {
+        for (int i = 0; i < 600 && !Manager<PlatformManager>()->GameData; ++i) {
             WebFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(PlatformManager::Instance->GameData);
+        ASSERT_TRUE(Manager<PlatformManager>()->GameData);
         EXPECT_EQ(cash->resets, 1) << "the built-in bands are put back before the download";
         EXPECT_EQ(cash->lists, c.handed);
     }
@@ -147,10 +146,10 @@ TEST_F(PlatformTest, FailedDownloadsAreRetriedWithAGrowingPause) {
         WebFrames(1);
         if (i % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    int attempts = PlatformManager::Instance->countTry();
+    int attempts = Manager<PlatformManager>()->countTry();
     EXPECT_GE(attempts, 3);
     EXPECT_LE(attempts, 7);
-    EXPECT_FALSE(PlatformManager::Instance->GameData);
+    EXPECT_FALSE(Manager<PlatformManager>()->GameData);
     EXPECT_FALSE(engine::Device::QuitRequested());
 }
 
@@ -164,9 +163,9 @@ TEST_F(PlatformTest, UnreadableReplyLeavesNoConfigurationAndIsNotFetchedAgain) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     WebFrames(120);
-    EXPECT_FALSE(PlatformManager::Instance->GameData);
+    EXPECT_FALSE(Manager<PlatformManager>()->GameData);
     EXPECT_EQ(server.hits, 1);
-    EXPECT_EQ(PlatformManager::Instance->countTry(), 0);
+    EXPECT_EQ(Manager<PlatformManager>()->countTry(), 0);
 }
 
 TEST_F(PlatformTest, PlatformDataReaderTakesMembersByNameAndRefusesWrongTypes) {
@@ -241,15 +240,15 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
         engine::World::Get().Clear();
         engine::Input::Reset();
         set.phone->calls.clear();
-        auto* root = engine::World::Get().CreateObject("Root");
+        root = engine::World::Get().CreateObject("Root");
         // The strategy is chosen from CurType at configuration; set it through a fresh manager.
         platform::CreatePlatformManagers(root, set.sdk, settings, services);
-        PlatformManager::Instance->CurType = type;
+        Manager<PlatformManager>()->CurType = type;
         PlatformManager::Setup setup;
         setup.helper = set.phone;
         setup.services = &services;
         setup.configBaseUrl = settings.config_url;
-        PlatformManager::Instance->Configure(setup);
+        Manager<PlatformManager>()->Configure(setup);
         Frame();
         engine::Input::InjectKeyDown(engine::KeyCode::Escape);
         Frame();
@@ -280,7 +279,7 @@ TEST_F(PlatformTest, BackKeyTakenByTheScreenDoesNotAlsoExit) {
     setup.helper = set.phone;
     setup.services = &services;
     setup.configBaseUrl = settings.config_url;
-    PlatformManager::Instance->Configure(setup);
+    Manager<PlatformManager>()->Configure(setup);
     Frame();
     auto* arrow = engine::World::Get().CreateObject("Back")->AddComponent<BackArrow>();
     arrow->dialogs = dialogs.get();

@@ -18,13 +18,13 @@ TEST_F(PlatformTest, PacksAreRegisteredAndLabelledAsTheCatalogueSays) {
     EXPECT_EQ(set.store->registered[2].id, "zentrixlink.003");
     EXPECT_EQ(set.store->registered[2].storeSpecificIds.at("GooglePlay"), "zentrixlink.003");
     const char* labels[] = {"$0.99", "$2.99", "$4.99", "$9.99", "$19.99"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(platform::PriceLabel(PurchaserManager::instance->iapItems[i].price), labels[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(platform::PriceLabel(Manager<PurchaserManager>()->iapItems[i].price), labels[i]);
 }
 
 TEST_F(PlatformTest, WithoutAStoreEveryBuyExplainsAndNothingIsStarted) {
     Boot();
     set.store->OnInitializeFailed.Raise(sdk::InitializationFailureReason::PurchasingUnavailable);
-    for (int i = 0; i < 5; ++i) PurchaserManager::instance->BuyProduct(i);
+    for (int i = 0; i < 5; ++i) Manager<PurchaserManager>()->BuyProduct(i);
     EXPECT_EQ(set.phone->Count("showToast Check your internet connection and try again"), 5);
     EXPECT_EQ(set.store->Count("InitiatePurchase"), 0);
 }
@@ -32,7 +32,7 @@ TEST_F(PlatformTest, WithoutAStoreEveryBuyExplainsAndNothingIsStarted) {
 TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing) {
     Boot();
     set.store->DeliverInitialized();
-    auto* shop = PurchaserManager::instance;
+    auto* shop = Manager<PurchaserManager>();
     services.Play().SetCoins(10, {core::LedgerReason::Script});
     shop->BuyProduct(2);
     EXPECT_EQ(set.store->lastRequested, "zentrixlink.003");
@@ -49,7 +49,7 @@ TEST_F(PlatformTest, PackTwoPaysItsListenerOnceAndAFailedPurchaseChangesNothing)
     auto* owner = engine::World::Get().CreateObject("Shop");
     shop->onItemPurchased.Add(owner, [&](const platform::IAPItem* item, int index) {
         heard.push_back(index);
-        PurchaserManager::PayItem(*item, services.Play());
+        PurchaserManager::PayItem(*item, services.Play(), services.Platform());
     });
     set.store->DeliverPurchase("zentrixlink.003");
     EXPECT_EQ(heard, std::vector<int>{2});
@@ -74,7 +74,7 @@ TEST_F(PlatformTest, APurchaseCompletedWhileTheShopIsClosedIsStillPaid) {
 TEST_F(PlatformTest, TokenOfferWallCreditRaisesTheTokensAndSaysSo) {
     Boot();
     int told = 0;
-    TokenOfferWallManager::UpdateCredited.Add([&] { ++told; });
+    Manager<TokenOfferWallManager>()->UpdateCredited.Add([&] { ++told; });
     set.tokenOfferWall->DeliverCredit(150, 150);
     EXPECT_DOUBLE_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTokens), 150);
     EXPECT_EQ(set.phone->toasts.back(), "Congratulations! You earned 150 Tokens");
@@ -85,10 +85,10 @@ TEST_F(PlatformTest, TokenOfferWallCreditRaisesTheTokensAndSaysSo) {
     EXPECT_DOUBLE_EQ(core::Prefs::GetDouble(core::PrefKeys::kGameTokens), 150);
     EXPECT_EQ(told, 1);
     // Offer wall not available yet.
-    TokenOfferWallManager::Instance->ShowContent();
+    Manager<TokenOfferWallManager>()->ShowContent();
     EXPECT_EQ(set.phone->toasts.back(), "Task list is loading, please wait a moment!");
     set.tokenOfferWall->available = true;
-    TokenOfferWallManager::Instance->ShowContent();
+    Manager<TokenOfferWallManager>()->ShowContent();
     EXPECT_EQ(set.tokenOfferWall->Count("ShowOfferwall"), 1);
 }
 
@@ -127,11 +127,11 @@ TEST_F(PlatformTest, CoinOfferWallPollsEveryFiveSecondsWhileConnectedAndPacesFai
         seen = now;
     }
     EXPECT_EQ(seen, 4) << "retries after 1, 3, 7 and 15 s, not one per frame";
-    EXPECT_EQ(CoinOfferWallManager::Instance->failuresInARow(), 5);
+    EXPECT_EQ(Manager<CoinOfferWallManager>()->failuresInARow(), 5);
 
     // Not ready: the toast and a new request.
     set.coinOfferWall->calls.clear();
-    CoinOfferWallManager::Instance->ShowContent();
+    Manager<CoinOfferWallManager>()->ShowContent();
     EXPECT_EQ(set.phone->toasts.back(), "Task list is loading, please wait a moment!");
     EXPECT_EQ(set.coinOfferWall->Count("RequestContent"), 1);
 }
@@ -169,7 +169,8 @@ TEST_F(PlatformTest, CashBandEventsGoOutOncePerInstallation) {
         const char* e = net::AppEventsManager::CashBandEvent(b.total);
         EXPECT_STREQ(e ? e : "", b.event ? b.event : "") << b.total;
     }
-    auto& fb = net::AppEventsManager::Instance();
+    net::AppEventsManager fb;
+    fb.analytics = &services.Analytics();
     set.eventAnalytics->events.clear();
     fb.AnalyticsCash(0.45);
     fb.AnalyticsCash(3.10);

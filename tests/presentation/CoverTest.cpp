@@ -73,12 +73,12 @@ TEST_F(CoverTest, BarsCoverTheSpareSpaceOfEachScreenShape) {
 TEST_F(CoverTest, FollowsResizesOnceAndNotAfterItIsDestroyed) {
     Cover* cover = Build(720, 1280);
     EXPECT_FALSE(Shown(cover->left));
-    UICamera::instance->gameObject()->DontDestroyOnLoad();
+    UICamera::Current()->gameObject()->DontDestroyOnLoad();
     cover->transform()->parent()->gameObject()->DontDestroyOnLoad();
     // Scene loads re-apply without piling up subscriptions.
     SceneManager::Register(1, "Other", [] {});
     SceneManager::LoadSceneNow(1);
-    EXPECT_EQ(UICamera::instance->onScreenSizeChanged.Count(), 1u);
+    EXPECT_EQ(UICamera::Current()->onScreenSizeChanged.Count(), 1u);
 
     Screen::SetSize(1536, 2048);
     Frame();
@@ -87,7 +87,7 @@ TEST_F(CoverTest, FollowsResizesOnceAndNotAfterItIsDestroyed) {
     Ref<RectTransform> left = cover->left;
     Destroy(cover);
     Frame();
-    EXPECT_EQ(UICamera::instance->onScreenSizeChanged.Count(), 0u);
+    EXPECT_EQ(UICamera::Current()->onScreenSizeChanged.Count(), 0u);
     Screen::SetSize(1000, 2500);
     Frame();  // a cover still listening would touch freed memory here
     EXPECT_TRUE(Shown(left)) << "the destroyed cover no longer updates its bars";

@@ -32,6 +32,7 @@ class ToggleTest : public EngineTest {
         sound->buttonClips = {Beep("click")};
         music = audio->AddComponent<MusicManager>();
         music->musicClips = {nullptr, Beep("menu"), Beep("main0"), Beep("main1"), Beep("main2")};
+        services.SetAudio(std::make_shared<AudioService>(sound, music));
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -43,6 +44,7 @@ class ToggleTest : public EngineTest {
         go->AddComponent<Image>();
         go->AddComponent<Button>();
         auto* t = go->AddComponent<T>();
+        t->services = &services;
         t->on = Sprite::FromSvg("test/on", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
         t->off =
             Sprite::FromSvg("test/off", "<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'/>");
@@ -52,6 +54,7 @@ class ToggleTest : public EngineTest {
     static void Click(TButton* t) { t->GetComponent<Button>()->onClick.Raise(); }
     static bool ShowsOn(TButton* t) { return t->GetComponent<Image>()->sprite == t->on; }
 
+    core::GameServices services;
     SoundManager* sound = nullptr;
     MusicManager* music = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "core/GameServices.h"
 #include <string>
 
 #include "UiFixture.h"
@@ -21,8 +22,9 @@ TEST_F(ErrorSceneTest, OutsideTextShowsAsValidTextInsideTheCard) {
     // A parser's message quoting raw bytes of a damaged resource, and a long path.
     std::string detail = "resource is not a level catalogue: last read: '\"x\": \xff\xfe\xc3' \x01";
     for (int i = 0; i < 40; ++i) detail += " /very/long/path/segment";
-    content::SetErrorMessage("Level data \xc3 missing", detail);
-    content::BuildErrorScene();
+    core::GameServices services;
+    content::SetErrorMessage(services, "Level data \xc3 missing", detail);
+    content::BuildErrorScene(services);
     Frame();
 
     auto* title = engine::GameObject::Find("ErrorCanvas/Card/Title")->GetComponent<engine::Text>();

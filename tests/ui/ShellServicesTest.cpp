@@ -13,15 +13,25 @@ using core::DialogShow;
 using core::DialogType;
 
 namespace {
+ui::ScreenHelper* ShellFader() {
+    engine::GameObject* go = engine::GameObject::Find("ScreenFader");
+    return go ? go->GetComponent<ui::ScreenHelper>() : nullptr;
+}
+
+ui::Toast* ShellToast() {
+    engine::GameObject* go = engine::GameObject::Find("Toast");
+    return go ? go->GetComponent<ui::Toast>() : nullptr;
+}
+
 // What the toast shows at a moment ("" between toasts).
 std::string OnScreen() {
-    const ui::Toast* t = ui::Toast::instance;
+    const ui::Toast* t = ShellToast();
     return t->isShowing ? t->Current() : std::string();
 }
 }  // namespace
 
 TEST_F(ShellTest, ToastsQueueAndKeepTheirOrder) {
-    ui::Toast* toast = ui::Toast::instance;
+    ui::Toast* toast = ShellToast();
     ASSERT_NE(toast, nullptr);
     toast->ShowMessage("one", 1.5f);
     toast->ShowMessage("two", 1.5f);
@@ -49,10 +59,10 @@ TEST_F(ShellTest, ToastsQueueAndKeepTheirOrder) {
 }
 
 TEST_F(ShellTest, TheFaderCoversASceneSwitch) {
-    ui::ScreenHelper* fader = ui::ScreenHelper::instance;
+    ui::ScreenHelper* fader = ShellFader();
     ASSERT_NE(fader, nullptr);
     EXPECT_FALSE(fader->IsCovering());
-    ui::Utils::LoadScene(1, true);
+    ui::Utils::LoadScene(services, 1, true);
     Frame();
     EXPECT_TRUE(fader->IsCovering());
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0) << "the fade-out plays first";
@@ -63,12 +73,12 @@ TEST_F(ShellTest, TheFaderCoversASceneSwitch) {
     EXPECT_FALSE(fader->IsCovering());
 
     // Without the fade the switch happens at the end of the frame and nothing covers it.
-    ui::Utils::LoadScene(0, false);
+    ui::Utils::LoadScene(services, 0, false);
     Frame();
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
     EXPECT_FALSE(fader->IsCovering());
     // An unknown scene changes nothing, and the fader does not cover the screen for it.
-    ui::Utils::LoadScene(42, true);
+    ui::Utils::LoadScene(services, 42, true);
     Frame();
     EXPECT_FALSE(fader->IsCovering());
 }
@@ -112,12 +122,12 @@ TEST_F(ShellTest, TwoSceneRequestsInOneFrameBothLoadInOrder) {
         SceneManager::sceneLoaded().Add([&loaded](int index, const std::string&) { loaded.push_back(index); });
     for (const bool fade : {false, true}) {
         loaded.clear();
-        ui::Utils::LoadScene(1, fade);
-        ui::Utils::LoadScene(0, fade);
+        ui::Utils::LoadScene(services, 1, fade);
+        ui::Utils::LoadScene(services, 0, fade);
         Seconds(1.0);
         EXPECT_EQ(loaded, (std::vector<int>{1, 0})) << "fade " << fade;
         EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
-        EXPECT_FALSE(ui::ScreenHelper::instance->IsCovering());
+        EXPECT_FALSE(ShellFader()->IsCovering());
     }
     SceneManager::sceneLoaded().Remove(handle);
 }

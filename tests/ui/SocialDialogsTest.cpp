@@ -26,14 +26,13 @@ class SocialTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         engine::Device::ClearOpenedUrls();
-        InvitePanel::UseCount = 0;
     }
     GameObject* Part(const ui::BasePanel* d, const std::string& name) {
         engine::Transform* t = FindIn(d->transform(), name);
         EXPECT_NE(t, nullptr) << name;
         return t ? t->gameObject() : nullptr;
     }
-    std::string LastToast() const { return ui::Toast::instance->Current(); }
+    std::string LastToast() const { return services.Toasts().Current(); }
 };
 
 TEST(PraiseButtonRule, VisibleByRatingLevelAndCash) {
@@ -183,17 +182,15 @@ TEST_F(SocialTest, FriendRowsTakeTheirAmountAndStateWhenBuilt) {
     } const cases[] = {{5, 0, "$ 1", false}, {6, 0, "$ 0.1", true}, {0, 1, "$ 1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.useCount);
-        InvitePanel::UseCount = c.useCount;
         GameObject* row = engine::Templates::Instantiate(content::kInviteListItemTemplate);
         ASSERT_NE(row, nullptr);
         auto* item = row->GetComponent<InviteListItem>();
-        item->UpdateData({"Player 9", c.status, 42}, nullptr);
+        item->UpdateData({"Player 9", c.status, 42}, c.useCount, nullptr);
         EXPECT_EQ(item->nameLab.Get()->text, "Player 9");
         EXPECT_EQ(item->rewardLab.Get()->text, c.label);
         EXPECT_EQ(item->rewardLab.Get()->gameObject()->activeSelf(), c.labelShown);
         EXPECT_EQ(item->button.Get()->gameObject()->activeSelf(), c.status == 0);
         EXPECT_EQ(item->statusLab.Get()->gameObject()->activeSelf(), c.status != 0);
-        InvitePanel::UseCount = 0;
         EXPECT_DOUBLE_EQ(item->amount(), c.useCount > 5 ? static_cast<double>(0.1f) : 1.0) << "fixed when built";
         engine::Destroy(row);
     }
@@ -201,8 +198,8 @@ TEST_F(SocialTest, FriendRowsTakeTheirAmountAndStateWhenBuilt) {
     services.Play().SetCash(95.01, {core::LedgerReason::Script});
     GameObject* row = engine::Templates::Instantiate(content::kInviteListItemTemplate);
     auto* item = row->GetComponent<InviteListItem>();
-    item->play = &services.Play();
-    item->UpdateData({"Player 9", 0, 42}, nullptr);
+    item->services = &services;
+    item->UpdateData({"Player 9", 0, 42}, 0, nullptr);
     item->button.Get()->onClick.Raise();
     EXPECT_EQ(LastToast(), "Invite friends to reach the limit.");
     EXPECT_EQ(net::HttpManager::Instance().InFlight(), 0u);

@@ -151,6 +151,7 @@ TEST_F(WheelTest, InputIsIgnoredWhileADialogOrTheSocialPanelShows) {
 TEST_F(WheelTest, RightToLeftPreviewShowsTheSlotsInReverse) {
     auto* config = CreateObject("Config")->AddComponent<net::ConfigManager>();
     config->config.isWordRightToLeft = true;
+    preview->config = &config->config;
     Load("CRUMB");
     SwipeSlots({0, 1, 2});
     EXPECT_EQ(preview->GetText(), LettersOf({2, 1, 0}));
