@@ -317,8 +317,9 @@ TEST(GameProcess, AStoreFromBeforeThePlayStateLoadsUnchanged) {
               "expect scene game\nexpect coins 5\nexpect cash 1.25 1.26\nexpect unlocked 0 0 1\n"
               "expect stored zentrix_level_first_0_0_0 1\nexpect stored zentrix_game_tokens 5000\n"
               "frames 10\nexpect text LevelText \"Lv 2\"\n");
+    // On the day the store was written: a later day would add the daily gift to the coins.
     const Result r = RunGame(dir, {"--headless", "--window", "180x320", "--data-dir", data.string(), "--level", "0",
-                                   "0", "1", "--script", (dir / "check.txt").string()});
+                                   "0", "1", "--clock", "2026-12-26", "--script", (dir / "check.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 3000);
     EXPECT_EQ(ReadReward(data), (StoredReward{5, true}));
 }
