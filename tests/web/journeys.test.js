@@ -55,7 +55,8 @@ test.before(async () => {
   assert.ok(serverBin && fs.existsSync(serverBin), "ZC_SERVER must name the zentrix-server binary");
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), "zc-web-"));
   server = await startServer(tmp);
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  // WebGL in software (SwiftShader), asked for by name: the automatic fallback is on its way out.
+  const args = ["--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", `--user-data-dir=${path.join(tmp, "profile")}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000 });

@@ -105,7 +105,7 @@ async function desktopFigures(tmp) {
   const server = spawn(serverBin, ["--port", "0", "--web", site, "--db", path.join(tmp, "s.db"), "--access-log", ""]);
   const url = (await waitForOutput(server, /listening on (http:\/\/[0-9.]+:\d+)/, "zentrix-server", 20))[1] + "/";
   server.removeAllListeners("exit");
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  const args = ["--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", `--user-data-dir=${path.join(tmp, "profile")}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000 });
@@ -113,10 +113,10 @@ async function desktopFigures(tmp) {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
   // A page of its own storage and cache: a first visit.
-  const openPage = async () => {
+  const openPage = async (viewport = phone) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setViewport(phone);
+    await page.setViewport(viewport);
     page.on("console", (m) => {
       if (m.type() === "warn" || m.type() === "warning" || m.type() === "error") warnings.add(m.text());
     });
@@ -144,12 +144,16 @@ async function desktopFigures(tmp) {
   };
 
   // Page load to home: from the navigation's start (the page's own clock) to the first probe that
-  // sees the home scene, polled every 20 ms.
+  // sees the home scene, polled every 20 ms. The loader fills its bar one percent a frame, so this
+  // follows the browser's frame rate; the same phone at one device pixel per CSS pixel shows how
+  // much of it is the browser drawing nine times the pixels.
   let bytes = 0;
   const files = {};
   const toHome = [];
-  for (let i = 0; i < runs; ++i) {
-    const page = await openPage();
+  const toHomeDpr1 = [];
+  for (let i = 0; i < 2 * runs; ++i) {
+    const dpr1 = i >= runs;
+    const page = await openPage(dpr1 ? { ...phone, deviceScaleFactor: 1 } : phone);
     if (i === 0) {
       page.on("response", (r) => {
         const len = Number(r.headers()["content-length"] || 0);
@@ -159,7 +163,7 @@ async function desktopFigures(tmp) {
     }
     await page.goto(url);
     await page.waitFor("the home screen", (s) => s.sceneName === "home");
-    toHome.push(await page.evaluate(() => performance.now()));
+    (dpr1 ? toHomeDpr1 : toHome).push(await page.evaluate(() => performance.now()));
     await page.browserContext().close();
   }
 
@@ -214,8 +218,10 @@ async function desktopFigures(tmp) {
     firstDownloadBytes: bytes,
     files,
     webPageLoadToHomeMs: webMs,
+    webPageLoadToHomeMsAtOneDevicePixel: toHomeDpr1.map(Math.round),
     desktopLaunchToHomeMs: desktop,
     webMinusDesktopColdMs: desktop ? median(webMs) - median(desktop.coldMs) : null,
+    webAtOneDevicePixelMinusDesktopColdMs: desktop ? Math.round(median(toHomeDpr1) - median(desktop.coldMs)) : null,
     gameFrameMsMidSwipe: Object.fromEntries(Object.entries(spread(frames)).map(([k, v]) => [k, round(v)])),
     animationFrameIntervalMsMidSwipe: Object.fromEntries(Object.entries(spread(intervals)).map(([k, v]) => [k, round(v)])),
     browser: await browser.version(),
