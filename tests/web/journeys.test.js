@@ -55,7 +55,8 @@ test.before(async () => {
   assert.ok(serverBin && fs.existsSync(serverBin), "ZC_SERVER must name the zentrix-server binary");
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), "zc-web-"));
   server = await startServer(tmp);
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  // WebGL in software (SwiftShader), asked for by name: the automatic fallback is on its way out.
+  const args = ["--headless", "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", `--user-data-dir=${path.join(tmp, "profile")}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000 });
@@ -221,6 +222,80 @@ test("desktop: home, a mouse swipe solves level 1", async () => {
   await sleep(1000);
   await shot(page, "desktop-home.png");
   await solveFirstLevel(page, "desktop");
+  assert.deepStrictEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// A finger's way across the wheel in small steps, held down; other fingers act in between.
+async function glide(finger, from, to, steps = 6) {
+  for (let s = 1; s <= steps; ++s) {
+    await finger.move(from.x + (to.x - from.x) * s / steps, from.y + (to.y - from.y) * s / steps);
+    await sleep(16);
+  }
+}
+
+test("phone: a second finger changes nothing, and the page itself never scrolls, zooms or selects", async () => {
+  const page = await openPage(phone);
+  await reachHome(page);
+  // Where a finger lands, the browser's own gestures are off.
+  const styles = await page.evaluate(() => ["html", "body", "canvas"].map((sel) => {
+    const s = getComputedStyle(document.querySelector(sel));
+    return { sel, touchAction: s.touchAction, userSelect: s.userSelect || s.webkitUserSelect };
+  }));
+  for (const s of styles) assert.deepStrictEqual([s.touchAction, s.userSelect], ["none", "none"], `${s.sel} style`);
+  const blocked = await page.evaluate(() => ["selectstart", "contextmenu", "dblclick", "touchmove"].filter((type) => {
+    const e = new Event(type, { bubbles: true, cancelable: true });
+    document.body.dispatchEvent(e);  // beside the canvas: the game's own handlers want real events
+    return !e.defaultPrevented;
+  }));
+  assert.deepStrictEqual(blocked, [], "the page's handlers cancel these");
+
+  await tap(page, "PlayButton");
+  await waitFor(page, "the first level", (s) => s.sceneName === "game" && (s.dialogs || []).includes("HowtoPlay"));
+  await sleep(600);
+  await tap(page, "CloseButton");
+  const state = await waitFor(page, "the board", (s) => !(s.dialogs || []).includes("HowtoPlay") && s.wheel);
+  await sleep(400);
+  const shown = async () => Object.fromEntries((await probe(page)).board.map((l) => [l.answer, !l.shown.includes("0")]));
+  const [n, o, w] = wheelPath(state, "NOW");
+
+  // The first finger spells NOW while a second one goes down on W and wanders over the other
+  // letters, lifting before the first does.
+  const first = await page.touchscreen.touchStart(n.x, n.y);
+  await glide(first, n, { x: (n.x + o.x) / 2, y: (n.y + o.y) / 2 });
+  const second = await page.touchscreen.touchStart(w.x, w.y);
+  await glide(second, w, n);
+  await glide(first, { x: (n.x + o.x) / 2, y: (n.y + o.y) / 2 }, o);
+  await glide(second, n, o);
+  await glide(first, o, w);
+  await second.end();
+  await sleep(100);
+  await first.end();
+  await sleep(900);
+  assert.deepStrictEqual(await shown(), { NOW: true, OWN: false, WON: false }, "only the first finger's word");
+
+  // A finger still down when the first lifts does not take over: its way spells OWN, which stays hidden.
+  const lone = await page.touchscreen.touchStart(w.x, w.y);
+  const late = await page.touchscreen.touchStart(o.x, o.y);
+  await sleep(100);
+  await lone.end();
+  await sleep(100);
+  await glide(late, o, w);
+  await glide(late, w, n);
+  await late.end();
+  await sleep(900);
+  assert.deepStrictEqual(await shown(), { NOW: true, OWN: false, WON: false }, "the second finger spells nothing");
+  await swipe(page, "OWN");
+  assert.deepStrictEqual(await shown(), { NOW: true, OWN: true, WON: false }, "one finger plays on afterwards");
+
+  // Pinching and flicking over the game leave the page as it was, and nothing is selected.
+  const cdp = await page.createCDPSession();
+  await cdp.send("Input.synthesizePinchGesture", { x: 195, y: 420, scaleFactor: 2.5, gestureSourceType: "touch" });
+  await cdp.send("Input.synthesizeScrollGesture", { x: 195, y: 600, yDistance: -400, xDistance: -150, gestureSourceType: "touch" });
+  await sleep(300);
+  const view = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY,
+    top: visualViewport.offsetTop, left: visualViewport.offsetLeft, selected: String(getSelection()) }));
+  assert.deepStrictEqual(view, { scale: 1, x: 0, y: 0, top: 0, left: 0, selected: "" });
   assert.deepStrictEqual(page.errors, []);
   await page.browserContext().close();
 });
