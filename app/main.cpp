@@ -8,7 +8,7 @@
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
@@ -61,8 +61,21 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
                           });
 }
 
-// Whether the catalogue is still loading on its worker while the loading screen comes up.
-bool catalogueLoading = false;
+// Loads the catalogue on a worker while the display and the services start, and installs it in
+// the services, which hand it to every screen.
+struct CatalogueStart {
+    core::GameServices& services;
+    core::CatalogueLoader loader;
+    // Whether the catalogue is still loading on its worker while the loading screen comes up.
+    bool loading = false;
+
+    bool Install(std::string* error) {
+        auto catalogue = loader.Take(error);
+        if (!catalogue) return false;
+        services.SetCatalogue(std::move(*catalogue));
+        return true;
+    }
+};
 
 void ShowCatalogueError(engine::App& app, const std::string& error) {
     content::SetErrorMessage("Level data missing",
@@ -73,35 +86,35 @@ void ShowCatalogueError(engine::App& app, const std::string& error) {
 
 // The level data is needed before any screen can show a puzzle; without it the player gets an
 // explanation instead of a broken board.
-void LoadContent(engine::App& app) {
+void LoadContent(engine::App& app, CatalogueStart& start) {
     if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
     // The loading screen reads the catalogue from its first frame on, so the worker may go on
     // while the screen is built and drawn once; anything else waits for it here. A missing file
     // is known at once and gets the error screen from the start.
     const std::string& first = app.options().scene;
-    if ((first.empty() || first == "0") && engine::Resources::ResolvePath(core::Global::kLevelsResource)) {
-        catalogueLoading = true;
+    if ((first.empty() || first == "0") && engine::Resources::ResolvePath(core::CatalogueLoader::kLevelsResource)) {
+        start.loading = true;
         return;
     }
     std::string error;
-    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, error);
+    if (!start.Install(&error)) ShowCatalogueError(app, error);
 }
 
 // After the loading screen is built: the textures of its first picture are made while the
 // catalogue finishes, and only then is the catalogue waited for.
-void FinishLoadingCatalogue(engine::App& app) {
-    if (!catalogueLoading) return;
-    catalogueLoading = false;
+void FinishLoadingCatalogue(engine::App& app, CatalogueStart& start) {
+    if (!start.loading) return;
+    start.loading = false;
     engine::RenderSystem::Get().Prepare();
     std::string error;
-    if (core::Global::LoadCatalogue(&error)) return;
+    if (start.Install(&error)) return;
     ShowCatalogueError(app, error);
     engine::SceneManager::LoadScene(content::kErrorSceneIndex);
 }
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
-void StartGameServer(const sdk::Settings& settings, core::PlayState& play) {
+void StartGameServer(const sdk::Settings& settings, core::GameServices& services) {
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
     net::HttpManager::Instance().onToast.Add([](const std::string& text) {
         if (platform::PlatformManager::Instance) platform::PlatformManager::Instance->ShowToast(text);
@@ -111,7 +124,8 @@ void StartGameServer(const sdk::Settings& settings, core::PlayState& play) {
     if (address.empty()) return;
     net::HttpManager& http = net::HttpManager::Instance();
     if (!http.SetServerAddress(address)) return;
-    http.SetPlayState(&play);
+    http.SetPlayState(&services.Play());
+    http.SetCatalogue(&services.Catalogue());
     http.StartUp();
 }
 }  // namespace
@@ -126,15 +140,18 @@ int main(int argc, char** argv) {
     AddGameOptions(app, services.Play());
     platformWiring.AddOptions(app);
     // The catalogue loads on a worker while the display and the services start.
-    app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
-    app.onStarted().Add([&app] {
+    CatalogueStart catalogue{services, {}, false};
+    app.onLogReady().Add([&catalogue] { catalogue.loader.Start(); });
+    app.onStarted().Add([&app, &catalogue] {
         platformWiring.Start(services);
-        LoadContent(app);
+        LoadContent(app, catalogue);
         content::EnsureSaveNotice();
-        StartGameServer(platformWiring.settings(), services.Play());
+        StartGameServer(platformWiring.settings(), services);
     });
-    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app); });
+    engine::SceneManager::sceneLoaded().Add(
+        [&app, &catalogue](int, const std::string&) { FinishLoadingCatalogue(app, catalogue); });
     const int status = app.Main(argc, argv);
-    core::Global::WaitForPreload();
+    // Before the statics go: the worker never outlives what it uses.
+    catalogue.loader.Wait();
     return status;
 }

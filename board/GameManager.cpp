@@ -42,7 +42,7 @@ void GameManager::Start() {
     subWorld = played.subWorld;
     level = played.level;
 
-    gameLevel = core::Utils::Load(world, subWorld, level);
+    gameLevel = core::Utils::Load(Services().Catalogue(), world, subWorld, level);
     if (gameLevel.level == 0) {
         const std::string why = Cat("There is no level ", world, " ", subWorld, " ", level, " in the catalogue.");
         Log::Error("GameManager: " + why);

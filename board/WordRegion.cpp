@@ -153,7 +153,7 @@ WordRegion::Judgement WordRegion::Judge(const std::string& checkWord) const {
         if (lines[i]->answer == checkWord)
             return {lines[i]->isShown ? Verdict::AlreadyFound : Verdict::NewAnswer, static_cast<int>(i)};
     }
-    const auto& extra = core::Global::ExtraWords;
+    const auto& extra = Services().Catalogue().ExtraWords();
     if (!extra.empty() && (extra.contains(AsciiLower(checkWord)) || extra.contains(checkWord)))
         return {Verdict::Bonus, -1};
     return {Verdict::Wrong, -1};
@@ -199,7 +199,7 @@ void WordRegion::CheckGameComplete() {
     const bool complete = IsComplete();
     if (complete) {
         ClearLevelProgress();
-        core::Progression::RecordWin(Services().Play());
+        core::Progression::RecordWin(Services().Catalogue(), Services().Play());
     }
     // A found answer, and with the last one the level won, is on disk before anything else happens:
     // a crash or a kill now loses nothing.

@@ -7,7 +7,7 @@
 #include "content/HomeScene.h"
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/Progression.h"
 #include "core/SelectRules.h"
 #include "engine/core/Camera.h"
@@ -35,7 +35,7 @@ constexpr float kCardW = 620;
 constexpr float kRowH = 96, kRowGap = 8, kRowsTop = 118;
 
 // One sub-chapter row: its name and number, the progress and the play button.
-GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
+GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState, const core::Catalogue& catalogue) {
     const float y = kRowsTop + float(s) * (kRowH + kRowGap) + kRowH / 2;
     RectTransform* row = Node("Part" + std::to_string(s), card, kCardW / 2, y, kCardW - 48, kRowH);
     AddImage(row, "ui/row.svg", {22, 22, 22, 22});
@@ -64,12 +64,13 @@ GameObject* SubChapterRow(Transform* card, int s, core::PlayState& playState) {
     wrapper->button = row->gameObject()->AddComponent<Button>();
     wrapper->subWorld = s;
     wrapper->playState = &playState;
+    wrapper->catalogue = &catalogue;
     wrapper->OnInit();
     return row->gameObject();
 }
 
 // The list stretches its item across the view; the card sits centred in it.
-GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
+GameObject* BuildChapterCard(Transform* parent, core::PlayState& play, const core::Catalogue& catalogue) {
     auto* item = static_cast<RectTransform*>(CreateObject<RectTransform>("ChapterCard", parent)->transform());
     item->SetSizeDelta({0, kChapterCardHeight});
     auto* card = static_cast<RectTransform*>(CreateObject<RectTransform>("Panel", item)->transform());
@@ -84,7 +85,7 @@ GameObject* BuildChapterCard(Transform* parent, core::PlayState& play) {
     Text* name = Label(ribbon, "Name", 210, 38, 380, 60, "", kTitleFont, 38, Color::White());
     name->shadowColor = Color(0.2f, 0.05f, 0.3f, 0.45f);
     chapter->name = name;
-    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, play));
+    for (int s = 0; s < 5; ++s) chapter->items.push_back(SubChapterRow(card, s, play, catalogue));
     item->gameObject()->AddComponent<progress::UILoopItem>();
     return item->gameObject();
 }
@@ -105,14 +106,15 @@ void ChapterScene::OnInit() {
 
 void ChapterScene::Start() {
     const int a = core::Progression::Furthest().world;
-    shown = core::SelectRules::ChapterList(a, static_cast<int>(core::Global::Chapters.size()));
+    const auto& chapters = (catalogue ? *catalogue : core::GameServices::Unwired().Catalogue()).Chapters();
+    shown = core::SelectRules::ChapterList(a, static_cast<int>(chapters.size()));
     RecyclingList* list = chapterList.Get();
     if (!list) return;
-    list->bindView = [this](int i, GameObject* view) {
+    list->bindView = [this, chapters = &chapters](int i, GameObject* view) {
         auto* item = view->GetComponent<progress::UILoopItem>();
         if (!item || i < 0 || i >= static_cast<int>(shown.size())) return;
         item->UpdateItem(shown[static_cast<size_t>(i)], view);
-        item->Data(&core::Global::Chapters[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
+        item->Data(&(*chapters)[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
     };
     list->SetItemCount(static_cast<int>(shown.size()));
     // The furthest chapter stands at the bottom of the view, the ones before it above.
@@ -122,7 +124,9 @@ void ChapterScene::Start() {
 void BuildChapterScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kChapterCardTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildChapterCard(parent, *play); });
+                        [play = &services.Play(), catalogue = &services.Catalogue()](Transform* parent) {
+                            return BuildChapterCard(parent, *play, *catalogue);
+                        });
     GameObject* cam = CreateObject("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = theme::kNight;
     cam->AddComponent<presentation::UICamera>();
@@ -158,6 +162,7 @@ void BuildChapterScene(core::GameServices& services) {
     list->createView = [](Transform* parent) { return Templates::Instantiate(kChapterCardTemplate, parent); };
     scene->scrollContent = content;
     scene->chapterList = list;
+    scene->catalogue = &services.Catalogue();
     wideLayout.onChanged.Add(list, [list = Ref<RecyclingList>(list)](bool isWide) {
         if (RecyclingList* l = list.Get()) l->columns = isWide ? 2 : 1;
     });

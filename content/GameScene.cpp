@@ -227,7 +227,7 @@ void BuildGameScene(core::GameServices& services) {
     Transform* canvas = canvasGo->transform();
     presentation::OrientationSwitch& wideLayout = *wide::Install(cam, canvasRt);
     // The chapter's scenery, taller than the design area, so tall screens see more sky, not bars.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), services.Play().Played().world, camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<GameScene>();

@@ -8,7 +8,7 @@
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -43,7 +43,7 @@ GameObject* BuildMiniLetter(Transform* parent) {
 }
 
 // A level button: the tile, the mini wheel of letters round the level number.
-GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
+GameObject* BuildLevelButton(Transform* parent, core::PlayState& play, const core::Catalogue& catalogue) {
     RectTransform* rt = Node("LevelButton", parent, 0, 0, kButton, kButton);
     Image* bg = AddImage(rt, "ui/level_locked.svg");
     bg->preserveAspect = true;
@@ -62,6 +62,7 @@ GameObject* BuildLevelButton(Transform* parent, core::PlayState& play) {
     wrapper->lockedSprite = Sprite::Load("ui/level_locked.svg");
     wrapper->letterTemplate = kMiniLetterTemplate;
     wrapper->play = &play;
+    wrapper->catalogue = &catalogue;
     wrapper->OnInit();
     return rt->gameObject();
 }
@@ -77,13 +78,16 @@ void LevelScene::OnInit() {
     manager->scrollRect = scrollRect;
     manager->levelButton = levelButton;
     manager->play = play;
+    manager->catalogue = catalogue;
     manager->OnInit();
 }
 
 void BuildLevelScene(core::GameServices& services) {
     RegisterGameMasterTemplate(services);
     Templates::Register(kLevelButtonTemplate,
-                        [play = &services.Play()](Transform* parent) { return BuildLevelButton(parent, *play); });
+                        [play = &services.Play(), catalogue = &services.Catalogue()](Transform* parent) {
+                            return BuildLevelButton(parent, *play, *catalogue);
+                        });
     Templates::Register(kMiniLetterTemplate, BuildMiniLetter);
     GameObject* cam = CreateObject("Main Camera");
     auto* camera = cam->AddComponent<Camera>();
@@ -96,14 +100,15 @@ void BuildLevelScene(core::GameServices& services) {
     mainUI->SetSizeDelta({720, 1280});
     Transform* canvas = canvasGo->transform();
     presentation::OrientationSwitch& wideLayout = *wide::Install(cam, mainUI);
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), services.Play().Played().world, camera));
 
     // The sub-chapter's name over the grid.
     const core::LevelPosition chosen = services.Play().Played();
     const int w = chosen.world, s = chosen.subWorld;
     std::string chapterName, partName;
-    if (w >= 0 && w < static_cast<int>(core::Global::Chapters.size())) {
-        const core::Chapter& c = core::Global::Chapters[static_cast<size_t>(w)];
+    const auto& chapters = services.Catalogue().Chapters();
+    if (w >= 0 && w < static_cast<int>(chapters.size())) {
+        const core::Chapter& c = chapters[static_cast<size_t>(w)];
         chapterName = c.name;
         if (s >= 0 && s < static_cast<int>(c.parts.size())) partName = c.parts[static_cast<size_t>(s)].name;
     }
@@ -154,6 +159,7 @@ void BuildLevelScene(core::GameServices& services) {
     scene->scrollRect = scroll;
     scene->levelButton = kLevelButtonTemplate;
     scene->play = &services.Play();
+    scene->catalogue = &services.Catalogue();
     scene->OnInit();
 }
 

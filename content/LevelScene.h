@@ -11,6 +11,7 @@ class ScrollRect;
 }  // namespace engine
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -27,6 +28,7 @@ class LevelScene : public engine::Component {
     engine::Ref<engine::ScrollRect> scrollRect;
     std::string levelButton;
     core::PlayState* play = nullptr;
+    const core::Catalogue* catalogue = nullptr;
 
     void OnInit();
 };

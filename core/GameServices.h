@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Catalogue.h"
 #include "core/DialogType.h"
 #include "core/WordMeanings.h"
 #include "core/PlayState.h"
@@ -132,6 +133,9 @@ public:
     IWordMeaningService& Meanings() const { return *meanings_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
+    // The level catalogue and bonus words, read-only; empty until the app installs the loaded one.
+    // Its address stays for the services' lifetime, so builders may hand it to components.
+    const core::Catalogue& Catalogue() const { return catalogue_; }
 
     // Installing nullptr puts the logging stand-in back.
     void SetDialogs(std::shared_ptr<IDialogService> s);
@@ -143,6 +147,9 @@ public:
     void SetMeanings(std::shared_ptr<IWordMeaningService> s);
     // nullptr puts a fresh play state in.
     void SetPlay(std::shared_ptr<PlayState> s);
+    // Replaces the catalogue (once, at start-up; tests per case): what pointed into the old one
+    // must be gone by then.
+    void SetCatalogue(core::Catalogue c) { catalogue_ = std::move(c); }
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -156,6 +163,7 @@ private:
     std::shared_ptr<IPlatformService> platform_;
     std::shared_ptr<IWordMeaningService> meanings_;
     std::shared_ptr<PlayState> play_;
+    core::Catalogue catalogue_;
 };
 
 }  // namespace core

@@ -66,7 +66,7 @@ void PraiseButton::OnButtonClick() {
 void PraiseButton::UpdateState() {
     const PlatformManager* pm = PlatformManager::Instance;
     const int* limit = pm && pm->GameData ? &pm->GameData->RateLimitLevel : nullptr;
-    const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
+    const int level = services ? core::Utils::GetLevel(services->Catalogue(), services->Play().Played()) : 0;
     gameObject()->SetActive(IsVisible(type, core::Global::GetIsPraise(), limit, level, core::Global::GetTotalCash()));
 }
 

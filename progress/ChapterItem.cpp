@@ -20,7 +20,8 @@ using namespace engine;
 void ChapterItem::updateData(int w, int s) {
     world = w;
     subWorld = s;
-    const int n = core::Utils::GetNumLevels(world, subWorld);
+    const int n =
+        core::Utils::GetNumLevels(catalogue ? *catalogue : core::GameServices::Unwired().Catalogue(), world, subWorld);
     const core::SelectRules::SubChapterEntry entry =
         core::SelectRules::SubChapter(world, subWorld, n, core::Progression::Furthest());
     locked_ = entry.locked;
@@ -60,6 +61,7 @@ void ChapterItem::OnButtonClick() {
 ChapterItem* ChapterItemWrapper::OnInit() {
     auto* item = gameObject()->AddComponent<ChapterItem>();
     item->playState = playState;
+    item->catalogue = catalogue;
     item->itemName = itemName;
     item->itemNumber = itemNumber;
     item->itemNumberBack = itemNumberBack;

@@ -15,6 +15,7 @@ class Text;
 }  // namespace engine
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -25,6 +26,7 @@ namespace progress {
 class ChapterItem : public engine::Component {
   public:
     core::PlayState* playState = nullptr;  // the chosen sub-chapter goes here; set by the builder
+    const core::Catalogue* catalogue = nullptr;  // the levels shown; set by the builder
     static constexpr int kLevelScene = 3;
 
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;  // carried, not used
@@ -48,6 +50,7 @@ class ChapterItem : public engine::Component {
 class ChapterItemWrapper : public engine::Component {
   public:
     core::PlayState* playState = nullptr;  // handed to the item
+    const core::Catalogue* catalogue = nullptr;  // handed to the item
     engine::Ref<engine::Text> itemName, itemNumber, itemNumberBack;
     engine::Ref<engine::Image> play;
     engine::Ref<engine::Button> button;

@@ -31,7 +31,8 @@ void LevelItem::Start() {
     Button* button = gameObject()->GetComponent<Button>();
     if (button) button->onClick.Add(this, [this] { OnButtonClick(); });
 
-    gameLevel = core::Utils::Load(world, subWorld, level);
+    gameLevel = core::Utils::Load(catalogue ? *catalogue : core::GameServices::Unwired().Catalogue(), world,
+                                  subWorld, level);
     if (Text* t = levelText.Get()) t->text = std::to_string(gameLevel.level);
     Load();
 
@@ -124,6 +125,7 @@ LevelItem* LevelButton::OnInit() {
     item->lockedSprite = lockedSprite;
     item->letterTemplate = letterTemplate;
     item->play = play;
+    item->catalogue = catalogue;
     return item;
 }
 

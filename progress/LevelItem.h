@@ -16,6 +16,7 @@ class Transform;
 }  // namespace engine
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -27,6 +28,7 @@ namespace progress {
 class LevelItem : public engine::Component {
   public:
     core::PlayState* play = nullptr;  // the level in play; set by the scene builder
+    const core::Catalogue* catalogue = nullptr;  // the levels shown; set by the builder
     static constexpr float RADIUS = 40;
     static constexpr int kGameScene = 4;
 
@@ -56,6 +58,7 @@ class LevelButton : public engine::Component {
     engine::Sprite solvedSprite, currentSprite, lockedSprite;
     std::string letterTemplate;
     core::PlayState* play = nullptr;  // handed to the item
+    const core::Catalogue* catalogue = nullptr;  // handed to the item
 
     LevelItem* OnInit();
 };

@@ -34,7 +34,8 @@ std::string LoadingController::BarText(float value) {
 void LoadingController::Start() {
     // The played position starts at the furthest one (clamped to the catalogue as it is now), so
     // the home screen's play button goes on where the player left off.
-    const core::LevelPosition furthest = core::Progression::ValidFurthest();
+    const core::LevelPosition furthest = core::Progression::ValidFurthest(
+        catalogue ? *catalogue : core::GameServices::Unwired().Catalogue());
     if (play) play->SetPlayed(furthest);
     else Log::Error("LoadingController: no play state; the played level is not set");
 
