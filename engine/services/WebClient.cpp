@@ -179,11 +179,19 @@ void WebRequestHandle::Reset() {
 }
 
 WebClient::WebClient(WebSettings settings) : client_(std::make_shared<Client>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    client_->multi = curl_multi_init();
     client_->settings = settings;
 }
+
+namespace {
+// libcurl is opened with the first request (see LazyLibraries.cpp): a run that sends nothing never
+// loads it or the libraries below it.
+bool StartCurl(Client& c) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (!c.multi) c.multi = curl_multi_init();
+    return c.multi != nullptr;
+}
+}  // namespace
 
 WebClient::~WebClient() = default;
 
@@ -254,7 +262,7 @@ WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, Web
         refusal = Cat("refused the address '", Printable(t->url), "': only http, https and file");
     } else if (t->isFile && form) {
         refusal = Cat("refused to post to '", Printable(t->url), "': file addresses are read only");
-    } else if (!(t->easy = curl_easy_init())) {
+    } else if (!StartCurl(*client_) || !(t->easy = curl_easy_init())) {
         refusal = "cannot create a transfer";
     }
     if (!refusal.empty()) {
@@ -319,6 +327,7 @@ void WebClient::Poll() {
         ~Reset() { flag = false; }
     } reset{c.polling};
 
+    if (!c.multi) return;  // nothing was ever sent
     int running = 0;
     curl_multi_perform(c.multi, &running);
     int queued = 0;
