@@ -13,7 +13,11 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Device.h"
@@ -61,12 +65,11 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
                           });
 }
 
-// Loads the catalogue on a worker while the display and the services start, and installs it in
-// the services, which hand it to every screen.
+// Loads the catalogue on a worker and installs it in the services, which hand it to every screen.
 struct CatalogueStart {
     core::GameServices& services;
     core::CatalogueLoader loader;
-    // Whether the catalogue is still loading on its worker while the loading screen comes up.
+    // Whether the loading screen comes up before the catalogue is in place.
     bool loading = false;
 
     bool Install(std::string* error) {
@@ -76,6 +79,13 @@ struct CatalogueStart {
         return true;
     }
 };
+
+// The loading screen is the first: it shows no puzzle, so its first picture does not wait for the
+// catalogue.
+bool LoadingScreenFirst(engine::App& app) {
+    const std::string& first = app.options().scene;
+    return first.empty() || first == "0";
+}
 
 void ShowCatalogueError(engine::App& app, const std::string& error) {
     content::SetErrorMessage("Level data missing",
@@ -88,11 +98,10 @@ void ShowCatalogueError(engine::App& app, const std::string& error) {
 // explanation instead of a broken board.
 void LoadContent(engine::App& app, CatalogueStart& start) {
     if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
-    // The loading screen reads the catalogue from its first frame on, so the worker may go on
-    // while the screen is built and drawn once; anything else waits for it here. A missing file
-    // is known at once and gets the error screen from the start.
-    const std::string& first = app.options().scene;
-    if ((first.empty() || first == "0") && engine::Resources::ResolvePath(core::CatalogueLoader::kLevelsResource)) {
+    // The loading screen waits for the catalogue itself, which loads once its first picture is
+    // shown; any other first screen waits for it here. A missing file is known at once and gets
+    // the error screen from the start.
+    if (LoadingScreenFirst(app) && engine::Resources::ResolvePath(core::CatalogueLoader::kLevelsResource)) {
         start.loading = true;
         return;
     }
@@ -100,16 +109,48 @@ void LoadContent(engine::App& app, CatalogueStart& start) {
     if (!start.Install(&error)) ShowCatalogueError(app, error);
 }
 
-// After the loading screen is built: the textures of its first picture are made while the
-// catalogue finishes, and only then is the catalogue waited for.
+// Behind the loading screen: starts the catalogue's worker in the frame after the first picture
+// (a run that ends with that picture never loads it), then installs it once it is read, or
+// switches to the error screen. On the virtual clock of a headless run it waits for it in that
+// frame, so scripted runs see it at the same frame every time.
+class CatalogueInstaller : public engine::Component {
+  public:
+    CatalogueStart* start = nullptr;
+    engine::App* app = nullptr;
+    int64_t shownFrame = -1;
+
+    void Update() override {
+        if (!start || !app) return;
+        if (shownFrame < 0) {
+            shownFrame = engine::Time::frameCount();
+            return;
+        }
+        if (!started_) {
+            if (engine::Time::frameCount() <= shownFrame) return;
+            start->loader.Start();
+            started_ = true;
+        }
+        if (!start->loader.Ready() && !app->options().headless) return;
+        std::string error;
+        if (!start->Install(&error)) {
+            ShowCatalogueError(*app, error);
+            engine::SceneManager::LoadScene(content::kErrorSceneIndex);
+        }
+        engine::World::Get().Destroy(gameObject());
+    }
+
+  private:
+    bool started_ = false;
+};
+
 void FinishLoadingCatalogue(engine::App& app, CatalogueStart& start) {
     if (!start.loading) return;
     start.loading = false;
-    engine::RenderSystem::Get().Prepare();
-    std::string error;
-    if (start.Install(&error)) return;
-    ShowCatalogueError(app, error);
-    engine::SceneManager::LoadScene(content::kErrorSceneIndex);
+    engine::GameObject* go = engine::World::Get().CreateObject("CatalogueInstaller");
+    go->DontDestroyOnLoad();
+    auto* installer = go->AddComponent<CatalogueInstaller>();
+    installer->start = &start;
+    installer->app = &app;
 }
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
@@ -141,7 +182,10 @@ int main(int argc, char** argv) {
     platformWiring.AddOptions(app);
     // The catalogue loads on a worker while the display and the services start.
     CatalogueStart catalogue{services, {}, false};
-    app.onLogReady().Add([&catalogue] { catalogue.loader.Start(); });
+    // Any first screen but the loading screen needs it at once: it loads while the display starts.
+    app.onLogReady().Add([&app, &catalogue] {
+        if (!LoadingScreenFirst(app)) catalogue.loader.Start();
+    });
     app.onStarted().Add([&app, &catalogue] {
         platformWiring.Start(services);
         LoadContent(app, catalogue);

@@ -224,6 +224,10 @@ void CatalogueLoader::Start() {
 #endif
 }
 
+bool CatalogueLoader::Ready() const {
+    return !loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 std::optional<Catalogue> CatalogueLoader::Take(std::string* error) {
     if (!loading_.valid()) return Load(error);
     Result r = loading_.get();

@@ -28,6 +28,8 @@ class CatalogueLoader {
     // Starts Load on a worker thread, so that it overlaps the rest of start-up; a second call
     // does nothing while one is started and not yet taken.
     void Start();
+    // Whether Take would answer without waiting: the started load has ended, or none was started.
+    bool Ready() const;
     // The started load's result (waiting for it), or a load in place when none was started.
     std::optional<Catalogue> Take(std::string* error = nullptr);
     // Waits for a started load that nobody took (the run ended first).
