@@ -14,7 +14,13 @@ else()
 endif()
 option(ZC_PCH "Precompile the heavy third-party and standard headers once per build tree" ${zc_pch_default})
 option(ZC_UNITY_TESTS "Compile each test executable's sources in a few combined units" ON)
-option(ZC_UNITY "Compile each library's sources in a few combined units" ON)
+# Not checked with emscripten's compiler yet: the web edition compiles file by file.
+if(EMSCRIPTEN)
+  set(zc_unity_default OFF)
+else()
+  set(zc_unity_default ON)
+endif()
+option(ZC_UNITY "Compile each library's sources in a few combined units" ${zc_unity_default})
 
 set(ZC_UNITY_ALONE
     content/BoardTemplates.cpp content/CashTemplates.cpp content/ChapterScene.cpp content/DesktopSheets.cpp
