@@ -142,14 +142,12 @@ struct LetterCounts {
 };
 
 std::string LevelValidator::Check(const Level& level) {
-    thread_local std::vector<std::string_view> answers;
-    answers.assign(level.answers.begin(), level.answers.end());
+    const std::vector<std::string_view> answers(level.answers.begin(), level.answers.end());
     return Check(level.letters, answers);
 }
 
 std::string LevelValidator::Check(const CatalogueLevel& level) {
-    thread_local std::vector<std::string_view> answers;
-    answers.assign(level.answers.begin(), level.answers.end());
+    const std::vector<std::string_view> answers(level.answers.begin(), level.answers.end());
     return Check(level.letters, answers);
 }
 
@@ -190,8 +188,11 @@ std::string LevelValidator::Check(std::string_view levelLetters, std::span<const
 
 std::vector<LevelValidator::Problem> LevelValidator::CheckAll(std::span<const CatalogueLevel> levels) {
     std::vector<Problem> problems;
+    std::vector<std::string_view> answers;  // reused: the whole catalogue is checked at every start
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (std::string what = Check(levels[i]); !what.empty()) problems.push_back({i, levels[i].id, std::move(what)});
+        answers.assign(levels[i].answers.begin(), levels[i].answers.end());
+        if (std::string what = Check(levels[i].letters, answers); !what.empty())
+            problems.push_back({i, levels[i].id, std::move(what)});
     }
     return problems;
 }
