@@ -11,13 +11,18 @@
 #include "content/SaveNotice.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
+#include "core/CatalogueLoader.h"
 #include "core/Global.h"
 #include "core/Ledger.h"
 #include "core/LocalClock.h"
 #include "engine/platform/App.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Device.h"
@@ -101,8 +106,27 @@ void AddGameOptions(engine::App& app, core::PlayState& play) {
                           });
 }
 
-// Whether the catalogue is still loading on its worker while the loading screen comes up.
-bool catalogueLoading = false;
+// Loads the catalogue on a worker and installs it in the services, which hand it to every screen.
+struct CatalogueStart {
+    core::GameServices& services;
+    core::CatalogueLoader loader;
+    // Whether the loading screen comes up before the catalogue is in place.
+    bool loading = false;
+
+    bool Install(std::string* error) {
+        auto catalogue = loader.Take(error);
+        if (!catalogue) return false;
+        services.SetCatalogue(std::move(*catalogue));
+        return true;
+    }
+};
+
+// The loading screen is the first: it shows no puzzle, so its first picture does not wait for the
+// catalogue.
+bool LoadingScreenFirst(engine::App& app) {
+    const std::string& first = app.options().scene;
+    return first.empty() || first == "0";
+}
 
 void ShowCatalogueError(engine::App& app, core::GameServices& services, const std::string& error) {
     content::SetErrorMessage(services, "Level data missing",
@@ -113,36 +137,66 @@ void ShowCatalogueError(engine::App& app, core::GameServices& services, const st
 
 // The level data is needed before any screen can show a puzzle; without it the player gets an
 // explanation instead of a broken board.
-void LoadContent(engine::App& app, core::GameServices& services) {
+void LoadContent(engine::App& app, CatalogueStart& start) {
     if (networkOverride || app.options().headless) engine::Device::SetReachabilityOverride(networkOverride.value_or(true));
-    // The loading screen reads the catalogue from its first frame on, so the worker may go on
-    // while the screen is built and drawn once; anything else waits for it here. A missing file
-    // is known at once and gets the error screen from the start.
-    const std::string& first = app.options().scene;
-    if ((first.empty() || first == "0") && engine::Resources::ResolvePath(core::Global::kLevelsResource)) {
-        catalogueLoading = true;
+    // The loading screen waits for the catalogue itself, which loads once its first picture is
+    // shown; any other first screen waits for it here. A missing file is known at once and gets
+    // the error screen from the start.
+    if (LoadingScreenFirst(app) && engine::Resources::ResolvePath(core::CatalogueLoader::kLevelsResource)) {
+        start.loading = true;
         return;
     }
     std::string error;
-    if (!core::Global::LoadCatalogue(&error)) ShowCatalogueError(app, services, error);
+    if (!start.Install(&error)) ShowCatalogueError(app, start.services, error);
 }
 
-// After the loading screen is built: the textures of its first picture are made while the
-// catalogue finishes, and only then is the catalogue waited for.
-void FinishLoadingCatalogue(engine::App& app, core::GameServices& services) {
-    if (!catalogueLoading) return;
-    catalogueLoading = false;
-    engine::RenderSystem::Get().Prepare();
-    std::string error;
-    if (core::Global::LoadCatalogue(&error)) return;
-    ShowCatalogueError(app, services, error);
-    engine::SceneManager::LoadScene(content::kErrorSceneIndex);
+// Behind the loading screen: starts the catalogue's worker in the frame after the first picture
+// (a run that ends with that picture never loads it), then installs it once it is read, or
+// switches to the error screen. On the virtual clock of a headless run it waits for it in that
+// frame, so scripted runs see it at the same frame every time.
+class CatalogueInstaller : public engine::Component {
+  public:
+    CatalogueStart* start = nullptr;
+    engine::App* app = nullptr;
+    int64_t shownFrame = -1;
+
+    void Update() override {
+        if (!start || !app) return;
+        if (shownFrame < 0) {
+            shownFrame = engine::Time::frameCount();
+            return;
+        }
+        if (!started_) {
+            if (engine::Time::frameCount() <= shownFrame) return;
+            start->loader.Start();
+            started_ = true;
+        }
+        if (!start->loader.Ready() && !app->options().headless) return;
+        std::string error;
+        if (!start->Install(&error)) {
+            ShowCatalogueError(*app, start->services, error);
+            engine::SceneManager::LoadScene(content::kErrorSceneIndex);
+        }
+        engine::World::Get().Destroy(gameObject());
+    }
+
+  private:
+    bool started_ = false;
+};
+
+void FinishLoadingCatalogue(engine::App& app, CatalogueStart& start) {
+    if (!start.loading) return;
+    start.loading = false;
+    engine::GameObject* go = engine::World::Get().CreateObject("CatalogueInstaller");
+    go->DontDestroyOnLoad();
+    auto* installer = go->AddComponent<CatalogueInstaller>();
+    installer->start = &start;
+    installer->app = &app;
 }
 
 // With a game server, the start-up exchange (version, then user data) runs in the background while
 // the screens come up: the web client is polled by the frame loop, so nothing waits for it.
 void StartGameServer(const sdk::Settings& settings, core::GameServices& services) {
-    core::PlayState& play = services.Play();
     // The client's refusals ("Input Error!") reach the player whether or not a server is set.
     net::HttpManager::Instance().onToast.Add([&services](const std::string& text) { services.Platform().ShowToast(text); });
     // The command line wins over the settings file.
@@ -150,7 +204,8 @@ void StartGameServer(const sdk::Settings& settings, core::GameServices& services
     if (address.empty()) return;
     net::HttpManager& http = net::HttpManager::Instance();
     if (!http.SetServerAddress(address)) return;
-    http.SetPlayState(&play);
+    http.SetPlayState(&services.Play());
+    http.SetCatalogue(&services.Catalogue());
     http.StartUp();
 }
 }  // namespace
@@ -165,16 +220,22 @@ int main(int argc, char** argv) {
     AddGameOptions(app, services.Play());
     platformWiring.AddOptions(app);
     // The catalogue loads on a worker while the display and the services start.
-    app.onLogReady().Add([] { core::Global::PreloadCatalogue(); });
-    app.onStarted().Add([&app] {
+    CatalogueStart catalogue{services, {}, false};
+    // Any first screen but the loading screen needs it at once: it loads while the display starts.
+    app.onLogReady().Add([&app, &catalogue] {
+        if (!LoadingScreenFirst(app)) catalogue.loader.Start();
+    });
+    app.onStarted().Add([&app, &catalogue] {
         services.Play().CheckLedger();
         platformWiring.Start(services);
-        LoadContent(app, services);
+        LoadContent(app, catalogue);
         content::EnsureSaveNotice();
         StartGameServer(platformWiring.settings(), services);
     });
-    engine::SceneManager::sceneLoaded().Add([&app](int, const std::string&) { FinishLoadingCatalogue(app, services); });
+    engine::SceneManager::sceneLoaded().Add(
+        [&app, &catalogue](int, const std::string&) { FinishLoadingCatalogue(app, catalogue); });
     const int status = app.Main(argc, argv);
-    core::Global::WaitForPreload();
+    // Before the statics go: the worker never outlives what it uses.
+    catalogue.loader.Wait();
     return status;
 }

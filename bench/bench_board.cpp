@@ -4,7 +4,8 @@
 
 #include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
+#include "core/GameServices.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
 #include "engine/core/GameObject.h"
@@ -17,19 +18,21 @@ using namespace engine;
 
 namespace {
 // A 12-answer board with one line found and a bonus dictionary of realistic size.
-board::WordRegion* MakeBoard() {
+board::WordRegion* MakeBoard(core::GameServices& services) {
     World::Get().Clear();
     PlayerPrefs::DeleteAll();
-    core::Global::ExtraWords.clear();
+    core::WordSet words;
     for (int i = 0; i < 50000; ++i) {
         std::string word = std::to_string(i);
         word.insert(word.begin(), 'w');
-        core::Global::ExtraWords.insert(std::move(word));
+        words.insert(word);
     }
+    services.SetCatalogue(core::Catalogue::FromLevelData({}, std::move(words)));
     content::RegisterBoardTemplates();
     GameObject* canvas = CreateObject<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
     auto* board = content::BuildBoard(canvas->transform(), {core::BoardLayout::kDesignWidth, core::BoardLayout::kDesignHeight})->AddComponent<board::WordRegion>();
+    board->services = &services;
     core::GameLevel level;
     level.answers = "TOP|POT|OPT|STOP|SPOT|POST|POTS|TOPS|OPTS|STOPS|SPOTS|POSTS|";
     board->Load(level);
@@ -40,13 +43,15 @@ board::WordRegion* MakeBoard() {
 }
 
 void Judge(benchmark::State& state, const std::string& word) {
-    board::WordRegion* board = MakeBoard();
+    core::GameServices services;
+    board::WordRegion* board = MakeBoard(services);
     for (auto _ : state) benchmark::DoNotOptimize(board->Judge(word));
     World::Get().Clear();
 }
 
 void CheckAnswer(benchmark::State& state, const std::string& word) {
-    board::WordRegion* board = MakeBoard();
+    core::GameServices services;
+    board::WordRegion* board = MakeBoard(services);
     for (auto _ : state) board->CheckAnswer(word);
     World::Get().Clear();
 }

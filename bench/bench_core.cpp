@@ -19,7 +19,8 @@
 #include "core/AESEncryptTool.h"
 #include "core/CatalogueBinary.h"
 #include "core/CatalogueReader.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
+#include "core/CatalogueLoader.h"
 #include "core/LevelValidator.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
@@ -105,12 +106,13 @@ core::WordSet FloorWords(const fs::path& path) {
 // The floor of LoadCatalogue: the same work (read, decipher, parse, check, group, word set), the
 // dictionary beside the levels as there.
 void Floor(const fs::path& root, benchmark::State& state) {
-    auto words = std::async(std::launch::async, FloorWords, root / core::Global::kExtraResource);
+    auto words = std::async(std::launch::async, FloorWords, root / core::CatalogueLoader::kExtraResource);
     core::LevelData data;
-    if (!FloorLevels(root / core::Global::kLevelsResource, data)) state.SkipWithError("floor: no catalogue");
+    if (!FloorLevels(root / core::CatalogueLoader::kLevelsResource, data)) state.SkipWithError("floor: no catalogue");
     // Every start must check the levels can be played; the floor does that work too.
     benchmark::DoNotOptimize(core::LevelValidator::CheckAll(data.levels));
-    const auto chapters = core::Global::Split(data);
+    std::vector<core::Chapter> chapters((data.parts.size() + 4) / 5);
+    for (std::size_t i = 0; i < data.parts.size(); ++i) chapters[i / 5].parts.push_back(data.parts[i]);
     const auto set = words.get();
     benchmark::DoNotOptimize(chapters.size());
     benchmark::DoNotOptimize(set.size());
@@ -119,31 +121,27 @@ void Floor(const fs::path& root, benchmark::State& state) {
 // ---- the packaged catalogue ----
 
 fs::path PackagedRoot() {
-    const auto path = engine::Resources::ResolvePath(core::Global::kLevelsResource);
+    const auto path = engine::Resources::ResolvePath(core::CatalogueLoader::kLevelsResource);
     return path ? path->parent_path().parent_path() : fs::path();
-}
-
-void ResetCatalogue(benchmark::State& state) {
-    // Freeing the previous catalogue is not start-up work.
-    state.PauseTiming();
-    core::Global::Chapters = {};
-    core::Global::Leveldata = {};
-    core::Global::ExtraWords = {};
-    state.ResumeTiming();
 }
 
 void LoadCatalogueLoop(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    std::optional<core::Catalogue> catalogue;
     for (auto _ : state) {
-        ResetCatalogue(state);
-        if (!core::Global::LoadCatalogue()) {
+        // Freeing the previous catalogue is not start-up work.
+        state.PauseTiming();
+        catalogue.reset();
+        state.ResumeTiming();
+        catalogue = core::CatalogueLoader::Load();
+        if (!catalogue) {
             state.SkipWithError("the catalogue does not load (build the 'resources' target)");
             return;
         }
-        benchmark::DoNotOptimize(core::Global::ExtraWords.size());
+        benchmark::DoNotOptimize(catalogue->ExtraWords().size());
     }
-    state.counters["levels"] = static_cast<double>(core::Global::Leveldata.levels.size());
-    state.counters["words"] = static_cast<double>(core::Global::ExtraWords.size());
+    state.counters["levels"] = static_cast<double>(catalogue->Levels().size());
+    state.counters["words"] = static_cast<double>(catalogue->ExtraWords().size());
 }
 
 void BM_LoadCatalogue(benchmark::State& state) {
@@ -165,8 +163,8 @@ BENCHMARK(BM_LoadCatalogueFloor)->Unit(benchmark::kMillisecond);
 
 void BM_DecipherOnly(benchmark::State& state) {
     engine::Resources::SetSearchPaths({});
-    const auto levels = Packaged(core::Global::kLevelsResource);
-    const auto extra = Packaged(core::Global::kExtraResource);
+    const auto levels = Packaged(core::CatalogueLoader::kLevelsResource);
+    const auto extra = Packaged(core::CatalogueLoader::kExtraResource);
     if (!levels || !extra) {
         state.SkipWithError("no packaged resources (build the 'resources' target)");
         return;
@@ -184,7 +182,8 @@ void BM_DecipherOnly(benchmark::State& state) {
 BENCHMARK(BM_DecipherOnly)->Unit(benchmark::kMillisecond);
 
 // The packed catalogue as a start reads it (BM_LoadCatalogue reads it when the build made one):
-// decipher and one pass into the records, beside the JSON parse of the same levels.
+// decipher and one pass that checks and indexes it in place, beside the JSON parse of the same
+// levels.
 void BM_UnpackLevels(benchmark::State& state) {
     engine::Resources::SetSearchPaths({});
     const auto packed = Packaged(core::kPackedLevelsResource);
@@ -193,13 +192,14 @@ void BM_UnpackLevels(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const auto plain = core::AESEncrypt::AESEncryptTool::Instance().Decipher(*packed);
-        core::LevelData data;
-        if (!plain || !core::UnpackLevelData(*plain, data)) {
+        auto plain = core::AESEncrypt::AESEncryptTool::Instance().Decipher(*packed);
+        std::optional<core::Catalogue> catalogue;
+        if (plain) catalogue = core::Catalogue::FromPacked(std::move(*plain), {});
+        if (!catalogue) {
             state.SkipWithError("the packed catalogue does not read");
             return;
         }
-        benchmark::DoNotOptimize(data.levels.size());
+        benchmark::DoNotOptimize(catalogue->Levels().size());
     }
 }
 BENCHMARK(BM_UnpackLevels)->Unit(benchmark::kMillisecond);
@@ -207,12 +207,13 @@ BENCHMARK(BM_UnpackLevels)->Unit(benchmark::kMillisecond);
 // The playability check every start runs over the whole catalogue (part of BM_LoadCatalogue).
 void BM_ValidateCatalogue(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    if (core::Global::Leveldata.levels.empty() && !core::Global::LoadCatalogue()) {
+    const auto catalogue = core::CatalogueLoader::Load();
+    if (!catalogue) {
         state.SkipWithError("the packaged catalogue does not load (build the 'resources' target)");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(core::LevelValidator::CheckAll(core::Global::Leveldata.levels));
-    state.counters["levels"] = static_cast<double>(core::Global::Leveldata.levels.size());
+    for (auto _ : state) benchmark::DoNotOptimize(core::LevelValidator::CheckAll(catalogue->Levels()));
+    state.counters["levels"] = static_cast<double>(catalogue->Levels().size());
 }
 BENCHMARK(BM_ValidateCatalogue)->Unit(benchmark::kMillisecond);
 
@@ -225,8 +226,8 @@ fs::path GeneratedRoot(int count) {
     if (auto it = roots.find(count); it != roots.end()) return it->second;
     const fs::path root = fs::temp_directory_path() / ("zc_bench_catalogue_" + std::to_string(count));
     engine::Resources::SetSearchPaths({});
-    const auto source = core::Global::LoadLevelData();
-    const auto extra = Packaged(core::Global::kExtraResource);
+    const auto source = core::CatalogueLoader::LoadLevelData();
+    const auto extra = Packaged(core::CatalogueLoader::kExtraResource);
     if (!source || source->levels.empty() || !extra) return {};
     nlohmann::json doc = {{"version", "bench"}, {"total_levels", count}, {"all_words_amount", 0}};
     nlohmann::json parts = nlohmann::json::array(), levels = nlohmann::json::array();
@@ -253,7 +254,7 @@ fs::path GeneratedRoot(int count) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
         return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     };
-    if (!write(root / core::Global::kExtraResource, *extra) || !write(root / core::Global::kLevelsResource, *sealed))
+    if (!write(root / core::CatalogueLoader::kExtraResource, *extra) || !write(root / core::CatalogueLoader::kLevelsResource, *sealed))
         return {};
     std::printf("generated %d levels: %zu bytes of JSON in %s\n", count, text.size(), root.c_str());
     roots[count] = root;

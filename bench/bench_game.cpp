@@ -14,7 +14,7 @@
 #include "progress/LoadingController.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "board/PanObject.h"
 #include "core/Utils.h"
 #include "engine/platform/App.h"
@@ -28,9 +28,9 @@ using namespace engine;
 
 namespace {
 // The first level of the catalogue with `answers` answers, as a triple.
-bool FindLevel(size_t answers, int* w, int* s, int* l) {
-    for (size_t ci = 0; ci < core::Global::Chapters.size(); ++ci) {
-        const auto& chapter = core::Global::Chapters[ci];
+bool FindLevel(const core::Catalogue& catalogue, size_t answers, int* w, int* s, int* l) {
+    for (size_t ci = 0; ci < catalogue.Chapters().size(); ++ci) {
+        const auto& chapter = catalogue.Chapters()[ci];
         for (size_t si = 0; si < chapter.parts.size(); ++si) {
             const auto& part = chapter.parts[si];
             for (size_t li = 0; li < part.levels.size(); ++li) {
@@ -45,6 +45,18 @@ bool FindLevel(size_t answers, int* w, int* s, int* l) {
     }
     return false;
 }
+// The packaged catalogue into `services` (once); false, with the benchmark skipped, when it does not load.
+bool InstallCatalogue(core::GameServices& services, benchmark::State& state) {
+    if (services.Catalogue().IsLoaded()) return true;
+    std::string error;
+    auto catalogue = core::CatalogueLoader::Load(&error);
+    if (!catalogue) {
+        state.SkipWithError(("no catalogue: " + error).c_str());
+        return false;
+    }
+    services.SetCatalogue(std::move(*catalogue));
+    return true;
+}
 }  // namespace
 
 // One whole frame of the game scene (update and software-rendered draw) on a 12-answer board, with a
@@ -53,13 +65,9 @@ static void BM_GameSceneFrameMidSwipe(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
     static core::GameServices services;
     content::RegisterScenes(services);
-    std::string error;
-    if (!core::Global::LoadCatalogue(&error)) {
-        state.SkipWithError(("no catalogue: " + error).c_str());
-        return;
-    }
+    if (!InstallCatalogue(services, state)) return;
     int w = 0, s = 0, l = 0;
-    if (!FindLevel(12, &w, &s, &l)) {
+    if (!FindLevel(services.Catalogue(), 12, &w, &s, &l)) {
         state.SkipWithError("no 12-answer level");
         return;
     }
@@ -91,13 +99,9 @@ static void BM_ChapterSelectScrollFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
     static core::GameServices services;
     content::RegisterScenes(services);
-    std::string error;
-    if (!core::Global::IsCatalogueLoaded() && !core::Global::LoadCatalogue(&error)) {
-        state.SkipWithError(("no catalogue: " + error).c_str());
-        return;
-    }
+    if (!InstallCatalogue(services, state)) return;
     GameDriver driver("home");
-    const int last = static_cast<int>(core::Global::Chapters.size()) - 1;
+    const int last = static_cast<int>(services.Catalogue().Chapters().size()) - 1;
     core::Progression::SetFurthest({last, 0, 0});
     SceneManager::LoadScene(content::kChapterSceneIndex);
     driver.Step(30);
@@ -139,10 +143,12 @@ static void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         std::string error;
-        if (!core::Global::LoadCatalogue(&error)) {
+        auto catalogue = core::CatalogueLoader::Load(&error);
+        if (!catalogue) {
             state.SkipWithError(("no catalogue: " + error).c_str());
             return;
         }
+        services.SetCatalogue(std::move(*catalogue));
         GameDriver driver(std::to_string(content::kLoadingSceneIndex));
         progress::LoadingController* loader = nullptr;
         if (GameObject* go = driver.Find("LoadingController")) loader = go->GetComponent<progress::LoadingController>();

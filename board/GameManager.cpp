@@ -43,7 +43,7 @@ void GameManager::Start() {
     if (play.dailyDate) {
         gameLevel = Services().Daily().LevelFor(*play.dailyDate).value_or(core::GameLevel{});
     } else {
-        gameLevel = core::Utils::Load(world, subWorld, level);
+        gameLevel = core::Utils::Load(Services().Catalogue(), world, subWorld, level);
     }
     if (gameLevel.level == 0) {
         if (play.dailyDate) {

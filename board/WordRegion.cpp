@@ -158,7 +158,7 @@ WordRegion::Judgement WordRegion::Judge(const std::string& checkWord) const {
         if (lines[i]->answer == checkWord)
             return {lines[i]->isShown ? Verdict::AlreadyFound : Verdict::NewAnswer, static_cast<int>(i)};
     }
-    const auto& extra = core::Global::ExtraWords;
+    const auto& extra = Services().Catalogue().ExtraWords();
     if (!extra.empty() && (extra.contains(AsciiLower(checkWord)) || extra.contains(checkWord)))
         return {Verdict::Bonus, -1};
     return {Verdict::Wrong, -1};
@@ -210,7 +210,7 @@ void WordRegion::CheckGameComplete() {
             // Credited and flushed with the record of the day; the card only shows it.
             play.dailyPaid = Services().Daily().Solve(*play.dailyDate, play, core::GameSettings::Get().dailyReward);
         } else {
-            core::Progression::RecordWin(play);
+            core::Progression::RecordWin(Services().Catalogue(), play);
         }
     }
     // A found answer, and with the last one the level won, is on disk before anything else happens:

@@ -14,6 +14,21 @@ else()
 endif()
 option(ZC_PCH "Precompile the heavy third-party and standard headers once per build tree" ${zc_pch_default})
 option(ZC_UNITY_TESTS "Compile each test executable's sources in a few combined units" ON)
+# Not checked with emscripten's compiler yet: the web edition compiles file by file.
+if(EMSCRIPTEN)
+  set(zc_unity_default OFF)
+else()
+  set(zc_unity_default ON)
+endif()
+option(ZC_UNITY "Compile each library's sources in a few combined units" ${zc_unity_default})
+
+set(ZC_UNITY_ALONE
+    content/BoardTemplates.cpp content/CashTemplates.cpp content/ChapterScene.cpp content/DesktopSheets.cpp
+    content/DailyScene.cpp content/ExtraWordDialogTemplate.cpp content/WheelTemplates.cpp
+    engine/render/Sprite.cpp engine/services/Resources.cpp engine/services/WebClient.cpp
+    net/AttributionManager.cpp net/GameData.cpp net/HttpManager.cpp
+    platform/PlatformManager.cpp progress/LevelManager.cpp
+    server/Form.cpp server/HttpListener.cpp server/SqliteStorage.cpp tools/encrypt/AESEncryption.cpp)
 
 set(ZC_PCH_HEADERS
     <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map>
@@ -34,6 +49,19 @@ endif()
 function(zc_speed_up name)
   if(ZC_PCH)
     target_precompile_headers(${name} REUSE_FROM zc_pch)
+  endif()
+  if(ZC_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Sources whose file-local helpers share a name with another file's, or whose local types
+    # g++ would take for header types in a combined unit: compiled on their own.
+    get_target_property(sources ${name} SOURCES)
+    foreach(src ${sources})
+      get_filename_component(abs ${src} ABSOLUTE)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+      if(rel IN_LIST ZC_UNITY_ALONE)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
 endfunction()
 

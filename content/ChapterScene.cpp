@@ -9,7 +9,7 @@
 #include "content/SceneryArt.h"
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/Progression.h"
 #include "core/SelectRules.h"
 #include "engine/core/Camera.h"
@@ -43,12 +43,13 @@ constexpr float kWindowW = kCardW - 2 * kWindowInset;
 class CardScenery : public Component {
   public:
     Ref<Image> art;
+    const core::Catalogue* catalogue = nullptr;  // the chapters' sceneries; set by the builder
 
     void Show(int chapter) {
         Image* image = art.Get();
-        if (!image || chapter == shown_) return;
+        if (!image || !catalogue || chapter == shown_) return;
         shown_ = chapter;
-        image->sprite = SceneryStrip(chapter, kWindowW / kWindowH);
+        image->sprite = SceneryStrip(*catalogue, chapter, kWindowW / kWindowH);
     }
 
   private:
@@ -111,6 +112,7 @@ GameObject* BuildChapterCard(Transform* parent, core::GameServices& services) {
         ->raycastTarget = false;
     auto* scenery = item->gameObject()->AddComponent<CardScenery>();
     scenery->art = artImage;
+    scenery->catalogue = &services.Catalogue();
     scenery->Show(0);  // until the list binds the card
     RectTransform* ribbon = Node("Ribbon", card, kCardW / 2, kWindowInset + kWindowH, 420, 86);
     AddImage(ribbon, "ui/banner.svg", {56, 52, 56, 52});
@@ -139,14 +141,15 @@ void ChapterScene::OnInit() {
 
 void ChapterScene::Start() {
     const int a = core::Progression::Furthest().world;
-    shown = core::SelectRules::ChapterList(a, static_cast<int>(core::Global::Chapters.size()));
+    const auto& chapters = (catalogue ? *catalogue : core::GameServices::Unwired().Catalogue()).Chapters();
+    shown = core::SelectRules::ChapterList(a, static_cast<int>(chapters.size()));
     RecyclingList* list = chapterList.Get();
     if (!list) return;
-    list->bindView = [this](int i, GameObject* view) {
+    list->bindView = [this, chapters = &chapters](int i, GameObject* view) {
         auto* item = view->GetComponent<progress::UILoopItem>();
         if (!item || i < 0 || i >= static_cast<int>(shown.size())) return;
         item->UpdateItem(shown[static_cast<size_t>(i)], view);
-        item->Data(&core::Global::Chapters[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
+        item->Data(&(*chapters)[static_cast<size_t>(shown[static_cast<size_t>(i)])]);
         if (auto* scenery = view->GetComponent<CardScenery>()) scenery->Show(shown[static_cast<size_t>(i)]);
     };
     list->SetItemCount(static_cast<int>(shown.size()));
@@ -162,7 +165,7 @@ void BuildChapterScene(core::GameServices& services) {
     Transform* canvas = shell.canvas;
     presentation::OrientationSwitch& wideLayout = *shell.wide;
     // Behind the cards, the scenery the player has reached.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, shell.camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), core::Progression::Furthest().world, shell.camera));
 
     GameObject* sceneGo = CreateObject("ChapterScene");
     auto* scene = sceneGo->AddComponent<ChapterScene>();
@@ -187,6 +190,7 @@ void BuildChapterScene(core::GameServices& services) {
     list->createView = [](Transform* parent) { return Templates::Instantiate(kChapterCardTemplate, parent); };
     scene->scrollContent = content;
     scene->chapterList = list;
+    scene->catalogue = &services.Catalogue();
     wideLayout.onChanged.Add(list, [list = Ref<RecyclingList>(list)](bool isWide) {
         if (RecyclingList* l = list.Get()) l->columns = isWide ? 2 : 1;
     });

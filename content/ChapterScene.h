@@ -7,6 +7,7 @@
 #include "presentation/SoundManager.h"
 
 namespace core {
+class Catalogue;
 class GameServices;
 }
 namespace engine {
@@ -30,6 +31,7 @@ class ChapterScene : public engine::Component {
     engine::Ref<engine::RecyclingList> chapterList;
     std::vector<int> shown;  // chapter indexes, in list order
     core::GameServices* services = nullptr;
+    const core::Catalogue* catalogue = nullptr;  // the chapters listed; set by the builder
 
     void OnInit();
     void Start() override;

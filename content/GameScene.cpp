@@ -273,7 +273,7 @@ void BuildGameScene(core::GameServices& services) {
     // A daily puzzle takes the scenery of the weekday, so the week's puzzles each look their own.
     const auto& daily = services.Play().dailyDate;
     const int scenery = daily ? core::Weekday(*daily) : services.Play().Played().world;
-    wide::Background(wideLayout, AddSceneryBackground(canvas, scenery, shell.camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), scenery, shell.camera));
 
     GameObject* sceneGo = CreateObject("GameScene");
     auto* scene = sceneGo->AddComponent<GameScene>();

@@ -141,7 +141,7 @@ void BuildHomeScene(core::GameServices& services) {
     Transform* canvas = shell.canvas;
     presentation::OrientationSwitch& wideLayout = *shell.wide;
     // Home shows where the player's journey has got to.
-    wide::Background(wideLayout, AddSceneryBackground(canvas, core::Progression::Furthest().world, shell.camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), core::Progression::Furthest().world, shell.camera));
     // Night gathers at the landscape's foot, so the light captions read on every scenery.
     RectTransform* shade = Node("Shade", canvas, 360, 1150, 720 * 1.25f, 580);
     AddImage(shade, "ui/scenery_shade.svg")->raycastTarget = false;

@@ -9,7 +9,7 @@
 #include "content/UiBuild.h"
 #include "content/WideLayout.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -78,6 +78,7 @@ void LevelScene::OnInit() {
     manager->levelButton = levelButton;
     manager->play = play;
     manager->services = services;
+    manager->catalogue = catalogue;
     manager->OnInit();
 }
 
@@ -89,14 +90,15 @@ void BuildLevelScene(core::GameServices& services) {
     const SceneShell shell = BuildSceneShell("LevelCanvas");
     Transform* canvas = shell.canvas;
     presentation::OrientationSwitch& wideLayout = *shell.wide;
-    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Play().Played().world, shell.camera));
+    wide::Background(wideLayout, AddSceneryBackground(canvas, services.Catalogue(), services.Play().Played().world, shell.camera));
 
     // The sub-chapter's name over the grid.
     const core::LevelPosition chosen = services.Play().Played();
     const int w = chosen.world, s = chosen.subWorld;
     std::string chapterName, partName;
-    if (w >= 0 && w < static_cast<int>(core::Global::Chapters.size())) {
-        const core::Chapter& c = core::Global::Chapters[static_cast<size_t>(w)];
+    const auto& chapters = services.Catalogue().Chapters();
+    if (w >= 0 && w < static_cast<int>(chapters.size())) {
+        const core::Chapter& c = chapters[static_cast<size_t>(w)];
         chapterName = c.name;
         if (s >= 0 && s < static_cast<int>(c.parts.size())) partName = c.parts[static_cast<size_t>(s)].name;
     }
@@ -148,6 +150,7 @@ void BuildLevelScene(core::GameServices& services) {
     scene->levelButton = kLevelButtonTemplate;
     scene->play = &services.Play();
     scene->services = &services;
+    scene->catalogue = &services.Catalogue();
     scene->OnInit();
 }
 

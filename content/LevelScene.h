@@ -12,6 +12,7 @@ class ScrollRect;
 
 namespace core {
 class GameServices;
+class Catalogue;
 class PlayState;
 }
 
@@ -29,6 +30,7 @@ class LevelScene : public engine::Component {
     std::string levelButton;
     core::PlayState* play = nullptr;
     core::GameServices* services = nullptr;
+    const core::Catalogue* catalogue = nullptr;
 
     void OnInit();
 };

@@ -62,6 +62,7 @@ void BuildLoadingScene(core::GameServices& services) {
     GameObject* loaderGo = CreateObject("LoadingController");
     auto* loader = loaderGo->AddComponent<progress::LoadingController>();
     loader->play = &services.Play();
+    loader->catalogue = &services.Catalogue();
 
     RectTransform* bar = Node("Slider", canvas, 360, 900, 520, 44);
     AddImage(bar, "ui/bar_track.svg", {20, 20, 20, 20});

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
@@ -13,8 +13,8 @@
 namespace content {
 using namespace engine;
 
-const core::Scenery& ChapterScenery(int chapter) {
-    const auto& chapters = core::Global::Chapters;
+const core::Scenery& ChapterScenery(const core::Catalogue& catalogue, int chapter) {
+    const auto& chapters = catalogue.Chapters();
     if (chapter < 0 || chapter >= static_cast<int>(chapters.size())) {
         for (const core::Scenery& s : core::Sceneries())
             if (s.key == "sky") return s;
@@ -23,16 +23,16 @@ const core::Scenery& ChapterScenery(int chapter) {
     return core::SceneryForChapter(chapter, chapters[static_cast<std::size_t>(chapter)]);
 }
 
-RectTransform* AddSceneryBackground(Transform* canvas, int chapter, Camera* camera) {
-    const core::Scenery& scenery = ChapterScenery(chapter);
+RectTransform* AddSceneryBackground(Transform* canvas, const core::Catalogue& catalogue, int chapter, Camera* camera) {
+    const core::Scenery& scenery = ChapterScenery(catalogue, chapter);
     RectTransform* node = ui::Node("Background", canvas, 360, 640, 720 * 1.25f, 1280 * 1.25f);
     ui::AddImage(node, std::string(scenery.sprite));
     if (camera) camera->backgroundColor = scenery.sky;
     return node;
 }
 
-engine::Sprite SceneryStrip(int chapter, float aspect) {
-    const core::Scenery& scenery = ChapterScenery(chapter);
+engine::Sprite SceneryStrip(const core::Catalogue& catalogue, int chapter, float aspect) {
+    const core::Scenery& scenery = ChapterScenery(catalogue, chapter);
     const std::string name(scenery.sprite);
     const auto bytes = Resources::LoadBytes(name);
     const std::string_view text =

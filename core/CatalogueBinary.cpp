@@ -84,6 +84,26 @@ class Reader {
             return Fail(member, engine::Cat(n, " items cannot fit in the ", left(), " bytes left"));
         return true;
     }
+    bool StrView(std::string_view& s, std::string_view member) {
+        std::uint32_t size = 0;
+        if (!U32(size, member)) return false;
+        if (size > left()) return Fail(member, engine::Cat(left(), " bytes left, the string wants ", size));
+        s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), size);
+        pos_ += size;
+        return true;
+    }
+    // The same checks as Words, keeping only where the words start.
+    bool WordsView(PackedWords& words, std::size_t& total, std::string_view member) {
+        std::uint32_t n = 0;
+        if (!Count(n, kMaxCatalogueWords - total, 4, member)) return false;
+        total += n;
+        const std::uint8_t* first = bytes_.data() + pos_;
+        std::string_view skipped;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!StrView(skipped, member)) return false;
+        words = PackedWords(first, n);
+        return true;
+    }
     bool Words(std::vector<std::string>& words, std::size_t& total, std::string_view member) {
         std::uint32_t n = 0;
         if (!Count(n, kMaxCatalogueWords - total, 4, member)) return false;
@@ -171,6 +191,39 @@ bool UnpackLevelData(std::span<const std::uint8_t> bytes, LevelData& out, std::s
     return true;
 }
 
+bool IndexPackedLevelData(std::span<const std::uint8_t> bytes, PackedCatalogueIndex& out, std::string* error) {
+    Reader r(bytes, "catalogue");
+    if (!r.Magic(kLevelsMagic) || !r.StrView(out.version, "version") ||
+        !r.I32(out.total_levels, "total_levels") || !r.I32(out.all_words_amount, "all_words_amount"))
+        return Report(r, error);
+    std::uint32_t n = 0;
+    if (!r.Count(n, kMaxCatalogueParts, 12, "parts")) return Report(r, error);
+    out.parts.assign(n, {});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        auto& p = out.parts[i];
+        std::string_view name;
+        if (!r.StrView(name, "parts[]") || !r.I32(p.id, "parts[]") || !r.I32(p.num_levels, "parts[]")) {
+            if (error) *error = engine::Cat(r.error(), " (entry ", i, ")");
+            return false;
+        }
+        p.name = name;
+    }
+    if (!r.Count(n, kMaxCatalogueLevels, 16, "levels")) return Report(r, error);
+    out.levels.assign(n, {});
+    std::size_t words = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        auto& l = out.levels[i];
+        if (!r.StrView(l.letters, "levels[].letters") || !r.I32(l.id, "levels[].id") ||
+            !r.WordsView(l.answers, words, "levels[].answers") ||
+            !r.WordsView(l.validWords, words, "levels[].validWords")) {
+            if (error) *error = engine::Cat(r.error(), " (entry ", i, ")");
+            return false;
+        }
+    }
+    if (!r.End()) return Report(r, error);
+    return true;
+}
+
 std::vector<std::uint8_t> PackExtraData(const ExtraData& data) {
     Writer w;
     w.Magic(kExtraMagic);
@@ -185,30 +238,36 @@ bool UnpackExtraData(std::span<const std::uint8_t> bytes, ExtraData& out, std::s
 }
 
 namespace {
-// A packed resource, deciphered and read; nothing when it is absent (older data) or unreadable
+// A packed resource, deciphered; nothing when it is absent (older data) or does not decipher
 // (logged), and the caller reads the JSON form instead.
-template <class T>
-std::optional<T> LoadPacked(std::string_view name, std::size_t maxBytes,
-                            bool (*unpack)(std::span<const std::uint8_t>, T&, std::string*)) {
+std::optional<AESEncrypt::AESEncryptTool::Bytes> LoadPackedBytes(std::string_view name, std::size_t maxBytes) {
     if (!engine::Resources::ResolvePath(name)) return std::nullopt;
     std::string why;
-    const auto bytes = engine::Resources::LoadBytes(name, std::uintmax_t{maxBytes} + 16, &why);
     std::optional<AESEncrypt::AESEncryptTool::Bytes> plain;
-    if (bytes) plain = AESEncrypt::AESEncryptTool::Instance().Decipher(*bytes, &why);
-    T out;
-    if (plain && unpack(*plain, out, &why)) return out;
+    {
+        const auto bytes = engine::Resources::LoadBytes(name, std::uintmax_t{maxBytes} + 16, &why);
+        if (bytes) plain = AESEncrypt::AESEncryptTool::Instance().Decipher(*bytes, &why);
+    }  // the enciphered copy goes before the caller reads the plain one
+    if (plain) return plain;
     engine::Log::Warning(
         engine::Cat("Catalogue: '", name, "' cannot be used (", why, "); reading the JSON form"));
     return std::nullopt;
 }
 }  // namespace
 
-std::optional<LevelData> LoadPackedLevelData() {
-    return LoadPacked<LevelData>(kPackedLevelsResource, kMaxCatalogueBytes, UnpackLevelData);
+std::optional<std::vector<std::uint8_t>> LoadPackedLevelBytes() {
+    return LoadPackedBytes(kPackedLevelsResource, kMaxCatalogueBytes);
 }
 
 std::optional<ExtraData> LoadPackedExtraData() {
-    return LoadPacked<ExtraData>(kPackedExtraResource, kMaxCatalogueBytes, UnpackExtraData);
+    auto plain = LoadPackedBytes(kPackedExtraResource, kMaxCatalogueBytes);
+    if (!plain) return std::nullopt;
+    ExtraData out;
+    std::string why;
+    if (UnpackExtraData(*plain, out, &why)) return out;
+    engine::Log::Warning(
+        engine::Cat("Catalogue: '", kPackedExtraResource, "' cannot be used (", why, "); reading the JSON form"));
+    return std::nullopt;
 }
 
 }  // namespace core

@@ -26,12 +26,24 @@ inline constexpr std::string_view kPackedExtraResource = "data/extra.pack";
 std::vector<std::uint8_t> PackLevelData(const LevelData& data);
 bool UnpackLevelData(std::span<const std::uint8_t> bytes, LevelData& out, std::string* error = nullptr);
 
+// The packed catalogue's records checked as UnpackLevelData checks them, read as views into `bytes`
+// (which must outlive `parts` and `levels`): no copy of any text. `parts` get no level slices.
+struct PackedCatalogueIndex {
+    std::string_view version;
+    int32_t total_levels = 0;
+    int32_t all_words_amount = 0;
+    std::vector<SubChapter> parts;
+    std::vector<CatalogueLevel> levels;
+};
+bool IndexPackedLevelData(std::span<const std::uint8_t> bytes, PackedCatalogueIndex& out,
+                          std::string* error = nullptr);
+
 std::vector<std::uint8_t> PackExtraData(const ExtraData& data);
 bool UnpackExtraData(std::span<const std::uint8_t> bytes, ExtraData& out, std::string* error = nullptr);
 
-// The packed resource of the game's data folders, read; nothing when there is none or it cannot be
-// used (logged), and the caller reads the JSON form.
-std::optional<LevelData> LoadPackedLevelData();
+// The packed resource of the game's data folders, deciphered (not yet checked); nothing when there
+// is none or it cannot be deciphered (logged), and the caller reads the JSON form.
+std::optional<std::vector<std::uint8_t>> LoadPackedLevelBytes();
 std::optional<ExtraData> LoadPackedExtraData();
 
 }  // namespace core

@@ -82,7 +82,7 @@ bool DailyPuzzle::EnsurePool(std::string* error) {
     }
     tried_ = true;
     std::string why;
-    auto data = Global::LoadDailyData(&why);
+    auto data = CatalogueLoader::LoadDailyData(&why);
     if (!data) {
         Log::Error(Cat("DailyPuzzle: ", why, "; there is no daily puzzle"));
         if (error) *error = why;

@@ -154,6 +154,7 @@ void GameServices::SetMeanings(std::shared_ptr<IWordMeaningService> s) {
 
 void GameServices::SetPlay(std::shared_ptr<PlayState> s) { play_ = s ? std::move(s) : std::make_shared<PlayState>(); }
 
+
 GameServices& GameServices::Unwired() {
     // Stand-ins; its play state is only the chosen level of components built without a wrapper.
     static GameServices services;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Catalogue.h"
 #include "core/DailyPuzzle.h"
 #include "core/DialogType.h"
 #include "core/WordMeanings.h"
@@ -203,6 +204,9 @@ public:
     ISceneService& Scenes() const { return *scenes_; }
     // The state of play; every services object starts with a fresh one.
     PlayState& Play() const { return *play_; }
+    // The level catalogue and bonus words, read-only; empty until the app installs the loaded one.
+    // Its address stays for the services' lifetime, so builders may hand it to components.
+    const core::Catalogue& Catalogue() const { return catalogue_; }
     // The daily puzzles and the player's record of them.
     DailyPuzzle& Daily() const { return *daily_; }
     // The long-lived root object of the run (dialogs, toast, fader, audio), made once by the
@@ -228,6 +232,9 @@ public:
     void SetScenes(std::shared_ptr<ISceneService> s);
     // nullptr puts a fresh play state in.
     void SetPlay(std::shared_ptr<PlayState> s);
+    // Replaces the catalogue (once, at start-up; tests per case): what pointed into the old one
+    // must be gone by then.
+    void SetCatalogue(core::Catalogue c) { catalogue_ = std::move(c); }
 
     // Stand-ins only; for components built without a scene wrapper (tests, tools).
     static GameServices& Unwired();
@@ -245,6 +252,7 @@ private:
     std::shared_ptr<ISceneService> scenes_;
     std::shared_ptr<PlayState> play_;
     std::shared_ptr<DailyPuzzle> daily_;
+    core::Catalogue catalogue_;
 };
 
 }  // namespace core

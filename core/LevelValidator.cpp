@@ -12,7 +12,7 @@ namespace {
 
 // Code points of a UTF-8 text, ASCII letters upper-cased (answers and the wheel compare that way);
 // nothing for malformed text.
-bool Decode(const std::string& text, std::vector<uint32_t>& out) {
+bool Decode(std::string_view text, std::vector<uint32_t>& out) {
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -60,7 +60,7 @@ bool IsLetter(uint32_t cp) {
     return true;
 }
 
-std::string Quote(const std::string& text) {
+std::string Quote(std::string_view text) {
     // Appended rather than "'" + text: GCC 12 at -O3 warns falsely on the prepend (bug 105329).
     std::string quoted(1, '\'');
     quoted += engine::Printable(text, 40);
@@ -69,7 +69,7 @@ std::string Quote(const std::string& text) {
 }
 
 // The text's letters, or a reason it has none that can be played.
-std::string Letters(const std::string& text, const char* what, std::vector<uint32_t>& out) {
+std::string Letters(std::string_view text, const char* what, std::vector<uint32_t>& out) {
     if (!Decode(text, out)) return engine::Cat(what, " ", Quote(text), " is not valid UTF-8");
     for (const uint32_t cp : out) {
         if (!IsLetter(cp)) {
@@ -87,7 +87,7 @@ int AsciiIndex(char c) {
     return u >= 'a' && u <= 'z' ? static_cast<int>(u - 'a') : -1;
 }
 
-bool SameAsciiLetters(const std::string& a, const std::string& b) {
+bool SameAsciiLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if ((static_cast<unsigned char>(a[i]) | 0x20u) != (static_cast<unsigned char>(b[i]) | 0x20u)) return false;
@@ -96,17 +96,16 @@ bool SameAsciiLetters(const std::string& a, const std::string& b) {
 
 // True when the level is sound and all ASCII, checked on the bytes with no decoding; anything
 // else (another script, or any fault) goes through the full check, which also words the reason.
-bool PlainLevelIsSound(const Level& level, int maxLetters) {
-    const std::string& letters = level.letters;
-    if (letters.empty() || letters.size() > static_cast<std::size_t>(maxLetters) || level.answers.empty()) return false;
+bool PlainLevelIsSound(std::string_view letters, std::span<const std::string_view> answers, int maxLetters) {
+    if (letters.empty() || letters.size() > static_cast<std::size_t>(maxLetters) || answers.empty()) return false;
     int available[26] = {};
     for (const char c : letters) {
         const int i = AsciiIndex(c);
         if (i < 0) return false;
         ++available[i];
     }
-    for (std::size_t a = 0; a < level.answers.size(); ++a) {
-        const std::string& text = level.answers[a];
+    for (std::size_t a = 0; a < answers.size(); ++a) {
+        const std::string_view text = answers[a];
         if (text.empty() || text.size() > static_cast<std::size_t>(maxLetters)) return false;
         int needed[26] = {};
         for (const char c : text) {
@@ -114,7 +113,7 @@ bool PlainLevelIsSound(const Level& level, int maxLetters) {
             if (i < 0 || ++needed[i] > available[i]) return false;
         }
         for (std::size_t b = 0; b < a; ++b)
-            if (SameAsciiLetters(level.answers[b], text)) return false;
+            if (SameAsciiLetters(answers[b], text)) return false;
     }
     return true;
 }
@@ -143,21 +142,31 @@ struct LetterCounts {
 };
 
 std::string LevelValidator::Check(const Level& level) {
-    if (PlainLevelIsSound(level, kMaxLetters)) return {};
+    const std::vector<std::string_view> answers(level.answers.begin(), level.answers.end());
+    return Check(level.letters, answers);
+}
+
+std::string LevelValidator::Check(const CatalogueLevel& level) {
+    const std::vector<std::string_view> answers(level.answers.begin(), level.answers.end());
+    return Check(level.letters, answers);
+}
+
+std::string LevelValidator::Check(std::string_view levelLetters, std::span<const std::string_view> levelAnswers) {
+    if (PlainLevelIsSound(levelLetters, levelAnswers, kMaxLetters)) return {};
     // Reused between calls: the whole catalogue is checked at every start.
     thread_local std::vector<uint32_t> letters, answer;
     thread_local std::vector<std::vector<uint32_t>> seen;
-    if (level.letters.empty()) return "it has no letters";
-    if (std::string bad = Letters(level.letters, "the letters", letters); !bad.empty()) return bad;
+    if (levelLetters.empty()) return "it has no letters";
+    if (std::string bad = Letters(levelLetters, "the letters", letters); !bad.empty()) return bad;
     if (static_cast<int>(letters.size()) > kMaxLetters)
         return engine::Cat("it has ", letters.size(), " letters; the wheel holds at most ", kMaxLetters);
-    if (level.answers.empty()) return "it has no answers";
+    if (levelAnswers.empty()) return "it has no answers";
 
     LetterCounts available;
     for (const uint32_t cp : letters) available.Add(cp);
-    seen.resize(std::max(seen.size(), level.answers.size()));
-    for (std::size_t a = 0; a < level.answers.size(); ++a) {
-        const std::string& text = level.answers[a];
+    seen.resize(std::max(seen.size(), levelAnswers.size()));
+    for (std::size_t a = 0; a < levelAnswers.size(); ++a) {
+        const std::string_view text = levelAnswers[a];
         if (text.empty()) return "an answer is empty";
         if (std::string bad = Letters(text, "the answer", answer); !bad.empty()) return bad;
         if (static_cast<int>(answer.size()) > kMaxLetters)
@@ -168,13 +177,24 @@ std::string LevelValidator::Check(const Level& level) {
         for (const uint32_t cp : answer) {
             if (needed.Of(cp) > available.Of(cp))
                 return engine::Cat("the answer ", Quote(text), " cannot be spelled from the letters ",
-                                   Quote(level.letters));
+                                   Quote(levelLetters));
         }
         for (std::size_t b = 0; b < a; ++b)
             if (seen[b] == answer) return engine::Cat("the answer ", Quote(text), " is listed twice");
         seen[a] = answer;
     }
     return {};
+}
+
+std::vector<LevelValidator::Problem> LevelValidator::CheckAll(std::span<const CatalogueLevel> levels) {
+    std::vector<Problem> problems;
+    std::vector<std::string_view> answers;  // reused: the whole catalogue is checked at every start
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        answers.assign(levels[i].answers.begin(), levels[i].answers.end());
+        if (std::string what = Check(levels[i].letters, answers); !what.empty())
+            problems.push_back({i, levels[i].id, std::move(what)});
+    }
+    return problems;
 }
 
 std::vector<LevelValidator::Problem> LevelValidator::CheckAll(const std::vector<Level>& levels) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/LevelData.h"
@@ -23,8 +25,11 @@ class LevelValidator {
 
     // The first fault of a level, empty when it can be played.
     static std::string Check(const Level& level);
+    static std::string Check(const CatalogueLevel& level);
+    static std::string Check(std::string_view letters, std::span<const std::string_view> answers);
     // One problem per bad level, in catalogue order.
     static std::vector<Problem> CheckAll(const std::vector<Level>& levels);
+    static std::vector<Problem> CheckAll(std::span<const CatalogueLevel> levels);
 };
 
 }  // namespace core

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/PlayState.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/Prefs.h"
 #include "engine/core/Log.h"
 
@@ -98,25 +98,25 @@ void Progression::SetFurthest(LevelPosition p) {
     Prefs::SetUnlockedLevel(p.level);
 }
 
-AdvanceResult Progression::RecordWin(PlayState& play) {
+AdvanceResult Progression::RecordWin(const Catalogue& catalogue, PlayState& play) {
     if (play.recordedWin && play.recordedWin->finished == play.Played()) return *play.recordedWin;
-    const AdvanceResult result = Advance(CatalogueShape::Of(Global::Chapters), play.Played(), Furthest());
+    const AdvanceResult result = Advance(CatalogueShape::Of(catalogue.Chapters()), play.Played(), Furthest());
     if (result.furthest) SetFurthest(*result.furthest);
     play.recordedWin = result;
     return result;
 }
 
-AdvanceResult Progression::CheckUnlock(PlayState& play) {
-    const AdvanceResult result = RecordWin(play);
+AdvanceResult Progression::CheckUnlock(const Catalogue& catalogue, PlayState& play) {
+    const AdvanceResult result = RecordWin(catalogue, play);
     play.recordedWin.reset();
     play.SetPlayed(result.current);
     if (result.furthest) SetFurthest(*result.furthest);
     return result;
 }
 
-LevelPosition Progression::ValidFurthest() {
+LevelPosition Progression::ValidFurthest(const Catalogue& catalogue) {
     const LevelPosition stored = Furthest();
-    const std::optional<LevelPosition> valid = CatalogueShape::Of(Global::Chapters).Clamp(stored);
+    const std::optional<LevelPosition> valid = CatalogueShape::Of(catalogue.Chapters()).Clamp(stored);
     if (!valid || *valid == stored) return stored;
     engine::Log::Warning(engine::Cat("Progression: the stored furthest level (", stored.world, ", ", stored.subWorld,
                                      ", ", stored.level, ") is not in the catalogue; using (", valid->world, ", ",

@@ -51,6 +51,7 @@ struct AdvanceResult {
 // is set. A finished position outside the catalogue moves nothing (logged).
 AdvanceResult Advance(const CatalogueShape& shape, LevelPosition finished, LevelPosition furthest);
 
+class Catalogue;
 class PlayState;
 
 // The furthest position, kept in the stored settings; the chosen one is the play state's.
@@ -64,13 +65,13 @@ class Progression {
     // the furthest written at once (not flushed: the caller flushes it with the board's last word,
     // so a level won is never lost to a quit or a kill before its card), the result kept in the
     // play state for the card. The played level stays until CheckUnlock.
-    static AdvanceResult RecordWin(PlayState& play);
+    static AdvanceResult RecordWin(const Catalogue& catalogue, PlayState& play);
     // When the card appears: the win recorded for the played level (or, without one, Advance as
     // RecordWin does); the played level moves on and what moved is written (not flushed).
-    static AdvanceResult CheckUnlock(PlayState& play);
+    static AdvanceResult CheckUnlock(const Catalogue& catalogue, PlayState& play);
     // The stored furthest position clamped to the loaded catalogue (rewritten, logged, when it
     // pointed outside it), so start-up never hands the board a level that does not exist.
-    static LevelPosition ValidFurthest();
+    static LevelPosition ValidFurthest(const Catalogue& catalogue);
 };
 
 }  // namespace core

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "engine/services/Resources.h"
@@ -20,15 +20,15 @@ std::mt19937& Rng() {
 
 namespace {
 // The sub-chapter at (world, subWorld), or null.
-const SubChapter* FindPart(int world, int subWorld) {
-    if (world < 0 || subWorld < 0 || static_cast<std::size_t>(world) >= Global::Chapters.size())
-        return nullptr;
-    const auto& parts = Global::Chapters[static_cast<std::size_t>(world)].parts;
+const SubChapter* FindPart(const Catalogue& catalogue, int world, int subWorld) {
+    const auto& chapters = catalogue.Chapters();
+    if (world < 0 || subWorld < 0 || static_cast<std::size_t>(world) >= chapters.size()) return nullptr;
+    const auto& parts = chapters[static_cast<std::size_t>(world)].parts;
     if (static_cast<std::size_t>(subWorld) >= parts.size()) return nullptr;
     return &parts[static_cast<std::size_t>(subWorld)];
 }
 
-std::string JoinEachFollowed(const std::vector<std::string>& words) {
+std::string JoinEachFollowed(const PackedWords& words) {
     std::string out;
     for (const auto& word : words) {
         out += word;
@@ -38,27 +38,33 @@ std::string JoinEachFollowed(const std::vector<std::string>& words) {
 }
 }  // namespace
 
-GameLevel Utils::Load(int world, int subWorld, int level) {
-    const SubChapter* part = FindPart(world, subWorld);
-    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return {};
-    return ToGameLevel(part->levels[static_cast<std::size_t>(level)]);
-}
-
-GameLevel Utils::ToGameLevel(const Level& source) {
+GameLevel Utils::Load(const Catalogue& catalogue, int world, int subWorld, int level) {
     GameLevel result;
-    result.word = source.letters;
+    const SubChapter* part = FindPart(catalogue, world, subWorld);
+    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return result;
+    const CatalogueLevel& source = part->levels[static_cast<std::size_t>(level)];
+    result.word = std::string(source.letters);
     result.answers = JoinEachFollowed(source.answers);
     result.validWords = JoinEachFollowed(source.validWords);
     result.level = source.id;
     return result;
 }
 
-int Utils::GetLevel(LevelPosition p) {
-    return Load(p.world, p.subWorld, p.level).level;
+GameLevel Utils::ToGameLevel(const Level& source) {
+    GameLevel result;
+    result.word = source.letters;
+    for (const auto& w : source.answers) result.answers += w + '|';
+    for (const auto& w : source.validWords) result.validWords += w + '|';
+    result.level = source.id;
+    return result;
 }
 
-int Utils::GetNumLevels(int world, int subWorld) {
-    const SubChapter* part = FindPart(world, subWorld);
+int Utils::GetLevel(const Catalogue& catalogue, LevelPosition p) {
+    return Load(catalogue, p.world, p.subWorld, p.level).level;
+}
+
+int Utils::GetNumLevels(const Catalogue& catalogue, int world, int subWorld) {
+    const SubChapter* part = FindPart(catalogue, world, subWorld);
     if (!part) {
         engine::Log::Warning(engine::Cat("Utils: no sub-chapter ", subWorld, " in chapter ", world));
         return 0;

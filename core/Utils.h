@@ -48,18 +48,20 @@ void AppendText(std::string& out, const T& value) {
 }
 }  // namespace utils_detail
 
+class Catalogue;
+
 // Catalogue lookups, list texts and small stored helpers.
 class Utils {
   public:
     // The level at (world, subWorld, level) as played; a record with level 0 and empty texts when
     // the catalogue has no level there. Always a new record.
-    static GameLevel Load(int world, int subWorld, int level);
-    // A catalogue level as the board plays it.
+    static GameLevel Load(const Catalogue& catalogue, int world, int subWorld, int level);
+    // A level read from the JSON form (the daily puzzles) as the board plays it.
     static GameLevel ToGameLevel(const Level& level);
     // The displayed number of the level at `p`.
-    static int GetLevel(LevelPosition p);
+    static int GetLevel(const Catalogue& catalogue, LevelPosition p);
     // num_levels of that sub-chapter; 0 (logged) when the catalogue has none there.
-    static int GetNumLevels(int world, int subWorld);
+    static int GetNumLevels(const Catalogue& catalogue, int world, int subWorld);
 
     // `values` cut at every `split`, empty pieces skipped, each piece converted to T (numbers in the
     // invariant form, texts as they stand). A piece that does not convert makes the whole text

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/PlayState.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/RestoreBounds.h"
@@ -309,8 +309,8 @@ void HttpManager::ApplyVersion(const VersionInfo& info) {
 void HttpManager::ApplyRestore(const RestoreData& r) {
     // A position the catalogue does not have would open an empty board: such a restore is dropped
     // whole rather than applied in part.
-    if (core::Global::IsCatalogueLoaded()) {
-        const auto& chapters = core::Global::Chapters;
+    if (catalogue_ && catalogue_->IsLoaded()) {
+        const auto& chapters = catalogue_->Chapters();
         const bool exists = r.chapter < static_cast<int>(chapters.size()) &&
                             r.subChapter < static_cast<int>(chapters[r.chapter].parts.size()) &&
                             r.level < static_cast<int>(chapters[r.chapter].parts[r.subChapter].levels.size());

@@ -15,6 +15,7 @@
 #include "net/ServerReplies.h"
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -97,6 +98,8 @@ class HttpManager {
 
     // Where a restore goes. Without one a restore changes nothing (logged).
     void SetPlayState(core::PlayState* play) { play_ = play; }
+    // The catalogue a restore is checked against (the game root's); none: restores go unchecked.
+    void SetCatalogue(const core::Catalogue* catalogue) { catalogue_ = catalogue; }
     // The "did" field; the engine's device identifier unless set (tests play several devices).
     void SetDeviceId(std::function<std::string()> deviceId) { deviceId_ = std::move(deviceId); }
 
@@ -135,6 +138,7 @@ class HttpManager {
     std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
     std::uint64_t nextId_ = 1;
     core::PlayState* play_ = nullptr;  // where a restore goes; the game root's
+    const core::Catalogue* catalogue_ = nullptr;
     std::function<std::string()> deviceId_;
 };
 

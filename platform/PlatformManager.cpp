@@ -174,7 +174,7 @@ bool PlatformManager::CheckIsShowCash() {
     CheckIsLink();
     if (IsLink) return true;
     int limit = GameData ? GameData->CashLimitLevel : 20;
-    if (limit >= core::Global::GetCurrentLevel()) return false;
+    if (limit >= core::Global::GetCurrentLevel(Services().Catalogue())) return false;
     IsLink = true;
     core::Prefs::SetInt(core::PrefKeys::kSocialLinked, 1);
     return true;

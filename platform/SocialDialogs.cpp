@@ -60,7 +60,7 @@ void PraiseButton::OnButtonClick() {
 void PraiseButton::UpdateState() {
     const std::optional<int> rateLimit = services ? services->Platform().RateLimitLevel() : std::nullopt;
     const int* limit = rateLimit ? &*rateLimit : nullptr;
-    const int level = core::Global::IsCatalogueLoaded() ? core::Utils::GetLevel(services ? services->Play().Played() : core::LevelPosition{}) : 0;
+    const int level = services ? core::Utils::GetLevel(services->Catalogue(), services->Play().Played()) : 0;
     gameObject()->SetActive(IsVisible(type, core::Global::GetIsPraise(), limit, level, core::Global::GetTotalCash()));
 }
 

@@ -63,7 +63,7 @@ void CashRewardDialog::Start() {
     // Without a downloaded configuration the record's default threshold, 0, applies: the video is offered.
     const std::optional<int> threshold = Services().Platform().CashDoubleLevel();
     if (!threshold) Log::Info("CashRewardDialog: no platform configuration yet; doubling threshold 0");
-    const int level = core::Utils::GetLevel(Services().Play().Played());
+    const int level = core::Utils::GetLevel(Services().Catalogue(), Services().Play().Played());
     offersVideo_ = economy::CashRewardFlow::OffersVideo(level, threshold.value_or(0));
     ShowButtons();
     if (offersVideo_) {

@@ -20,7 +20,8 @@ using namespace engine;
 void ChapterItem::updateData(int w, int s) {
     world = w;
     subWorld = s;
-    const int n = core::Utils::GetNumLevels(world, subWorld);
+    const int n =
+        core::Utils::GetNumLevels((services ? *services : core::GameServices::Unwired()).Catalogue(), world, subWorld);
     const core::SelectRules::SubChapterEntry entry =
         core::SelectRules::SubChapter(world, subWorld, n, core::Progression::Furthest());
     locked_ = entry.locked;

@@ -31,7 +31,7 @@ void LevelItem::Start() {
     Button* button = gameObject()->GetComponent<Button>();
     if (button) button->onClick.Add(this, [this] { OnButtonClick(); });
 
-    gameLevel = core::Utils::Load(world, subWorld, level);
+    gameLevel = core::Utils::Load((services ? *services : core::GameServices::Unwired()).Catalogue(), world, subWorld, level);
     if (Text* t = levelText.Get()) t->text = std::to_string(gameLevel.level);
     Load();
 

@@ -19,7 +19,8 @@ using namespace engine;
 void LevelManager::Start() {
     BaseManager::Start();
     const core::LevelPosition chosen = play ? play->Played() : core::LevelPosition{};
-    const int n = core::Utils::GetNumLevels(chosen.world, chosen.subWorld);
+    const int n = core::Utils::GetNumLevels(catalogue ? *catalogue : core::GameServices::Unwired().Catalogue(),
+                                            chosen.world, chosen.subWorld);
     RectTransform* content = scrollContent.Get();
     if (!content) {
         Log::Error("LevelManager: no content for the level buttons");

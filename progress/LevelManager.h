@@ -11,6 +11,7 @@ class ScrollRect;
 }  // namespace engine
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -21,6 +22,7 @@ namespace progress {
 class LevelManager : public presentation::BaseManager {
   public:
     core::PlayState* play = nullptr;  // the level in play; set by the scene builder
+    const core::Catalogue* catalogue = nullptr;  // the levels shown; set by the builder
     engine::Ref<engine::RectTransform> mainUI;
     engine::Ref<engine::RectTransform> scrollContent;
     engine::Ref<engine::ScrollRect> scrollRect;

@@ -32,12 +32,6 @@ std::string LoadingController::BarText(float value) {
 }
 
 void LoadingController::Start() {
-    // The played position starts at the furthest one (clamped to the catalogue as it is now), so
-    // the home screen's play button goes on where the player left off.
-    const core::LevelPosition furthest = core::Progression::ValidFurthest();
-    if (play) play->SetPlayed(furthest);
-    else Log::Error("LoadingController: no play state; the played level is not set");
-
     currentProgress = targetProgress = 0;
     if (Text* t = loadingBarText.Get()) t->text = "LOADING:0%";
     if (!slider.Get())
@@ -62,6 +56,13 @@ void LoadingController::OnDestroy() {
 void LoadingController::SetBar(float value) {
     if (Slider* s = slider.Get()) s->SetValue(value);
 }
+
+namespace {
+// Made outside the routine: a lambda's type in a routine's frame has no linkage.
+std::function<bool()> IsLoaded(const core::Catalogue& catalogue) {
+    return [&catalogue] { return catalogue.IsLoaded(); };
+}
+}  // namespace
 
 Routine LoadingController::LoadingRoutine() {
     async = SceneManager::LoadSceneAsync(kHomeScene);
@@ -103,6 +104,14 @@ Routine LoadingController::StartGameRoutine() {
         co_return;
     }
     co_await WaitForSeconds(kWaitSeconds);
+    // The bar needs no catalogue, so it may still be loading; the played position waits for it.
+    // It starts at the furthest one (clamped to the catalogue as it is now), so the home screen's
+    // play button goes on where the player left off.
+    const core::Catalogue& levels = catalogue ? *catalogue : core::GameServices::Unwired().Catalogue();
+    if (!levels.IsLoaded()) co_await WaitUntil(IsLoaded(levels));
+    const core::LevelPosition furthest = core::Progression::ValidFurthest(levels);
+    if (play) play->SetPlayed(furthest);
+    else Log::Error("LoadingController: no play state; the played level is not set");
     if (async) async->allowSceneActivation = true;
 }
 

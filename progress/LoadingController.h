@@ -14,6 +14,7 @@ class Text;
 }  // namespace engine
 
 namespace core {
+class Catalogue;
 class PlayState;
 }
 
@@ -37,6 +38,7 @@ class Slider : public engine::Component {
 class LoadingController : public engine::Component {
   public:
     core::PlayState* play = nullptr;  // the level in play; set by the scene builder
+    const core::Catalogue* catalogue = nullptr;  // the levels shown; set by the builder
     static constexpr int kHomeScene = 1;
     static constexpr float kWaitSeconds = 1.0f;
 

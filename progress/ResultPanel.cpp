@@ -25,7 +25,7 @@ void ResultPanel::CheckUnlock() {
     // The furthest position may already have moved with the last word: the recorded win knows.
     isLastLevel = play.recordedWin && play.recordedWin->finished == play.Played() ? play.recordedWin->wasFurthest
                                                                                    : play.IsFurthest();
-    advance = core::Progression::CheckUnlock(play);
+    advance = core::Progression::CheckUnlock(Services().Catalogue(), play);
     numLevels = advance.numLevels;
     if (advance.finishedEveryLevel) Log::Info("ResultPanel: the last level of the catalogue is won");
 }

@@ -108,7 +108,7 @@ void WinDialog::Start() {
 
     // The achievement is reported once per level, on its first win.
     const int w = finished_.world, s = finished_.subWorld, l = finished_.level;
-    const core::GameLevel played = core::Utils::Load(w, s, l);
+    const core::GameLevel played = core::Utils::Load(Services().Catalogue(), w, s, l);
     const std::string achieved = Cat("Level_", w, "_", s, "_", played.level);
     if (played.level > 0 && PlayerPrefs::GetInt(achieved, 0) == 0) {
         Services().Analytics().AddParamEvent("AchievedLevel", std::to_string(played.level));

@@ -1,5 +1,9 @@
 #include "engine/render/SoftRaster.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -354,16 +358,13 @@ void Triangles(const Target& dst, const Source* tex, const SDL_Vertex* v, int ve
 
 namespace {
 // Workers that each run the same job (pulling bands from a shared counter) until it is done.
-// Never destroyed: the threads wait for work until the process ends.
+// Never destroyed: the threads wait for work until the process ends. Started when a batch first
+// asks for them, so a run drawing on one core starts none.
 class Pool {
   public:
-    explicit Pool(int workers) {
-        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Loop(); });
-    }
-    int workers() const { return static_cast<int>(threads_.size()); }
     // Runs job on `helpers` workers and the caller, returning when all have finished.
     void Run(int helpers, const std::function<void()>& job) {
-        helpers = std::min(helpers, workers());
+        while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { Loop(); });
         {
             std::lock_guard<std::mutex> lock(m_);
             job_ = &job;
@@ -406,8 +407,18 @@ class Pool {
 int gThreads = 0;  // 0: not chosen yet
 
 Pool& Workers() {
-    static Pool* pool = new Pool(7);
+    static Pool* pool = new Pool();
     return *pool;
+}
+
+// The cores this process may run on (a pinned process gets fewer than the machine has).
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 Target Band(Target t, int y0, int y1) {
@@ -422,7 +433,7 @@ void Batch::SetThreads(int threads) {
 }
 
 int Batch::Threads() {
-    if (gThreads == 0) gThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    if (gThreads == 0) gThreads = std::clamp(UsableCores(), 1, 8);
     return gThreads;
 }
 

@@ -62,14 +62,19 @@ bool Audio::Init(bool headless) {
         Log::Info("Audio: headless, silent");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(Cat("Audio: cannot start SDL audio (", SDL_GetError(), "); running silent"));
-        return false;
-    }
+    // The mixer (opened on this first call) before SDL's audio: with the sound libraries below it
+    // already in place, SDL's device search does not stall (about 0.1 s on a machine without
+    // a sound server).
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
         Log::Warning(Cat("Audio: no OGG decoder (", Mix_GetError(), ")"));
     }
     b.mixInitDone = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(Cat("Audio: cannot start SDL audio (", SDL_GetError(), "); running silent"));
+        Mix_Quit();
+        b.mixInitDone = false;
+        return false;
+    }
     if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(Cat("Audio: cannot open the audio device (", Mix_GetError(), "); running silent"));
         Mix_Quit();

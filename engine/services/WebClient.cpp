@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -179,11 +181,68 @@ void WebRequestHandle::Reset() {
 }
 
 WebClient::WebClient(WebSettings settings) : client_(std::make_shared<Client>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    client_->multi = curl_multi_init();
     client_->settings = settings;
 }
+
+namespace {
+// A file address read here rather than through curl (a start reads its settings that way, and
+// needs no network library for it). Like curl: the host is empty or "localhost", a query or
+// fragment is not part of the path, %XX escapes are decoded.
+WebResponse ReadFileAddress(const std::string& url, std::size_t maxBody) {
+    WebResponse r;
+    r.url = url;
+    r.state = WebState::Error;
+    std::string_view rest = std::string_view(url).substr(7);  // after "file://"
+    if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+    if (!rest.starts_with('/')) {
+        r.error = Cat("the file address '", Printable(url, 200), "' names another host");
+        return r;
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    const auto hex = [](char ch) {
+        const int lower = ch | 0x20;
+        return ch >= '0' && ch <= '9' ? ch - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+    };
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
+            path += static_cast<char>(hex(rest[i + 1]) * 16 + hex(rest[i + 2]));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        r.error = Cat("cannot read the file '", Printable(path, 200), "'", ec ? ": " + ec.message() : std::string());
+        return r;
+    }
+    if (size > maxBody) {
+        r.error = Cat("the reply is larger than the limit of ", maxBody, " bytes");
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string body(static_cast<std::size_t>(size), '\0');
+    if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
+        r.error = Cat("cannot read the file '", Printable(path, 200), "'");
+        return r;
+    }
+    r.state = WebState::Finished;
+    r.status = 200;
+    r.body = std::move(body);
+    return r;
+}
+
+// libcurl is opened with the first request (see LazyLibraries.cpp): a run that sends nothing never
+// loads it or the libraries below it.
+bool StartCurl(Client& c) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (!c.multi) c.multi = curl_multi_init();
+    return c.multi != nullptr;
+}
+}  // namespace
 
 WebClient::~WebClient() = default;
 
@@ -254,7 +313,13 @@ WebRequestHandle WebClient::Send(std::string url, const WebFormFields* form, Web
         refusal = Cat("refused the address '", Printable(t->url), "': only http, https and file");
     } else if (t->isFile && form) {
         refusal = Cat("refused to post to '", Printable(t->url), "': file addresses are read only");
-    } else if (!(t->easy = curl_easy_init())) {
+    } else if (t->isFile) {
+        t->result = ReadFileAddress(t->url, t->maxBody);
+        if (t->result->state != WebState::Finished)
+            Log::Error(Cat("WebClient: ", Printable(t->url, 200), ": ", t->result->error));
+        c.transfers.emplace(id, std::move(t));
+        return WebRequestHandle(client_, id);
+    } else if (!StartCurl(*client_) || !(t->easy = curl_easy_init())) {
         refusal = "cannot create a transfer";
     }
     if (!refusal.empty()) {
@@ -320,9 +385,9 @@ void WebClient::Poll() {
     } reset{c.polling};
 
     int running = 0;
-    curl_multi_perform(c.multi, &running);
+    if (c.multi) curl_multi_perform(c.multi, &running);  // none until curl carried a request
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(c.multi, &queued)) {
+    while (CURLMsg* msg = c.multi ? curl_multi_info_read(c.multi, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));

@@ -6,7 +6,7 @@
 
 #include "core/BoardLayout.h"
 #include "content/BoardTemplates.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/LevelData.h"
 #include "core/Prefs.h"
 #include "board/WordRegion.h"
@@ -34,7 +34,6 @@ class BoardTest : public EngineTest {
         engine::PlayerPrefs::DeleteAll();
         fakes.services.Play().SetPlayed({0, 1, 2});
         SetUnlocked(0, 1, 2);
-        core::Global::ExtraWords.clear();
         content::RegisterBoardTemplates();
 
         engine::GameObject* c = engine::CreateObject<engine::RectTransform>("Canvas");
@@ -49,7 +48,6 @@ class BoardTest : public EngineTest {
     }
     void TearDown() override {
         EngineTest::TearDown();
-        core::Global::ExtraWords.clear();
         engine::PlayerPrefs::DeleteAll();
     }
 

@@ -39,7 +39,7 @@ TEST_F(BoardTest, DecisionTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         engine::PlayerPrefs::SetString(core::PrefKeys::kLevelProgress, "000|111|000");
-        core::Global::ExtraWords = {"cab", "TAB"};
+        fakes.services.SetCatalogue(core::Catalogue::FromLevelData({}, {"cab", "TAB"}));
         fakes.bonusWords->words.clear();
         Load("CAT|ACT|TAC|");
         EXPECT_EQ(board->Judge(c.word).verdict, c.verdict);

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "CoreTestSupport.h"
+#include "core/Catalogue.h"
 #include "core/CatalogueBinary.h"
+#include "core/CatalogueLoader.h"
 #include "core/CatalogueReader.h"
 #include "engine/core/Log.h"
 
-using core::Global;
+using core::CatalogueLoader;
 
 namespace {
 
@@ -34,20 +36,46 @@ TEST(CatalogueBinary, BuildPacksMatchTheJsonSources) {
     std::string error;
     core::LevelData fromJson, fromPack;
     ASSERT_TRUE(core::ReadLevelData(ReadFile(sources / "levels.json"), fromJson, &error)) << error;
-    const auto levels = Global::DecipherText(Bytes(ReadFile(packaged / core::kPackedLevelsResource)), &error);
+    const auto levels = CatalogueLoader::DecipherText(Bytes(ReadFile(packaged / core::kPackedLevelsResource)), &error);
     ASSERT_TRUE(levels) << error;
     ASSERT_TRUE(core::UnpackLevelData(Bytes(*levels), fromPack, &error)) << error;
     EXPECT_TRUE(fromPack == fromJson);
 
     core::ExtraData extraJson, extraPack;
     ASSERT_TRUE(core::ReadExtraData(ReadFile(sources / "extra.json"), extraJson, &error)) << error;
-    const auto extra = Global::DecipherText(Bytes(ReadFile(packaged / core::kPackedExtraResource)), &error);
+    const auto extra = CatalogueLoader::DecipherText(Bytes(ReadFile(packaged / core::kPackedExtraResource)), &error);
     ASSERT_TRUE(extra) << error;
     ASSERT_TRUE(core::UnpackExtraData(Bytes(*extra), extraPack, &error)) << error;
     EXPECT_EQ(extraPack.data, extraJson.data);
 }
 
-// Every cut-short pack fails with a reason, and so does each kind of damage.
+// The game's catalogue reads the pack in place: the same levels as the records, as views.
+TEST(CatalogueBinary, CatalogueViewsReadAsTheRecords) {
+    const core::LevelData records = SmallCatalogue();
+    const auto catalogue = core::Catalogue::FromLevelData(records, {"DOT"});
+    EXPECT_EQ(catalogue.Version(), "7");
+    ASSERT_EQ(catalogue.Levels().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const core::Level& record = records.levels[i];
+        const core::CatalogueLevel& view = catalogue.Levels()[i];
+        EXPECT_EQ(view.letters, record.letters);
+        EXPECT_EQ(view.id, record.id);
+        EXPECT_EQ(view.answers.ToStrings(), record.answers);
+        EXPECT_EQ(view.validWords.ToStrings(), record.validWords);
+    }
+    EXPECT_EQ(catalogue.Levels()[1].answers[1], "GOD");
+    ASSERT_EQ(catalogue.Chapters().size(), 1u);
+    EXPECT_EQ(catalogue.Chapters()[0].parts[0].name, "First");
+    EXPECT_EQ(catalogue.Chapters()[0].parts[0].levels.size(), 2u);
+    EXPECT_TRUE(catalogue.ExtraWords().contains("DOT"));
+
+    // Moving keeps the views: they point into bytes the catalogue owns.
+    core::Catalogue moved = core::Catalogue::FromLevelData(SmallCatalogue());
+    core::Catalogue target = std::move(moved);
+    EXPECT_EQ(target.Chapters()[0].parts[0].levels[1].validWords[0], "DOGS");
+}
+
+// Every cut-short pack fails with a reason, and so does each kind of damage, in both readers.
 TEST(CatalogueBinary, DamagedPacksFailWithAReason) {
     const auto good = core::PackLevelData(SmallCatalogue());
     core::LevelData out;
@@ -58,6 +86,9 @@ TEST(CatalogueBinary, DamagedPacksFailWithAReason) {
         core::LevelData partial;
         error.clear();
         EXPECT_FALSE(core::UnpackLevelData(std::span(good).first(n), partial, &error)) << n;
+        EXPECT_NE(error.find("packed catalogue"), std::string::npos) << n << ": " << error;
+        error.clear();
+        EXPECT_FALSE(core::Catalogue::FromPacked({good.begin(), good.begin() + static_cast<long>(n)}, {}, &error)) << n;
         EXPECT_NE(error.find("packed catalogue"), std::string::npos) << n << ": " << error;
     }
 
@@ -84,6 +115,9 @@ TEST(CatalogueBinary, DamagedPacksFailWithAReason) {
         error.clear();
         EXPECT_FALSE(core::UnpackLevelData(bytes, partial, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(core::Catalogue::FromPacked(bytes, {}, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 
     core::ExtraData extra;
@@ -105,20 +139,26 @@ TEST(CatalogueBinary, LoaderPrefersThePackAndFallsBackToTheJson) {
     const auto bytes = core::PackLevelData(packed);
     WriteEnciphered(dir.path() / core::kPackedLevelsResource, std::string(bytes.begin(), bytes.end()));
     std::string error;
-    auto data = Global::LoadLevelData(&error);
+    auto data = CatalogueLoader::LoadLevelData(&error);
     ASSERT_TRUE(data) << error;
     EXPECT_EQ(data->version, "packed");
+    auto catalogue = CatalogueLoader::Load(&error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_EQ(catalogue->Version(), "packed");
 
-    WriteEnciphered(dir.path() / Global::kLevelsResource,
+    WriteEnciphered(dir.path() / CatalogueLoader::kLevelsResource,
                     R"({"version":"json","parts":[{"name":"P","num_levels":1}],)"
                     R"("levels":[{"letters":"ACT","id":1,"answers":["ACT","CAT"]}]})");
     WriteEnciphered(dir.path() / core::kPackedLevelsResource, "not a pack");
     const int warnings = engine::Log::Count(engine::LogLevel::Warning);
-    data = Global::LoadLevelData(&error);
+    data = CatalogueLoader::LoadLevelData(&error);
     ASSERT_TRUE(data) << error;
     EXPECT_EQ(data->version, "json");
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), warnings + 1);
     EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Warning).find("levels.pack' cannot be used"),
               std::string::npos);
+    catalogue = CatalogueLoader::Load(&error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_EQ(catalogue->Version(), "json");
     ResetCoreState();
 }

@@ -2,6 +2,8 @@
 
 #include "CoreTestSupport.h"
 #include "core/CatalogueReader.h"
+#include "core/Catalogue.h"
+#include "core/CatalogueLoader.h"
 #include "core/Global.h"
 #include "core/Prefs.h"
 #include "core/Utils.h"
@@ -18,14 +20,15 @@ class CatalogueTest : public ::testing::Test {
     void SetUp() override {
         ResetCoreState();
         std::string error;
-        auto data = Global::ParseLevelData(ReadFile(kFixtureDir + "/catalogue.json"), &error);
+        auto data = CatalogueLoader::ParseLevelData(ReadFile(kFixtureDir + "/catalogue.json"), &error);
         ASSERT_TRUE(data) << error;
-        Global::Leveldata = *data;
-        Global::LevelDataSplit();
+        catalogue = Catalogue::FromLevelData(*data);
     }
     void TearDown() override { ResetCoreState(); }
 
-    static std::vector<int> Ids(std::span<const Level> levels) {
+    Catalogue catalogue;
+
+    static std::vector<int> Ids(std::span<const CatalogueLevel> levels) {
         std::vector<int> ids;
         for (const auto& level : levels) ids.push_back(level.id);
         return ids;
@@ -34,17 +37,17 @@ class CatalogueTest : public ::testing::Test {
 
 // The fixture has 12 sub-chapters with num_levels 2,1,0,3,1,1,1,1,1,1,2,3 over 16 levels.
 TEST_F(CatalogueTest, TwelvePartsMakeThreeChaptersOfFiveFiveAndTwo) {
-    ASSERT_EQ(Global::Chapters.size(), 3u);
+    ASSERT_EQ(catalogue.Chapters().size(), 3u);
     const std::vector<std::string> names = {"Chapter 1", "Chapter 2", "Chapter 3"};
     const std::vector<std::size_t> sizes = {5, 5, 2};
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(Global::Chapters[k].name, names[k]);
-        EXPECT_EQ(Global::Chapters[k].id, static_cast<int>(k + 1));
-        EXPECT_EQ(Global::Chapters[k].parts.size(), sizes[k]);
-        EXPECT_EQ(Global::Chapters[k].num_parts, 0);
+        EXPECT_EQ(catalogue.Chapters()[k].name, names[k]);
+        EXPECT_EQ(catalogue.Chapters()[k].id, static_cast<int>(k + 1));
+        EXPECT_EQ(catalogue.Chapters()[k].parts.size(), sizes[k]);
+        EXPECT_EQ(catalogue.Chapters()[k].num_parts, 0);
     }
-    EXPECT_EQ(Global::Chapters[1].parts[0].name, "Sub 6");
-    EXPECT_EQ(Global::Chapters[2].parts[1].name, "Sub 12");
+    EXPECT_EQ(catalogue.Chapters()[1].parts[0].name, "Sub 6");
+    EXPECT_EQ(catalogue.Chapters()[2].parts[1].name, "Sub 12");
 }
 
 TEST_F(CatalogueTest, EachPartGetsTheSliceAfterTheEarlierParts) {
@@ -53,60 +56,60 @@ TEST_F(CatalogueTest, EachPartGetsTheSliceAfterTheEarlierParts) {
         {9},    {10}, {11}, {12},      {13, 14}, {15, 16}};  // the last part asks for 3; only 2 are left
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Ids(Global::GetLevels(static_cast<int>(i))), expected[i]);
-        EXPECT_EQ(Ids(Global::Chapters[i / 5].parts[i % 5].levels), expected[i]);
+        EXPECT_EQ(Ids(catalogue.GetLevels(static_cast<int>(i))), expected[i]);
+        EXPECT_EQ(Ids(catalogue.Chapters()[i / 5].parts[i % 5].levels), expected[i]);
     }
-    EXPECT_TRUE(Global::GetLevels(12).empty());
-    EXPECT_TRUE(Global::GetLevels(-1).empty());
+    EXPECT_TRUE(catalogue.GetLevels(12).empty());
+    EXPECT_TRUE(catalogue.GetLevels(-1).empty());
 }
 
 TEST_F(CatalogueTest, LoadFlattensAnswersAndValidWords) {
-    const GameLevel first = Utils::Load(0, 0, 0);
+    const GameLevel first = Utils::Load(catalogue, 0, 0, 0);
     EXPECT_EQ(first.level, 1);
     EXPECT_EQ(first.word, "TCA");
     EXPECT_EQ(first.answers, "CAT|ACT|");
     EXPECT_EQ(first.validWords, "");  // absent in the text
 
-    const GameLevel second = Utils::Load(0, 0, 1);
+    const GameLevel second = Utils::Load(catalogue, 0, 0, 1);
     EXPECT_EQ(second.answers, "DOG|GOD|");
     EXPECT_EQ(second.validWords, "DO|GO|");
-    EXPECT_EQ(Utils::Load(1, 0, 0).level, 8);
-    EXPECT_EQ(Utils::Load(2, 1, 1).level, 16);
+    EXPECT_EQ(Utils::Load(catalogue, 1, 0, 0).level, 8);
+    EXPECT_EQ(Utils::Load(catalogue, 2, 1, 1).level, 16);
 }
 
 TEST_F(CatalogueTest, TriplesWithoutALevelGiveTheEmptyRecord) {
     const int triples[][3] = {{3, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
     for (const auto& t : triples) {
         SCOPED_TRACE(testing::Message() << t[0] << "_" << t[1] << "_" << t[2]);
-        EXPECT_EQ(Utils::Load(t[0], t[1], t[2]), GameLevel{});
+        EXPECT_EQ(Utils::Load(catalogue, t[0], t[1], t[2]), GameLevel{});
     }
 }
 
 TEST_F(CatalogueTest, NumLevelsAndCurrentLevelNumbers) {
-    EXPECT_EQ(Utils::GetNumLevels(0, 3), 3);
-    EXPECT_EQ(Utils::GetNumLevels(2, 1), 3);
-    EXPECT_EQ(Utils::GetNumLevels(2, 2), 0);
-    EXPECT_EQ(Utils::GetNumLevels(9, 0), 0);
+    EXPECT_EQ(Utils::GetNumLevels(catalogue, 0, 3), 3);
+    EXPECT_EQ(Utils::GetNumLevels(catalogue, 2, 1), 3);
+    EXPECT_EQ(Utils::GetNumLevels(catalogue, 2, 2), 0);
+    EXPECT_EQ(Utils::GetNumLevels(catalogue, 9, 0), 0);
 
     Prefs::SetUnlockedChapter(1);
     Prefs::SetUnlockedSubChapter(0);
     Prefs::SetUnlockedLevel(0);
-    EXPECT_EQ(Global::GetCurrentLevel(), 8);
-    EXPECT_EQ(Utils::GetLevel({0, 3, 2}), 6);
+    EXPECT_EQ(Global::GetCurrentLevel(catalogue), 8);
+    EXPECT_EQ(Utils::GetLevel(catalogue, {0, 3, 2}), 6);
 }
 
 TEST(CatalogueParse, MembersByNameWithDefaultsAndTypeErrors) {
     std::string error;
     auto partial =
-        Global::ParseLevelData(R"({"parts":[{"name":"A","num_levels":1}],"levels":[{"id":4}],"x":[]})");
+        CatalogueLoader::ParseLevelData(R"({"parts":[{"name":"A","num_levels":1}],"levels":[{"id":4}],"x":[]})");
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->version, "");
     EXPECT_EQ(partial->parts[0].id, 0);
     EXPECT_TRUE(partial->levels[0].answers.empty());
 
-    EXPECT_FALSE(Global::ParseLevelData(R"({"levels":[{"id":"four"}]})", &error));
+    EXPECT_FALSE(CatalogueLoader::ParseLevelData(R"({"levels":[{"id":"four"}]})", &error));
     EXPECT_NE(error.find("levels[0].id"), std::string::npos) << error;
-    EXPECT_FALSE(Global::ParseLevelData("{\"levels\": [", &error));
+    EXPECT_FALSE(CatalogueLoader::ParseLevelData("{\"levels\": [", &error));
 }
 
 // The streaming catalogue reader must read every text exactly as the record reader does.
@@ -147,7 +150,7 @@ TEST(CatalogueParse, StreamingReaderAgreesWithTheRecordReader) {
         SCOPED_TRACE(text.substr(0, 80));
         LevelData streamed, recorded;
         std::string streamedError, recordedError;
-        const auto fast = Global::ParseLevelData(text, &streamedError);
+        const auto fast = CatalogueLoader::ParseLevelData(text, &streamedError);
         const bool slowOk = engine::Json::FromJson(text, recorded, &recordedError);
         ASSERT_EQ(fast.has_value(), slowOk) << streamedError << " / " << recordedError;
         if (slowOk) {
@@ -218,20 +221,20 @@ TEST(CatalogueParse, LimitsBoundAHostileCatalogue) {
     for (std::size_t i = 0; i <= kMaxCatalogueParts; ++i) many += i ? ",{}" : "{}";
     many += "]}";
     std::string error;
-    EXPECT_FALSE(Global::ParseLevelData(many, &error));
+    EXPECT_FALSE(CatalogueLoader::ParseLevelData(many, &error));
     EXPECT_NE(error.find("more than"), std::string::npos) << error;
-    EXPECT_FALSE(Global::ParseLevelData(std::string(kMaxCatalogueBytes + 1, ' '), &error));
+    EXPECT_FALSE(CatalogueLoader::ParseLevelData(std::string(kMaxCatalogueBytes + 1, ' '), &error));
     EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
 }
 
 TEST(ExtraWords, EveryPieceOnceEmptyOnesIncluded) {
-    const auto words = Global::BuildExtraWords("AB|CD||AB");
+    const auto words = CatalogueLoader::BuildExtraWords("AB|CD||AB");
     EXPECT_EQ(words, (WordSet{"AB", "CD", ""}));
     EXPECT_EQ(words.size(), 3u);
     EXPECT_FALSE(words.contains("ab"));
     EXPECT_FALSE(words.contains("ABCD"));
-    EXPECT_EQ(Global::BuildExtraWords("cat"), (WordSet{"cat"}));
-    EXPECT_EQ(Global::BuildExtraWords("|"), (WordSet{""}));
+    EXPECT_EQ(CatalogueLoader::BuildExtraWords("cat"), (WordSet{"cat"}));
+    EXPECT_EQ(CatalogueLoader::BuildExtraWords("|"), (WordSet{""}));
 }
 
 // The start-up entry point over packaged resources in a temporary root.
@@ -251,21 +254,22 @@ TEST_F(LoadCatalogueTest, LoadsLevelsAndBonusWords) {
     PackLevels(ReadFile(kFixtureDir + "/catalogue.json"));
     PackExtra(ReadFile(kFixtureDir + "/extra.json"));
     std::string error;
-    ASSERT_TRUE(Global::LoadCatalogue(&error)) << error;
-    EXPECT_TRUE(Global::IsCatalogueLoaded());
-    EXPECT_EQ(Global::Chapters.size(), 3u);
-    EXPECT_EQ(Global::Leveldata.levels.size(), 16u);
-    EXPECT_EQ(Global::ExtraWords.size(), 3u);
+    const auto catalogue = CatalogueLoader::Load(&error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_TRUE(catalogue->IsLoaded());
+    EXPECT_EQ(catalogue->Chapters().size(), 3u);
+    EXPECT_EQ(catalogue->Levels().size(), 16u);
+    EXPECT_EQ(catalogue->ExtraWords().size(), 3u);
 }
 
 TEST_F(LoadCatalogueTest, MissingBonusWordsStillLoadTheLevels) {
     PackLevels(ReadFile(kFixtureDir + "/catalogue.json"));
-    Global::ExtraWords = {"STALE"};
-    ASSERT_TRUE(Global::LoadCatalogue());
-    EXPECT_TRUE(Global::ExtraWords.empty());
+    const auto catalogue = CatalogueLoader::Load();
+    ASSERT_TRUE(catalogue);
+    EXPECT_TRUE(catalogue->ExtraWords().empty());
 }
 
-TEST_F(LoadCatalogueTest, UnusableLevelsFailWithAReasonAndLeaveTheStateAlone) {
+TEST_F(LoadCatalogueTest, UnusableLevelsFailWithAReason) {
     struct Case {
         const char* name;
         std::string plain;  // packaged enciphered; empty = no resource
@@ -292,11 +296,9 @@ TEST_F(LoadCatalogueTest, UnusableLevelsFailWithAReasonAndLeaveTheStateAlone) {
         }
         const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
         std::string error;
-        EXPECT_FALSE(Global::LoadCatalogue(&error));
+        EXPECT_FALSE(CatalogueLoader::Load(&error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_GT(engine::Log::Count(engine::LogLevel::Error), errorsBefore);
-        EXPECT_FALSE(Global::IsCatalogueLoaded());
-        EXPECT_TRUE(Global::Leveldata.parts.empty());
     }
 }
 

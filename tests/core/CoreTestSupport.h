@@ -37,9 +37,6 @@ inline void WriteEnciphered(const std::filesystem::path& path, const std::string
 // Empty catalogue and empty memory-only store: the state of a fresh start (the play state is
 // made fresh by each test).
 inline void ResetCoreState() {
-    core::Global::Leveldata = {};
-    core::Global::Chapters.clear();
-    core::Global::ExtraWords.clear();
     engine::PlayerPrefs::DeleteAll();
     engine::Resources::SetSearchPaths({});
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "core/LevelValidator.h"
 #include "engine/core/Log.h"
 #include "engine/services/Resources.h"
@@ -82,13 +82,12 @@ TEST_F(CatalogueCheckTest, ABadLevelRefusesTheCatalogueNamingEachBadLevelOnce) {
         {"id":4,"letters":"CAT","answers":["DOG","CAT"]}]})");
     const int errors = engine::Log::Count(engine::LogLevel::Error);
     std::string error;
-    EXPECT_FALSE(Global::LoadCatalogue(&error));
+    EXPECT_FALSE(CatalogueLoader::Load(&error));
     EXPECT_NE(error.find("3 levels that cannot be played"), std::string::npos) << error;
     EXPECT_NE(error.find("level 2"), std::string::npos) << error;
     // One line per bad level, then the verdict.
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error) - errors, 4);
     EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("refusing the catalogue"), std::string::npos);
-    EXPECT_FALSE(Global::IsCatalogueLoaded());
 }
 
 TEST_F(CatalogueCheckTest, AnOversizedResourceIsRefusedBeforeItIsRead) {
@@ -100,7 +99,7 @@ TEST_F(CatalogueCheckTest, AnOversizedResourceIsRefusedBeforeItIsRead) {
         out.put('x');
     }
     std::string error;
-    EXPECT_FALSE(Global::LoadCatalogue(&error));
+    EXPECT_FALSE(CatalogueLoader::Load(&error));
     EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
 }
 

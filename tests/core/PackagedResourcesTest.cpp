@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "engine/core/Log.h"
 
-using core::Global;
+using core::CatalogueLoader;
 
 // What the build packages must decipher to exactly the JSON sources, and load as the catalogue.
 TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
@@ -19,7 +19,7 @@ TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
         SCOPED_TRACE(name);
         std::string error;
         const auto text =
-            Global::DecipherText(Bytes(ReadFile(packaged / engine::Cat("data/", name, ".bytes"))), &error);
+            CatalogueLoader::DecipherText(Bytes(ReadFile(packaged / engine::Cat("data/", name, ".bytes"))), &error);
         ASSERT_TRUE(text) << error;
         EXPECT_TRUE(*text == ReadFile(sources / engine::Cat(name, ".json")));
     }
@@ -27,11 +27,12 @@ TEST(PackagedResources, DecipherToTheSourcesAndLoad) {
     // One full load through the resource search, as the game does it.
     engine::Resources::SetSearchPaths({packaged});
     std::string error;
-    ASSERT_TRUE(Global::LoadCatalogue(&error)) << error;
-    EXPECT_FALSE(Global::Leveldata.levels.empty());
-    EXPECT_FALSE(Global::ExtraWords.empty());
-    EXPECT_EQ(Global::Chapters.size(), (Global::Leveldata.parts.size() + 4) / 5);
-    const auto daily = Global::LoadDailyData(&error);
+    const auto catalogue = CatalogueLoader::Load(&error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_FALSE(catalogue->Levels().empty());
+    EXPECT_FALSE(catalogue->ExtraWords().empty());
+    EXPECT_EQ(catalogue->Chapters().size(), (catalogue->PartCount() + 4) / 5);
+    const auto daily = CatalogueLoader::LoadDailyData(&error);
     ASSERT_TRUE(daily) << error;
     EXPECT_GT(daily->levels.size(), 365u);
     ResetCoreState();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "core/Catalogue.h"
 #include "core/PlayState.h"
 #include "core/PrefKeys.h"
 #include "core/Prefs.h"
@@ -72,15 +73,14 @@ class ProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCoreState();
-        // Chapter 0: two sub-chapters of two levels; chapter 1: one level.
-        for (int w = 0; w < 2; ++w) {
-            Chapter& chapter = Global::Chapters.emplace_back();
-            for (int s = 0; s < (w == 0 ? 2 : 1); ++s)
-                chapter.parts.push_back({.name = "part", .num_levels = w == 0 ? 2 : 1,
-                                         .levels = std::vector<Level>(w == 0 ? 2 : 1)});
-        }
+        // Chapter 0: two sub-chapters of two levels (and three empty ones); chapter 1: one level.
+        LevelData data;
+        for (const int n : {2, 2, 0, 0, 0, 1}) data.parts.push_back({.name = "part", .num_levels = n});
+        for (int id = 1; id <= 5; ++id) data.levels.push_back({"ACT", id, {"CAT"}, {}});
+        catalogue = Catalogue::FromLevelData(data);
     }
     void TearDown() override { ResetCoreState(); }
+    Catalogue catalogue;
     PlayState play;  // fresh per case
     static LevelPosition Stored() {
         return {engine::PlayerPrefs::GetInt(PrefKeys::kUnlockedChapter, -1),
@@ -91,8 +91,8 @@ class ProgressionTest : public ::testing::Test {
 
 TEST_F(ProgressionTest, WinningTheFurthestLevelStoresTheNextOne) {
     EXPECT_EQ(Progression::Furthest(), (LevelPosition{}));  // a new player starts at the first level
-    Progression::CheckUnlock(play);
-    Progression::CheckUnlock(play);
+    Progression::CheckUnlock(catalogue, play);
+    Progression::CheckUnlock(catalogue, play);
     EXPECT_EQ(play.Played(), (LevelPosition{0, 1, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{0, 1, 0}));
     EXPECT_TRUE(play.IsFurthest());
@@ -113,11 +113,11 @@ TEST_F(ProgressionTest, AWinIsStoredWithTheLastWordAndTheCardTakesItOnce) {
         SCOPED_TRACE(::testing::Message() << c.played.world << c.played.subWorld << c.played.level);
         Progression::SetFurthest(c.furthest);
         play.SetPlayed(c.played);
-        Progression::RecordWin(play);
-        Progression::RecordWin(play);  // a second report of the same win moves nothing more
+        Progression::RecordWin(catalogue, play);
+        Progression::RecordWin(catalogue, play);  // a second report of the same win moves nothing more
         EXPECT_EQ(Stored(), c.storedAfterWord);
         EXPECT_EQ(play.Played(), c.played);
-        const AdvanceResult r = Progression::CheckUnlock(play);
+        const AdvanceResult r = Progression::CheckUnlock(catalogue, play);
         EXPECT_EQ(r.wasFurthest, c.wasFurthest);
         EXPECT_EQ(play.Played(), c.next);
         EXPECT_EQ(Stored(), c.storedAfterWord);
@@ -128,7 +128,7 @@ TEST_F(ProgressionTest, AWinIsStoredWithTheLastWordAndTheCardTakesItOnce) {
 TEST_F(ProgressionTest, AReplayMovesOnlyTheChosenLevel) {
     Progression::SetFurthest({1, 0, 0});
     play.SetPlayed({0, 0, 1});
-    const AdvanceResult r = Progression::CheckUnlock(play);
+    const AdvanceResult r = Progression::CheckUnlock(catalogue, play);
     EXPECT_FALSE(r.wasFurthest);
     EXPECT_EQ(play.Played(), (LevelPosition{0, 1, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
@@ -137,14 +137,14 @@ TEST_F(ProgressionTest, AReplayMovesOnlyTheChosenLevel) {
 TEST_F(ProgressionTest, TheLastLevelKeepsThePlayerThere) {
     Progression::SetFurthest({1, 0, 0});
     play.SetPlayed({1, 0, 0});
-    EXPECT_TRUE(Progression::CheckUnlock(play).finishedEveryLevel);
+    EXPECT_TRUE(Progression::CheckUnlock(catalogue, play).finishedEveryLevel);
     EXPECT_EQ(play.Played(), (LevelPosition{1, 0, 0}));
     EXPECT_EQ(Stored(), (LevelPosition{1, 0, 0}));
 }
 
 TEST_F(ProgressionTest, AStoredPositionOutsideTheCatalogueIsPulledBack) {
     Progression::SetFurthest({0, 1, 5});
-    EXPECT_EQ(Progression::ValidFurthest(), (LevelPosition{0, 1, 1}));
+    EXPECT_EQ(Progression::ValidFurthest(catalogue), (LevelPosition{0, 1, 1}));
     EXPECT_EQ(Stored(), (LevelPosition{0, 1, 1}));
     // A negative stored value reads as 0 (the cache is filled on the first read).
     ResetCoreState();

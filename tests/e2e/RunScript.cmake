@@ -11,13 +11,17 @@ if(args_line)
   string(REGEX REPLACE "^# args: " "" extra "${args_line}")
   separate_arguments(extra UNIX_COMMAND "${extra}")
 endif()
-# Scripts named nolevels_* run a copy of the game that has no packaged resources beside it.
+# Scripts named nolevels_* run a copy of the game that has no packaged resources beside it;
+# badlevels_* one whose only resource is a level catalogue that does not decipher.
 get_filename_component(script_name ${SCRIPT} NAME)
-if(script_name MATCHES "^nolevels_")
+if(script_name MATCHES "^(nolevels|badlevels)_")
   file(MAKE_DIRECTORY ${WORK}/bin)
   file(COPY ${EXE} DESTINATION ${WORK}/bin)
   get_filename_component(exe_name ${EXE} NAME)
   set(EXE ${WORK}/bin/${exe_name})
+endif()
+if(script_name MATCHES "^badlevels_")
+  file(WRITE ${WORK}/bin/resources/data/levels.bytes "sixteen bytes..sixteen bytes..")
 endif()
 execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data ${extra} --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)

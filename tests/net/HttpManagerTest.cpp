@@ -14,6 +14,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/services/PlayerPrefs.h"
+#include "core/Catalogue.h"
 #include "net/HttpManager.h"
 #include "net/InviteRewards.h"
 #include "tests/net/FakeGameServer.h"
@@ -291,6 +292,32 @@ TEST_F(HttpManagerTest, RestoreAppliesOnlyToTheStoredUser) {
         EXPECT_EQ(play_.Played(), (c.restored ? core::LevelPosition{1, 2, 3} : core::LevelPosition{}));
         EXPECT_DOUBLE_EQ(play_.Cash(), c.restored ? 7.0 : 0.0);
         EXPECT_EQ(play_.Coins(), c.restored ? 500 : 0);
+    }
+}
+
+// A restored position the catalogue does not have would open an empty board: dropped whole.
+TEST_F(HttpManagerTest, ARestoreIsCheckedAgainstTheCatalogue) {
+    for (const int levelsPerPart : {4, 3}) {  // (1, 2, 3) is in the first catalogue only
+        SCOPED_TRACE(levelsPerPart);
+        core::LevelData data;
+        for (int p = 0; p < 10; ++p) {
+            data.parts.push_back({.name = "part", .num_levels = levelsPerPart});
+            for (int l = 0; l < levelsPerPart; ++l) data.levels.push_back({"ACT", p * 10 + l + 1, {"CAT"}, {}});
+        }
+        const core::Catalogue catalogue = core::Catalogue::FromLevelData(data);
+        manager_.SetCatalogue(&catalogue);
+        engine::PlayerPrefs::DeleteAll();
+        core::Prefs::SetInt(keys::kUserId, 123);
+        play_.SetPlayed({});
+        completes_ = 0;
+        server_.Script("proinfo", {FakeGameServer::Reply(VersionWithRestore("123|1|2|3|500|7"))});
+        server_.Script("userinfo", {FakeGameServer::Reply(R"({"code":5})")});
+        manager_.ReqVersion();
+        PollUntil([this] { return completes_ > 0; });
+        manager_.SetCatalogue(nullptr);
+        const bool restored = levelsPerPart == 4;
+        EXPECT_EQ(play_.Played(), (restored ? core::LevelPosition{1, 2, 3} : core::LevelPosition{}));
+        EXPECT_EQ(play_.Coins(), restored ? 500 : 0);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "core/Global.h"
+#include "core/Catalogue.h"
 #include "core/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/PlayerPrefs.h"
@@ -32,8 +32,7 @@ class PlatformTest : public EngineTest {
         core::LevelData data;
         data.parts.push_back({"Part", 1, 60, {}});
         for (int i = 1; i <= 60; ++i) data.levels.push_back({"ABC", i, {"CAB"}, {}});
-        core::Global::Leveldata = data;
-        core::Global::LevelDataSplit();
+        services.SetCatalogue(core::Catalogue::FromLevelData(data));
         // Nothing answers here: a download fails at once unless a test serves one.
         settings.config_url = "http://127.0.0.1:9/";
     }

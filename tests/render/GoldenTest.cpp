@@ -13,7 +13,7 @@
 #include "content/Scenes.h"
 #include "content/ShellScene.h"
 #include "content/WordMeaningService.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "core/DialogType.h"
 #include "core/GameServices.h"
 #include "core/LocalClock.h"
@@ -158,7 +158,11 @@ TEST_P(GoldenTest, MatchesTheCommittedImage) {
         std::vector<fs::path> paths = Resources::SearchPaths();
         paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
         Resources::SetSearchPaths(paths);
-        ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&loadError)) << loadError;
+        if (!services.Catalogue().IsLoaded()) {
+            auto catalogue = core::CatalogueLoader::Load(&loadError);
+            ASSERT_TRUE(catalogue) << loadError;
+            services.SetCatalogue(std::move(*catalogue));
+        }
         content::RegisterScenes(services);
         services.Play().SetPlayed({shot.level[0], shot.level[1], shot.level[2]});
     }

@@ -9,7 +9,7 @@
 #include "content/SceneryArt.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "core/Progression.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -34,17 +34,22 @@ TEST(SceneryScreens, HomeAndTheChapterCardsShowTheJourney) {
     paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
     Resources::SetSearchPaths(paths);
     std::string error;
-    ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&error)) << error;
+    if (services.Catalogue().Chapters().empty()) {
+        auto catalogue = core::CatalogueLoader::Load(&error);
+        ASSERT_TRUE(catalogue) << error;
+        services.SetCatalogue(std::move(*catalogue));
+    }
+    const core::Catalogue& catalogue = services.Catalogue();
     const int far = 9;
-    ASSERT_GT(static_cast<int>(core::Global::Chapters.size()), far);
-    const std::string farArt(content::ChapterScenery(far).sprite);
-    ASSERT_NE(farArt, std::string(content::ChapterScenery(0).sprite));
+    ASSERT_GT(static_cast<int>(catalogue.Chapters().size()), far);
+    const std::string farArt(content::ChapterScenery(catalogue, far).sprite);
+    ASSERT_NE(farArt, std::string(content::ChapterScenery(catalogue, 0).sprite));
     content::RegisterScenes(services);
 
     GameDriver driver("home");
     ASSERT_TRUE(driver.ok());
     driver.Step(2);
-    EXPECT_EQ(SpriteOf(driver.Find("HomeCanvas/Background")), std::string(content::ChapterScenery(0).sprite));
+    EXPECT_EQ(SpriteOf(driver.Find("HomeCanvas/Background")), std::string(content::ChapterScenery(catalogue, 0).sprite));
     core::Progression::SetFurthest({far, 1, 0});
     SceneManager::LoadScene(content::kHomeSceneIndex);
     driver.Step(3);
@@ -64,7 +69,7 @@ TEST(SceneryScreens, HomeAndTheChapterCardsShowTheJourney) {
             ASSERT_TRUE(view) << i;
             Transform* art = view->transform()->Find("Panel/Scenery/Art");
             // A strip cut from the chapter's own art.
-            EXPECT_NE(SpriteOf(art ? art->gameObject() : nullptr).find(content::ChapterScenery(i).sprite),
+            EXPECT_NE(SpriteOf(art ? art->gameObject() : nullptr).find(content::ChapterScenery(catalogue, i).sprite),
                       std::string::npos)
                 << "chapter " << i;
         }

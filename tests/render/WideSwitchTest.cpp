@@ -8,7 +8,7 @@
 #include "board/LineWord.h"
 #include "content/Scenes.h"
 #include "core/GameServices.h"
-#include "core/Global.h"
+#include "core/CatalogueLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/services/Resources.h"
@@ -45,7 +45,11 @@ TEST(WideSwitch, APlayedLevelKeepsItsWordsAndItsPlaceAcrossTheSwitch) {
     paths.insert(paths.begin(), ZC_GOLDEN_RESOURCES_DIR);
     Resources::SetSearchPaths(paths);
     std::string error;
-    ASSERT_TRUE(core::Global::IsCatalogueLoaded() || core::Global::LoadCatalogue(&error)) << error;
+    if (!services.Catalogue().IsLoaded()) {
+        auto catalogue = core::CatalogueLoader::Load(&error);
+        ASSERT_TRUE(catalogue) << error;
+        services.SetCatalogue(std::move(*catalogue));
+    }
     content::RegisterScenes(services);
     services.Play().SetPlayed({5, 0, 15});  // ARE SAY WAS YES REAL EARLY LAWYER LAWYERS
     {

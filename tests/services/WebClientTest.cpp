@@ -274,11 +274,28 @@ TEST_F(WebClientTest, ARequestThatRefusesRedirectsEndsInAnErrorAndNeverReachesTh
 TEST_F(WebClientTest, LocalFileIsAValidSource) {
     TempDir dir;
     std::ofstream(dir / "config.json") << R"({"cash": true})";
-    const auto r = RunGet(client_, "file://" + (dir / "config.json").string());
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->state, WebState::Finished);
-    EXPECT_EQ(r->status, 200);
-    EXPECT_EQ(r->body, R"({"cash": true})");
+    std::ofstream(dir / "two words.json") << "[]";
+    const std::string root = dir.path().string();
+    struct Case {
+        std::string url;
+        WebState state;
+        std::string body;
+    } const cases[] = {
+        {"file://" + root + "/config.json", WebState::Finished, R"({"cash": true})"},
+        {"file://" + root + "/config.json?id=123#top", WebState::Finished, R"({"cash": true})"},  // not the path
+        {"file://localhost" + root + "/config.json", WebState::Finished, R"({"cash": true})"},
+        {"file://" + root + "/two%20words.json", WebState::Finished, "[]"},
+        {"file://elsewhere" + root + "/config.json", WebState::Error, ""},
+        {"file://" + root, WebState::Error, ""},  // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto r = RunGet(client_, c.url);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->state, c.state) << r->error;
+        EXPECT_EQ(r->status, c.state == WebState::Finished ? 200 : 0);
+        EXPECT_EQ(r->body, c.body);
+    }
 }
 
 TEST_F(WebClientTest, BodiesOverTheLimitAreErrors) {
