@@ -135,11 +135,11 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     purchaser->services = &services;
     purchaser->platformManager = platform;
 
-    auto* iron = root->AddComponent<TokenOfferWallManager>();
-    iron->sdk = set.tokenOfferWall;
-    iron->appKey = settings.ironsource_app_key;
-    iron->services = &services;
-    iron->play = &services.Play();
+    auto* tokenOfferWall = root->AddComponent<TokenOfferWallManager>();
+    tokenOfferWall->sdk = set.tokenOfferWall;
+    tokenOfferWall->appKey = settings.ironsource_app_key;
+    tokenOfferWall->services = &services;
+    tokenOfferWall->play = &services.Play();
 
     auto* coinOfferWall = root->AddComponent<CoinOfferWallManager>();
     coinOfferWall->sdk = set.coinOfferWall;
@@ -148,7 +148,7 @@ void CreatePlatformManagers(engine::GameObject* root, const sdk::Sdk& set, const
     coinOfferWall->sdkKey = settings.tapjoy_sdk_key;
     coinOfferWall->PlaceName = settings.tapjoy_placement;
 
-    PlatformManagers managers{ads, platform, iron, coinOfferWall, purchaser};
+    PlatformManagers managers{ads, platform, tokenOfferWall, coinOfferWall, purchaser};
     facade->Connect(managers);
     services.SetVideos(std::make_shared<VideoService>(managers));
 }
