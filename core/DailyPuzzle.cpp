@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CatalogueLoader.h"
 #include "core/Global.h"
 #include "core/PlayState.h"
 #include "core/PrefKeys.h"
