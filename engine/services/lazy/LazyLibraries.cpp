@@ -117,6 +117,14 @@ ZC_FORWARD_VOID(Curl, curl_slist_free_all, (curl_slist * list), (list))
 
 // The two variadic calls take exactly one argument after the option, of the type the option's
 // number range stands for.
+// Their signatures are libcurl's, whose last named parameter is an enum; clang warns that such a
+// parameter might be promoted, which an int-sized enum never is on the platforms we build for.
+static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int),
+              "the options are passed unpromoted");
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 extern "C" CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
     using Fn = CURLcode (*)(CURL*, CURLoption, ...);
     static const auto fn = Find<Fn>(Curl(), "curl_easy_setopt");
@@ -149,3 +157,6 @@ extern "C" CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...) {
     va_end(args);
     return fn(easy, info, out);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
