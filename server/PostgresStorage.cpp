@@ -71,7 +71,10 @@ $$;
 CREATE OR REPLACE FUNCTION zc_register(p_pid INTEGER, p_did TEXT, p_hash TEXT, p_codes TEXT[], p_now BIGINT,
                                        p_address TEXT, p_limit INTEGER)
 RETURNS TABLE (outcome INTEGER, uid BIGINT, uname TEXT, ucode TEXT, usave BIGINT, uused BOOLEAN)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+-- Re-planning these statements on every call cost more than running them; every plan is a
+-- unique-index lookup whatever the arguments.
+SET plan_cache_mode = force_generic_plan AS $$
 DECLARE v_n BIGINT; v_code TEXT;
 BEGIN
   -- A returning device: its new token and its user in one statement.
@@ -88,7 +91,11 @@ BEGIN
       RETURN;
     END IF;
   END IF;
-  SELECT x INTO v_code FROM unnest(p_codes) AS x WHERE NOT EXISTS (SELECT 1 FROM users u WHERE u.code = x) LIMIT 1;
+  -- One index probe per candidate, so that the plan cannot turn into a scan of users while it is small.
+  FOREACH v_code IN ARRAY p_codes LOOP
+    EXIT WHEN NOT EXISTS (SELECT 1 FROM users u WHERE u.code = v_code);
+    v_code := NULL;
+  END LOOP;
   IF v_code IS NULL THEN RAISE EXCEPTION 'no free invite code among the candidates'; END IF;
   -- Another server may have registered the device a moment ago: then it is that user.
   RETURN QUERY WITH u AS (
