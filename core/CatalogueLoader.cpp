@@ -46,16 +46,21 @@ std::optional<PlainText> LoadEnciphered(std::string_view name, std::size_t maxTe
     return text;
 }
 
-std::optional<LevelData> LoadJsonLevelData(std::string* error) {
-    const auto text = LoadEnciphered(CatalogueLoader::kLevelsResource, kMaxCatalogueBytes, error);
+// An enciphered JSON catalogue (the levels, the daily puzzles); `what` names it in the error.
+std::optional<LevelData> LoadJsonCatalogue(std::string_view name, std::string_view what, std::string* error) {
+    const auto text = LoadEnciphered(name, kMaxCatalogueBytes, error);
     if (!text) return std::nullopt;
     std::string why;
     LevelData data;
     if (!ReadLevelData(text->view(), data, &why, true)) {
-        SetError(error, engine::Cat("resource '", CatalogueLoader::kLevelsResource, "' is not a level catalogue: ", why));
+        SetError(error, engine::Cat("resource '", name, "' is not ", what, ": ", why));
         return std::nullopt;
     }
     return data;
+}
+
+std::optional<LevelData> LoadJsonLevelData(std::string* error) {
+    return LoadJsonCatalogue(CatalogueLoader::kLevelsResource, "a level catalogue", error);
 }
 
 // The packed catalogue when it is there and reads; else the JSON form (reason of a failure there in
@@ -119,14 +124,9 @@ std::optional<LevelData> CatalogueLoader::LoadLevelData(std::string* error) {
 }
 
 std::optional<LevelData> CatalogueLoader::LoadDailyData(std::string* error) {
-    const auto text = LoadEnciphered(kDailyResource, kMaxCatalogueBytes, error);
-    if (!text) return std::nullopt;
-    std::string why;
-    LevelData data;
-    if (!ReadLevelData(text->view(), data, &why, true)) {
-        SetError(error, engine::Cat("resource '", kDailyResource, "' is not a puzzle list: ", why));
-        return std::nullopt;
-    }
+    auto loaded = LoadJsonCatalogue(kDailyResource, "a puzzle list", error);
+    if (!loaded) return std::nullopt;
+    LevelData& data = *loaded;
     if (data.levels.empty()) {
         SetError(error, engine::Cat("resource '", kDailyResource, "' holds no puzzle"));
         return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<LevelData> CatalogueLoader::LoadDailyData(std::string* error) {
                                     problems[0].what));
         return std::nullopt;
     }
-    return data;
+    return loaded;
 }
 
 std::optional<ExtraData> CatalogueLoader::LoadExtraData(std::string* error) {

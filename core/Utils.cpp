@@ -28,7 +28,9 @@ const SubChapter* FindPart(const Catalogue& catalogue, int world, int subWorld) 
     return &parts[static_cast<std::size_t>(subWorld)];
 }
 
-std::string JoinEachFollowed(const PackedWords& words) {
+// Works for the packed catalogue's views and for the JSON form's strings alike.
+template <class Words>
+std::string JoinEachFollowed(const Words& words) {
     std::string out;
     for (const auto& word : words) {
         out += word;
@@ -36,28 +38,26 @@ std::string JoinEachFollowed(const PackedWords& words) {
     }
     return out;
 }
-}  // namespace
 
-GameLevel Utils::Load(const Catalogue& catalogue, int world, int subWorld, int level) {
+// A level of either form as the board plays it.
+template <class AnyLevel>
+GameLevel ToBoard(const AnyLevel& source) {
     GameLevel result;
-    const SubChapter* part = FindPart(catalogue, world, subWorld);
-    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return result;
-    const CatalogueLevel& source = part->levels[static_cast<std::size_t>(level)];
     result.word = std::string(source.letters);
     result.answers = JoinEachFollowed(source.answers);
     result.validWords = JoinEachFollowed(source.validWords);
     result.level = source.id;
     return result;
 }
+}  // namespace
 
-GameLevel Utils::ToGameLevel(const Level& source) {
-    GameLevel result;
-    result.word = source.letters;
-    for (const auto& w : source.answers) result.answers += w + '|';
-    for (const auto& w : source.validWords) result.validWords += w + '|';
-    result.level = source.id;
-    return result;
+GameLevel Utils::Load(const Catalogue& catalogue, int world, int subWorld, int level) {
+    const SubChapter* part = FindPart(catalogue, world, subWorld);
+    if (!part || level < 0 || static_cast<std::size_t>(level) >= part->levels.size()) return {};
+    return ToBoard(part->levels[static_cast<std::size_t>(level)]);
 }
+
+GameLevel Utils::ToGameLevel(const Level& source) { return ToBoard(source); }
 
 int Utils::GetLevel(const Catalogue& catalogue, LevelPosition p) {
     return Load(catalogue, p.world, p.subWorld, p.level).level;

@@ -51,6 +51,14 @@ class PlatformTest : public EngineTest {
     T* Manager() const {
         return root ? root->GetComponent<T>() : nullptr;
     }
+    // Configures the platform manager with the scripted phone helper and no configuration server.
+    void ConfigureWithPhone() {
+        platform::PlatformManager::Setup setup;
+        setup.helper = set.phone;
+        setup.services = &services;
+        setup.configBaseUrl = settings.config_url;
+        Manager<platform::PlatformManager>()->Configure(setup);
+    }
     // Frames with the web client polled, as the app loop does.
     void WebFrames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -244,11 +244,7 @@ TEST_F(PlatformTest, BackKeyAsksThePhoneHelperToExitInBothStrategies) {
         // The strategy is chosen from CurType at configuration; set it through a fresh manager.
         platform::CreatePlatformManagers(root, set.sdk, settings, services);
         Manager<PlatformManager>()->CurType = type;
-        PlatformManager::Setup setup;
-        setup.helper = set.phone;
-        setup.services = &services;
-        setup.configBaseUrl = settings.config_url;
-        Manager<PlatformManager>()->Configure(setup);
+        ConfigureWithPhone();
         Frame();
         engine::Input::InjectKeyDown(engine::KeyCode::Escape);
         Frame();
@@ -275,11 +271,7 @@ TEST_F(PlatformTest, BackKeyTakenByTheScreenDoesNotAlsoExit) {
     auto dialogs = std::make_shared<Dialogs>();
     services.SetDialogs(dialogs);
     Boot();
-    PlatformManager::Setup setup;
-    setup.helper = set.phone;
-    setup.services = &services;
-    setup.configBaseUrl = settings.config_url;
-    Manager<PlatformManager>()->Configure(setup);
+    ConfigureWithPhone();
     Frame();
     auto* arrow = engine::World::Get().CreateObject("Back")->AddComponent<BackArrow>();
     arrow->dialogs = dialogs.get();
