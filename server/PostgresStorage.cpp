@@ -2,9 +2,14 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "server/ConnectionPool.h"
@@ -17,8 +22,9 @@ using engine::Cat;
 using engine::Log;
 
 // Several server processes may start at once against one database: the schema is made under an
-// advisory lock so that their CREATE ... IF NOT EXISTS do not race. Each request is one call of a
-// function below, so that it costs one round trip; the outcome numbers are Storage's Outcome.
+// advisory lock so that their CREATE ... IF NOT EXISTS do not race. Each request is one statement (a
+// call of a function below, or registration's own), so that it costs one round trip; the outcome
+// numbers are Storage's Outcome.
 constexpr const char* kSchema = R"sql(
 BEGIN;
 SELECT pg_advisory_xact_lock(7291503);
@@ -67,43 +73,6 @@ LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN u.id IS NULL THEN 1 WHEN u.token_hash = p_hash THEN 0 ELSE 2 END
   FROM (SELECT 1) AS one LEFT JOIN users u ON u.id = p_uid AND u.pid = p_pid
 $$;
-
-CREATE OR REPLACE FUNCTION zc_register(p_pid INTEGER, p_did TEXT, p_hash TEXT, p_codes TEXT[], p_now BIGINT,
-                                       p_address TEXT, p_limit INTEGER)
-RETURNS TABLE (outcome INTEGER, uid BIGINT, uname TEXT, ucode TEXT, usave BIGINT, uused BOOLEAN)
-LANGUAGE plpgsql
--- Re-planning these statements on every call cost more than running them; every plan is a
--- unique-index lookup whatever the arguments.
-SET plan_cache_mode = force_generic_plan AS $$
-DECLARE v_n BIGINT; v_code TEXT;
-BEGIN
-  -- A returning device: its new token and its user in one statement.
-  RETURN QUERY WITH u AS (
-      UPDATE users SET token_hash = p_hash WHERE users.pid = p_pid AND users.did = p_did RETURNING users.*)
-    SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
-      EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM u;
-  IF FOUND THEN RETURN; END IF;
-  IF p_limit > 0 THEN
-    INSERT INTO counters AS c (key, period, n) VALUES ('a:' || p_address, p_now - p_now % 3600, 1)
-      ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < p_limit RETURNING c.n INTO v_n;
-    IF v_n IS NULL THEN
-      RETURN QUERY SELECT 11, 0::BIGINT, ''::TEXT, ''::TEXT, 0::BIGINT, FALSE;
-      RETURN;
-    END IF;
-  END IF;
-  -- One index probe per candidate, so that the plan cannot turn into a scan of users while it is small.
-  FOREACH v_code IN ARRAY p_codes LOOP
-    EXIT WHEN NOT EXISTS (SELECT 1 FROM users u WHERE u.code = v_code);
-    v_code := NULL;
-  END LOOP;
-  IF v_code IS NULL THEN RAISE EXCEPTION 'no free invite code among the candidates'; END IF;
-  -- Another server may have registered the device a moment ago: then it is that user.
-  RETURN QUERY WITH u AS (
-      INSERT INTO users (pid, did, code, token_hash, created_at) VALUES (p_pid, p_did, v_code, p_hash, p_now)
-        ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash RETURNING users.*)
-    SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,
-      EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id) FROM u;
-END $$;
 
 CREATE OR REPLACE FUNCTION zc_addmail(p_uid BIGINT, p_pid INTEGER, p_hash TEXT, p_type INTEGER, p_content TEXT,
                                       p_now BIGINT) RETURNS INTEGER
@@ -219,7 +188,29 @@ COMMIT;
 // Prepared once per connection; the index is the statement's name.
 enum Query { kRegister, kAddMail, kCheckCode, kUse, kFriends, kMails, kPing, kPurge, kQueryCount };
 constexpr const char* kSql[kQueryCount] = {
-    "SELECT * FROM zc_register($1, $2, $3, $4::text[], $5, $6, $7)",
+    // Registration in one statement: a returning device gets its new token; a new one is counted
+    // against its address's hourly limit and inserted with the candidate code $4 (a clash on the code
+    // fails the statement, and the caller retries with another). Another server registering the
+    // same device a moment earlier makes the insert an update of that user. Outcome 11: the limit.
+    "WITH known AS ("
+    "  UPDATE users SET token_hash = $3::text WHERE pid = $1::integer AND did = $2::text"
+    "  RETURNING id, name, code, save_time),"
+    " allowed AS ("
+    "  INSERT INTO counters AS c (key, period, n)"
+    "  SELECT 'a:' || $6::text, $5::bigint - $5::bigint % 3600, 1"
+    "  WHERE $7::integer > 0 AND NOT EXISTS (SELECT 1 FROM known)"
+    "  ON CONFLICT (key, period) DO UPDATE SET n = c.n + 1 WHERE c.n < $7::integer RETURNING n),"
+    " fresh AS ("
+    "  INSERT INTO users (pid, did, code, token_hash, created_at)"
+    "  SELECT $1::integer, $2::text, $4::text, $3::text, $5::bigint"
+    "  WHERE NOT EXISTS (SELECT 1 FROM known) AND ($7::integer <= 0 OR EXISTS (SELECT 1 FROM allowed))"
+    "  ON CONFLICT (pid, did) DO UPDATE SET token_hash = EXCLUDED.token_hash"
+    "  RETURNING id, name, code, save_time)"
+    " SELECT 0, u.id, COALESCE(u.name, 'Player ' || u.id), u.code, u.save_time,"
+    "  EXISTS (SELECT 1 FROM invites i WHERE i.invitee = u.id)"
+    " FROM (SELECT * FROM known UNION ALL SELECT * FROM fresh) AS u"
+    " UNION ALL SELECT 11, 0, '', '', 0, FALSE"
+    " WHERE NOT EXISTS (SELECT 1 FROM known) AND NOT EXISTS (SELECT 1 FROM fresh)",
     "SELECT zc_addmail($1, $2, $3, $4, $5, $6)",
     "SELECT zc_checkcode($1, $2, $3, $4, $5, $6, $7, $8)",
     "SELECT zc_use($1, $2, $3, $4, $5, $6)",
@@ -229,8 +220,6 @@ constexpr const char* kSql[kQueryCount] = {
     "WITH r AS (DELETE FROM replies WHERE created_at < $1) DELETE FROM counters WHERE period < $1 - 86400",
 };
 
-// Candidate codes handed to one registration; the function takes the first one not yet taken.
-constexpr int kCodesPerCall = 4;
 // Old request ids and counters are purged every this many writes of a process.
 constexpr int kPurgeEvery = 1000;
 
@@ -251,6 +240,16 @@ struct Connection {
 };
 
 bool Prepare(Connection& c, std::string* error) {
+    // Every statement here walks the same index whatever its arguments: planning each call anew
+    // (the default for the first calls of a statement and inside the functions) costs more than
+    // running it.
+    PGresult* set = PQexec(c.pg, "SET plan_cache_mode = force_generic_plan");
+    const bool setOk = PQresultStatus(set) == PGRES_COMMAND_OK;
+    PQclear(set);
+    if (!setOk) {
+        if (error) *error = "cannot set up the session: " + OneLine(PQerrorMessage(c.pg));
+        return false;
+    }
     for (int q = 0; q < kQueryCount; ++q) {
         PGresult* r = PQprepare(c.pg, std::to_string(q).c_str(), kSql[q], 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -325,6 +324,7 @@ class PostgresStorage final : public Storage {
 
     bool Open(const std::string& url, int connections, std::string* error) {
         url_ = url;
+        maxBatches_ = std::max(1, connections / kConnectionsPerBatch);
         for (int i = 0; i < connections; ++i) {
             auto c = std::make_unique<Connection>();
             if (!Connect(*c, error)) return false;
@@ -345,30 +345,33 @@ class PostgresStorage final : public Storage {
 
     const char* Kind() const override { return "postgresql"; }
 
+    // Registrations wait for a disk flush each; those that arrive together share one transaction
+    // (so one flush), up to kBatch at a time on each of a few connections.
     std::optional<Registration> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
                                                std::string_view address, const Limits& limits,
                                                const std::function<std::string()>& newCode) override {
-        auto c = pool_.Borrow();
-        for (int attempt = 0; attempt < kInviteCodeAttempts; attempt += kCodesPerCall) {
-            std::string codes = "{";
-            for (int k = 0; k < kCodesPerCall; ++k) codes += (k ? "," : "") + newCode();
-            codes += "}";
-            const Result r =
-                Run(*c, kRegister,
-                    Params().Add(pid).Add(did).Add(tokenHash).Add(codes).Add(UnixNow()).Add(address).Add(
-                        limits.accountsPerHour));
-            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" &&
-                r.Constraint() == "users_code_key") {
-                continue;  // a code was taken at the same moment: other draws
+        Pending job{pid, std::string(did), std::string(tokenHash), std::string(address), limits.accountsPerHour,
+                    &newCode};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&job);
+        // Whoever waits while a batch can start runs the oldest waiting ones, its own among them or not.
+        while (!job.done) {
+            if (batches_ < maxBatches_ && !queue_.empty()) {
+                ++batches_;
+                const std::size_t n = std::min(queue_.size(), kBatch);
+                std::vector<Pending*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+                queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+                lock.unlock();
+                RunBatch(batch);
+                lock.lock();
+                for (Pending* p : batch) p->done = true;
+                --batches_;
+                queueChanged_.notify_all();
+                continue;
             }
-            if (!Check(*c, r) || r.Rows() != 1) return std::nullopt;
-            const auto outcome = static_cast<Outcome>(r.Int(0, 0));
-            if (outcome != Outcome::Ok) return Registration{outcome, {}};
-            return Registration{Outcome::Ok,
-                                User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
+            queueChanged_.wait(lock);
         }
-        failures_.Report("no free invite code after many draws");
-        return std::nullopt;
+        return std::move(job.result);
     }
 
     std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) override {
@@ -434,6 +437,106 @@ class PostgresStorage final : public Storage {
     }
 
   private:
+    struct Pending {
+        int pid = 0;
+        std::string did, tokenHash, address;
+        int accountsPerHour = 0;
+        const std::function<std::string()>* newCode = nullptr;
+        std::optional<Registration> result;
+        bool done = false;  // guarded by queueMutex_
+    };
+    // Registrations in one transaction at most, and transactions of them at once per connections.
+    static constexpr std::size_t kBatch = 32;
+    static constexpr int kConnectionsPerBatch = 4;
+
+    Params RegisterParams(const Pending& job, const std::string& code) const {
+        return Params()
+            .Add(job.pid)
+            .Add(job.did)
+            .Add(job.tokenHash)
+            .Add(code)
+            .Add(UnixNow())
+            .Add(job.address)
+            .Add(job.accountsPerHour);
+    }
+
+    static std::optional<Registration> Registered(const Result& r) {
+        const auto outcome = static_cast<Outcome>(r.Int(0, 0));
+        if (outcome != Outcome::Ok) return Registration{outcome, {}};
+        return Registration{Outcome::Ok, User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
+    }
+
+    // One registration in a transaction of its own, drawing codes until one is free.
+    std::optional<Registration> RegisterAlone(Connection& c, const Pending& job) {
+        for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
+            const Result r = Run(c, kRegister, RegisterParams(job, (*job.newCode)()));
+            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" && r.Constraint() == "users_code_key") {
+                continue;  // the code is taken: another draw
+            }
+            if (!Check(c, r) || r.Rows() != 1) return std::nullopt;
+            return Registered(r);
+        }
+        failures_.Report("no free invite code after many draws");
+        return std::nullopt;
+    }
+
+    // The registrations in one pipeline, so one transaction committed at its end. Any failure (a
+    // taken code, a deadlock between batches, a broken connection) rolls it all back, and each is
+    // then tried alone.
+    void RunBatch(std::vector<Pending*>& batch) {
+        auto c = pool_.Borrow();
+        if (batch.size() > 1 && RunPipeline(*c, batch)) return;
+        for (Pending* job : batch) job->result = RegisterAlone(*c, *job);
+    }
+
+    bool RunPipeline(Connection& c, std::vector<Pending*>& batch) {
+        // The same order in every batch, so that two batches lock the rows of the devices they share
+        // in the same order.
+        std::sort(batch.begin(), batch.end(),
+                  [](const Pending* a, const Pending* b) { return std::tie(a->pid, a->did) < std::tie(b->pid, b->did); });
+        if (PQenterPipelineMode(c.pg) != 1) return false;
+        const std::string name = std::to_string(kRegister);
+        bool sent = true;
+        for (const Pending* job : batch) {
+            const Params params = RegisterParams(*job, (*job->newCode)());
+            const auto values = params.Pointers();
+            if (PQsendQueryPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0) != 1) {
+                sent = false;
+                break;
+            }
+        }
+        sent = sent && PQpipelineSync(c.pg) == 1;
+        std::vector<std::optional<Registration>> results;
+        bool ok = sent;
+        if (sent) {
+            for (std::size_t i = 0; i < batch.size() && PQstatus(c.pg) == CONNECTION_OK; ++i) {
+                const Result r(PQgetResult(c.pg));
+                if (r.Status() == PGRES_TUPLES_OK && r.Rows() == 1) {
+                    results.push_back(Registered(r));
+                } else {
+                    ok = false;
+                }
+                while (PGresult* rest = PQgetResult(c.pg)) PQclear(rest);  // the end of this statement's results
+            }
+            // The sync point: the transaction is committed (or rolled back) once it is read.
+            const Result sync(PQgetResult(c.pg));
+            ok = ok && sync.Status() == PGRES_PIPELINE_SYNC && results.size() == batch.size();
+        }
+        if (PQexitPipelineMode(c.pg) != 1 || PQstatus(c.pg) != CONNECTION_OK) {
+            PQreset(c.pg);
+            if (PQpipelineStatus(c.pg) != PQ_PIPELINE_OFF) PQexitPipelineMode(c.pg);
+            std::string error;
+            if (PQstatus(c.pg) != CONNECTION_OK || !Prepare(c, &error)) {
+                failures_.Report("the connection broke and cannot be re-opened: " +
+                                 (error.empty() ? OneLine(PQerrorMessage(c.pg)) : error));
+            }
+            return false;
+        }
+        if (!ok) return false;
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->result = std::move(results[i]);
+        return true;
+    }
+
     bool Connect(Connection& c, std::string* error) {
         c.pg = PQconnectdb(url_.c_str());
         if (PQstatus(c.pg) != CONNECTION_OK) {
@@ -483,6 +586,11 @@ class PostgresStorage final : public Storage {
     std::string url_;
     std::atomic<std::int64_t> writes_{0};
     ConnectionPool<Connection> pool_;
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Pending*> queue_;  // registrations waiting for a batch
+    int batches_ = 0;             // batches running
+    int maxBatches_ = 1;
 };
 
 }  // namespace

@@ -119,6 +119,43 @@ TEST_P(ServerTest, ConcurrentFirstVisitsOfOneDeviceMakeOneUser) {
     EXPECT_GT(ids[0], 0);
 }
 
+// A drawn invite code that another player holds is drawn again; a returning device draws none it
+// needs; a generator that only repeats taken codes fails the registration instead of sharing a code.
+TEST_P(ServerTest, ATakenInviteCodeIsDrawnAgain) {
+    const server::Limits none{0, 0, 0, 500};
+    auto draws = [](std::vector<std::string> codes) {
+        return [codes = std::move(codes), next = std::size_t{0}]() mutable {
+            return codes[std::min(next++, codes.size() - 1)];
+        };
+    };
+    const auto first = storage_->RegisterDevice(10, "holder", "h", "a", none, draws({"TAKENAAA"}));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->user.code, "TAKENAAA");
+
+    struct Case {
+        const char* did;
+        std::vector<std::string> codes;
+        const char* expected;  // nullptr: the registration fails
+    };
+    const Case cases[] = {
+        {"newcomer", {"TAKENAAA", "TAKENAAA", "FRESHBBB"}, "FRESHBBB"},
+        {"holder", {"TAKENAAA"}, "TAKENAAA"},
+        {"newcomer", {"TAKENAAA"}, "FRESHBBB"},
+        {"unlucky", {"TAKENAAA", "FRESHBBB"}, nullptr},
+        {"unlucky", {"LATECCCC"}, "LATECCCC"},  // the failure left no user behind
+    };
+    for (const Case& c : cases) {
+        const auto r = storage_->RegisterDevice(10, c.did, "h", "a", none, draws(c.codes));
+        if (!c.expected) {
+            EXPECT_FALSE(r) << c.did;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.did;
+        EXPECT_EQ(r->user.code, c.expected) << c.did;
+    }
+    EXPECT_GT(storage_->Failures(), 0);
+}
+
 // Quotes, comment marks, statement separators and wildcards in every field: refused by the field
 // checks, or stored as plain text; the tables stay whole.
 TEST_P(ServerTest, SqlMetacharactersInEveryFieldAreOnlyText) {
