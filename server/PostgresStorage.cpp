@@ -354,22 +354,27 @@ class PostgresStorage final : public Storage {
                     &newCode};
         std::unique_lock lock(queueMutex_);
         queue_.push_back(&job);
-        // Whoever waits while a batch can start runs the oldest waiting ones, its own among them or not.
+        // Whoever waits while a batch can start runs the oldest waiting ones, its own among them or not;
+        // only the threads concerned are woken.
         while (!job.done) {
             if (batches_ < maxBatches_ && !queue_.empty()) {
                 ++batches_;
                 const std::size_t n = std::min(queue_.size(), kBatch);
                 std::vector<Pending*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
                 queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+                WakeNextLeader();
                 lock.unlock();
                 RunBatch(batch);
                 lock.lock();
-                for (Pending* p : batch) p->done = true;
                 --batches_;
-                queueChanged_.notify_all();
+                for (Pending* p : batch) {
+                    p->done = true;
+                    if (p != &job) p->wake.notify_one();
+                }
+                WakeNextLeader();
                 continue;
             }
-            queueChanged_.wait(lock);
+            job.wake.wait(lock);
         }
         return std::move(job.result);
     }
@@ -444,7 +449,12 @@ class PostgresStorage final : public Storage {
         const std::function<std::string()>* newCode = nullptr;
         std::optional<Registration> result;
         bool done = false;  // guarded by queueMutex_
+        std::condition_variable wake;
     };
+    // With queueMutex_ held: the oldest waiting registration's thread runs the next batch if one can start.
+    void WakeNextLeader() {
+        if (batches_ < maxBatches_ && !queue_.empty()) queue_.front()->wake.notify_one();
+    }
     // Registrations in one transaction at most, and transactions of them at once per connections.
     static constexpr std::size_t kBatch = 32;
     static constexpr int kConnectionsPerBatch = 4;
@@ -587,7 +597,6 @@ class PostgresStorage final : public Storage {
     std::atomic<std::int64_t> writes_{0};
     ConnectionPool<Connection> pool_;
     std::mutex queueMutex_;
-    std::condition_variable queueChanged_;
     std::deque<Pending*> queue_;  // registrations waiting for a batch
     int batches_ = 0;             // batches running
     int maxBatches_ = 1;

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "tests/server/ServerFixture.h"
@@ -154,6 +157,42 @@ TEST_P(ServerTest, ATakenInviteCodeIsDrawnAgain) {
         EXPECT_EQ(r->user.code, c.expected) << c.did;
     }
     EXPECT_GT(storage_->Failures(), 0);
+}
+
+// Registrations at the same moment (two per device, one device drawing a taken code first): each
+// device gets one user of its own with the code it drew, whatever shares a transaction with what.
+TEST_P(ServerTest, ConcurrentRegistrationsEachGetTheirOwnUser) {
+    const server::Limits none{0, 0, 0, 500};
+    ASSERT_TRUE(storage_->RegisterDevice(10, "holder", "h", "a", none, [] { return std::string("TAKENAAA"); }));
+    constexpr int kDevices = 16;
+    auto codesOf = [](int device) {
+        return device == 0 ? std::vector<std::string>{"TAKENAAA", "FRESH000"}
+                           : std::vector<std::string>{"CODE" + std::to_string(1000 + device)};
+    };
+    std::vector<std::optional<server::Storage::Registration>> results(2 * kDevices);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2 * kDevices; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<std::string> codes = codesOf(i % kDevices);
+            std::size_t next = 0;
+            while (!go) std::this_thread::yield();
+            results[i] = storage_->RegisterDevice(10, "device-" + std::to_string(i % kDevices), "h", "a", none,
+                                                  [&] { return codes[std::min(next++, codes.size() - 1)]; });
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    std::set<std::int64_t> ids;
+    for (int device = 0; device < kDevices; ++device) {
+        const auto& first = results[device];
+        const auto& second = results[device + kDevices];
+        ASSERT_TRUE(first && second) << device;
+        EXPECT_EQ(first->user.id, second->user.id) << device;
+        EXPECT_EQ(first->user.code, codesOf(device).back()) << device;
+        EXPECT_EQ(second->user.code, first->user.code) << device;
+        EXPECT_TRUE(ids.insert(first->user.id).second) << "user " << first->user.id << " of two devices";
+    }
 }
 
 // Quotes, comment marks, statement separators and wildcards in every field: refused by the field
