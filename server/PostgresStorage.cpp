@@ -345,56 +345,39 @@ class PostgresStorage final : public Storage {
 
     const char* Kind() const override { return "postgresql"; }
 
-    // Registrations wait for a disk flush each; those that arrive together share one transaction
-    // (so one flush), up to kBatch at a time on each of a few connections.
     std::optional<Registration> RegisterDevice(int pid, std::string_view did, std::string_view tokenHash,
                                                std::string_view address, const Limits& limits,
                                                const std::function<std::string()>& newCode) override {
-        Pending job{pid, std::string(did), std::string(tokenHash), std::string(address), limits.accountsPerHour,
-                    &newCode};
-        std::unique_lock lock(queueMutex_);
-        queue_.push_back(&job);
-        // Whoever waits while a batch can start runs the oldest waiting ones, its own among them or not;
-        // only the threads concerned are woken.
-        while (!job.done) {
-            if (batches_ < maxBatches_ && !queue_.empty()) {
-                ++batches_;
-                const std::size_t n = std::min(queue_.size(), kBatch);
-                std::vector<Pending*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-                queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-                WakeNextLeader();
-                lock.unlock();
-                RunBatch(batch);
-                lock.lock();
-                --batches_;
-                for (Pending* p : batch) {
-                    p->done = true;
-                    if (p != &job) p->wake.notify_one();
-                }
-                WakeNextLeader();
-                continue;
-            }
-            job.wake.wait(lock);
-        }
-        return std::move(job.result);
+        Pending job;
+        job.q = kRegister;
+        job.pid = pid;
+        job.did = did;
+        job.key = did;
+        job.tokenHash = tokenHash;
+        job.address = address;
+        job.accountsPerHour = limits.accountsPerHour;
+        job.newCode = &newCode;
+        Submit(job);
+        return std::move(job.registration);
     }
 
     std::optional<Outcome> AddMail(const Session& s, int type, std::string_view content) override {
-        return Single(kAddMail,
+        return Single(kAddMail, s.uid, "",
                       Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(type).Add(content).Add(UnixNow()));
     }
 
     std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
                                          const Limits& limits) override {
-        return Single(kCheckCode, Params()
-                                      .Add(s.uid)
-                                      .Add(s.pid)
-                                      .Add(s.tokenHash)
-                                      .Add(code)
-                                      .Add(rid)
-                                      .Add(UnixNow())
-                                      .Add(limits.guessesPerHour)
-                                      .Add(limits.invitesPerDay));
+        return Single(kCheckCode, s.uid, code,
+                      Params()
+                          .Add(s.uid)
+                          .Add(s.pid)
+                          .Add(s.tokenHash)
+                          .Add(code)
+                          .Add(rid)
+                          .Add(UnixNow())
+                          .Add(limits.guessesPerHour)
+                          .Add(limits.invitesPerDay));
     }
 
     std::optional<Friends> FriendList(const Session& s, std::size_t page, std::size_t pageSize) override {
@@ -421,7 +404,8 @@ class PostgresStorage final : public Storage {
     }
 
     std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid, std::string_view rid) override {
-        return Single(kUse, Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(cid).Add(rid).Add(UnixNow()));
+        return Single(kUse, s.uid, std::to_string(cid),
+                      Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(cid).Add(rid).Add(UnixNow()));
     }
 
     std::optional<std::vector<Mail>> RecentMails(std::size_t limit) override {
@@ -442,22 +426,58 @@ class PostgresStorage final : public Storage {
     }
 
   private:
+    // A write waiting for its transaction. Each commit waits for a disk flush, so the writes that
+    // arrive together share one transaction (one flush): up to kBatch of them, on a few connections
+    // at once.
     struct Pending {
+        Query q = kRegister;
+        Params params;  // of every statement but registration's, which draws a code per attempt
+        // What the write locks first: the device, the code's owner or the invite; with uid, the order
+        // in which batches take their locks.
+        std::string key;
+        std::int64_t uid = 0;
         int pid = 0;
         std::string did, tokenHash, address;
         int accountsPerHour = 0;
         const std::function<std::string()>* newCode = nullptr;
-        std::optional<Registration> result;
-        bool done = false;  // guarded by queueMutex_
+        std::optional<Registration> registration;  // the answer of a registration
+        std::optional<Outcome> outcome;            // of any other write
+        bool done = false;                         // guarded by queueMutex_
         std::condition_variable wake;
     };
-    // With queueMutex_ held: the oldest waiting registration's thread runs the next batch if one can start.
+    static constexpr std::size_t kBatch = 32;
+    static constexpr int kConnectionsPerBatch = 4;
+
+    // Whoever waits while a batch can start runs the oldest waiting writes, its own among them or
+    // not; only the threads concerned are woken.
+    void Submit(Pending& job) {
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&job);
+        while (!job.done) {
+            if (batches_ < maxBatches_ && !queue_.empty()) {
+                ++batches_;
+                const std::size_t n = std::min(queue_.size(), kBatch);
+                std::vector<Pending*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+                queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+                WakeNextLeader();
+                lock.unlock();
+                RunBatch(batch);
+                lock.lock();
+                --batches_;
+                for (Pending* p : batch) {
+                    p->done = true;
+                    if (p != &job) p->wake.notify_one();
+                }
+                WakeNextLeader();
+                continue;
+            }
+            job.wake.wait(lock);
+        }
+    }
+    // With queueMutex_ held: the oldest waiting write's thread runs the next batch if one can start.
     void WakeNextLeader() {
         if (batches_ < maxBatches_ && !queue_.empty()) queue_.front()->wake.notify_one();
     }
-    // Registrations in one transaction at most, and transactions of them at once per connections.
-    static constexpr std::size_t kBatch = 32;
-    static constexpr int kConnectionsPerBatch = 4;
 
     Params RegisterParams(const Pending& job, const std::string& code) const {
         return Params()
@@ -470,17 +490,19 @@ class PostgresStorage final : public Storage {
             .Add(job.accountsPerHour);
     }
 
-    static std::optional<Registration> Registered(const Result& r) {
+    static Registration Registered(const Result& r) {
         const auto outcome = static_cast<Outcome>(r.Int(0, 0));
         if (outcome != Outcome::Ok) return Registration{outcome, {}};
-        return Registration{Outcome::Ok, User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
+        return Registration{Outcome::Ok,
+                            User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
     }
 
     // One registration in a transaction of its own, drawing codes until one is free.
     std::optional<Registration> RegisterAlone(Connection& c, const Pending& job) {
         for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
             const Result r = Run(c, kRegister, RegisterParams(job, (*job.newCode)()));
-            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" && r.Constraint() == "users_code_key") {
+            if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" &&
+                r.Constraint() == "users_code_key") {
                 continue;  // the code is taken: another draw
             }
             if (!Check(c, r) || r.Rows() != 1) return std::nullopt;
@@ -490,47 +512,69 @@ class PostgresStorage final : public Storage {
         return std::nullopt;
     }
 
-    // The registrations in one pipeline, so one transaction committed at its end. Any failure (a
-    // taken code, a deadlock between batches, a broken connection) rolls it all back, and each is
-    // then tried alone.
+    void RunAlone(Connection& c, Pending& job) {
+        if (job.q == kRegister) {
+            job.registration = RegisterAlone(c, job);
+            return;
+        }
+        const Result r = Run(c, job.q, job.params);
+        if (Check(c, r) && r.Rows() == 1) job.outcome = static_cast<Outcome>(r.Int(0, 0));
+    }
+
+    // The writes in one pipeline, so one transaction committed at its end. Any failure (a taken
+    // code, a deadlock between batches, a broken connection) rolls it all back, and each is then
+    // tried alone. Every kPurgeEvery writes also purge old request ids.
     void RunBatch(std::vector<Pending*>& batch) {
         auto c = pool_.Borrow();
-        if (batch.size() > 1 && RunPipeline(*c, batch)) return;
-        for (Pending* job : batch) job->result = RegisterAlone(*c, *job);
+        if (batch.size() == 1 || !RunPipeline(*c, batch)) {
+            for (Pending* job : batch) RunAlone(*c, *job);
+        }
+        const auto n = static_cast<std::int64_t>(batch.size());
+        const std::int64_t before = writes_.fetch_add(n);
+        if (before / kPurgeEvery != (before + n) / kPurgeEvery) {
+            const Result purge = Run(*c, kPurge, Params().Add(UnixNow() - kRequestIdSeconds));
+            Check(*c, purge);
+        }
     }
 
     bool RunPipeline(Connection& c, std::vector<Pending*>& batch) {
-        // The same order in every batch, so that two batches lock the rows of the devices they share
-        // in the same order.
-        std::sort(batch.begin(), batch.end(),
-                  [](const Pending* a, const Pending* b) { return std::tie(a->pid, a->did) < std::tie(b->pid, b->did); });
+        // The same order in every batch, so that two batches lock the rows they share in the same
+        // order instead of waiting on each other until the deadlock check.
+        std::sort(batch.begin(), batch.end(), [](const Pending* a, const Pending* b) {
+            return std::tie(a->q, a->key, a->uid, a->pid) < std::tie(b->q, b->key, b->uid, b->pid);
+        });
         if (PQenterPipelineMode(c.pg) != 1) return false;
-        const std::string name = std::to_string(kRegister);
         bool sent = true;
         for (const Pending* job : batch) {
-            const Params params = RegisterParams(*job, (*job->newCode)());
+            const Params params = job->q == kRegister ? RegisterParams(*job, (*job->newCode)()) : job->params;
             const auto values = params.Pointers();
-            if (PQsendQueryPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0) != 1) {
+            const std::string name = std::to_string(job->q);
+            if (PQsendQueryPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0) !=
+                1) {
                 sent = false;
                 break;
             }
         }
         sent = sent && PQpipelineSync(c.pg) == 1;
-        std::vector<std::optional<Registration>> results;
+        std::vector<std::optional<Registration>> registrations;
+        std::vector<std::optional<Outcome>> outcomes;
         bool ok = sent;
         if (sent) {
             for (std::size_t i = 0; i < batch.size() && PQstatus(c.pg) == CONNECTION_OK; ++i) {
                 const Result r(PQgetResult(c.pg));
                 if (r.Status() == PGRES_TUPLES_OK && r.Rows() == 1) {
-                    results.push_back(Registered(r));
+                    registrations.push_back(batch[i]->q == kRegister ? std::optional(Registered(r))
+                                                                     : std::nullopt);
+                    outcomes.push_back(static_cast<Outcome>(r.Int(0, 0)));
                 } else {
                     ok = false;
                 }
-                while (PGresult* rest = PQgetResult(c.pg)) PQclear(rest);  // the end of this statement's results
+                while (PGresult* rest = PQgetResult(c.pg))
+                    PQclear(rest);  // the end of this statement's results
             }
-            // The sync point: the transaction is committed (or rolled back) once it is read.
+            // The sync point, read once the transaction has committed (or rolled back).
             const Result sync(PQgetResult(c.pg));
-            ok = ok && sync.Status() == PGRES_PIPELINE_SYNC && results.size() == batch.size();
+            ok = ok && sync.Status() == PGRES_PIPELINE_SYNC && outcomes.size() == batch.size();
         }
         if (PQexitPipelineMode(c.pg) != 1 || PQstatus(c.pg) != CONNECTION_OK) {
             PQreset(c.pg);
@@ -543,7 +587,10 @@ class PostgresStorage final : public Storage {
             return false;
         }
         if (!ok) return false;
-        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->result = std::move(results[i]);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i]->registration = std::move(registrations[i]);
+            batch[i]->outcome = outcomes[i];
+        }
         return true;
     }
 
@@ -581,23 +628,22 @@ class PostgresStorage final : public Storage {
         return false;
     }
 
-    // A call that answers one outcome; every kPurgeEvery writes also purges old request ids.
-    std::optional<Outcome> Single(Query q, const Params& params) {
-        auto c = pool_.Borrow();
-        const Result r = Run(*c, q, params);
-        if (!Check(*c, r) || r.Rows() != 1) return std::nullopt;
-        if (++writes_ % kPurgeEvery == 0) {
-            const Result purge = Run(*c, kPurge, Params().Add(UnixNow() - kRequestIdSeconds));
-            Check(*c, purge);
-        }
-        return static_cast<Outcome>(r.Int(0, 0));
+    // A write that answers one outcome.
+    std::optional<Outcome> Single(Query q, std::int64_t uid, std::string_view key, Params params) {
+        Pending job;
+        job.q = q;
+        job.uid = uid;
+        job.key = key;
+        job.params = std::move(params);
+        Submit(job);
+        return job.outcome;
     }
 
     std::string url_;
     std::atomic<std::int64_t> writes_{0};
     ConnectionPool<Connection> pool_;
     std::mutex queueMutex_;
-    std::deque<Pending*> queue_;  // registrations waiting for a batch
+    std::deque<Pending*> queue_;  // writes waiting for a batch
     int batches_ = 0;             // batches running
     int maxBatches_ = 1;
 };

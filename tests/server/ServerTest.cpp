@@ -163,7 +163,8 @@ TEST_P(ServerTest, ATakenInviteCodeIsDrawnAgain) {
 // device gets one user of its own with the code it drew, whatever shares a transaction with what.
 TEST_P(ServerTest, ConcurrentRegistrationsEachGetTheirOwnUser) {
     const server::Limits none{0, 0, 0, 500};
-    ASSERT_TRUE(storage_->RegisterDevice(10, "holder", "h", "a", none, [] { return std::string("TAKENAAA"); }));
+    ASSERT_TRUE(
+        storage_->RegisterDevice(10, "holder", "h", "a", none, [] { return std::string("TAKENAAA"); }));
     constexpr int kDevices = 16;
     auto codesOf = [](int device) {
         return device == 0 ? std::vector<std::string>{"TAKENAAA", "FRESH000"}
@@ -177,8 +178,9 @@ TEST_P(ServerTest, ConcurrentRegistrationsEachGetTheirOwnUser) {
             std::vector<std::string> codes = codesOf(i % kDevices);
             std::size_t next = 0;
             while (!go) std::this_thread::yield();
-            results[i] = storage_->RegisterDevice(10, "device-" + std::to_string(i % kDevices), "h", "a", none,
-                                                  [&] { return codes[std::min(next++, codes.size() - 1)]; });
+            results[i] =
+                storage_->RegisterDevice(10, "device-" + std::to_string(i % kDevices), "h", "a", none,
+                                         [&] { return codes[std::min(next++, codes.size() - 1)]; });
         });
     }
     go = true;
