@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -461,7 +462,12 @@ class PostgresStorage final : public Storage {
                 queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
                 WakeNextLeader();
                 lock.unlock();
-                RunBatch(batch);
+                try {
+                    RunBatch(batch);
+                } catch (const std::exception& e) {
+                    // The writes not run answer nothing (a failed request), and the others waiting go on.
+                    failures_.Report(std::string("a batch of writes failed: ") + e.what());
+                }
                 lock.lock();
                 --batches_;
                 for (Pending* p : batch) {
@@ -543,17 +549,19 @@ class PostgresStorage final : public Storage {
         std::sort(batch.begin(), batch.end(), [](const Pending* a, const Pending* b) {
             return std::tie(a->q, a->key, a->uid, a->pid) < std::tie(b->q, b->key, b->uid, b->pid);
         });
+        // Codes are drawn before the pipeline starts, so that nothing thrown can leave it half sent.
+        std::vector<Params> params;
+        params.reserve(batch.size());
+        for (const Pending* job : batch) {
+            params.push_back(job->q == kRegister ? RegisterParams(*job, (*job->newCode)()) : job->params);
+        }
         if (PQenterPipelineMode(c.pg) != 1) return false;
         bool sent = true;
-        for (const Pending* job : batch) {
-            const Params params = job->q == kRegister ? RegisterParams(*job, (*job->newCode)()) : job->params;
-            const auto values = params.Pointers();
-            const std::string name = std::to_string(job->q);
-            if (PQsendQueryPrepared(c.pg, name.c_str(), params.Count(), values.data(), nullptr, nullptr, 0) !=
-                1) {
-                sent = false;
-                break;
-            }
+        for (std::size_t i = 0; i < batch.size() && sent; ++i) {
+            const auto values = params[i].Pointers();
+            const std::string name = std::to_string(batch[i]->q);
+            sent = PQsendQueryPrepared(c.pg, name.c_str(), params[i].Count(), values.data(), nullptr, nullptr,
+                                       0) == 1;
         }
         sent = sent && PQpipelineSync(c.pg) == 1;
         std::vector<std::optional<Registration>> registrations;
