@@ -465,7 +465,7 @@ class PostgresStorage final : public Storage {
                 try {
                     RunBatch(batch);
                 } catch (const std::exception& e) {
-                    // The writes not run answer nothing (a failed request), and the others waiting go on.
+                    // Out of memory, say: the writes not run answer nothing, and the others waiting go on.
                     failures_.Report(std::string("a batch of writes failed: ") + e.what());
                 }
                 lock.lock();
@@ -503,10 +503,22 @@ class PostgresStorage final : public Storage {
                             User{r.Int(0, 1), r.Text(0, 2), r.Text(0, 3), r.Bool(0, 5), r.Int(0, 4)}};
     }
 
+    // A fresh invite code, or nothing when the random source failed (then that registration fails).
+    std::optional<std::string> Draw(const Pending& job) {
+        try {
+            return (*job.newCode)();
+        } catch (const std::exception& e) {
+            failures_.Report(std::string("cannot draw an invite code: ") + e.what());
+            return std::nullopt;
+        }
+    }
+
     // One registration in a transaction of its own, drawing codes until one is free.
     std::optional<Registration> RegisterAlone(Connection& c, const Pending& job) {
         for (int attempt = 0; attempt < kInviteCodeAttempts; ++attempt) {
-            const Result r = Run(c, kRegister, RegisterParams(job, (*job.newCode)()));
+            const auto code = Draw(job);
+            if (!code) return std::nullopt;
+            const Result r = Run(c, kRegister, RegisterParams(job, *code));
             if (r.Status() == PGRES_FATAL_ERROR && r.SqlState() == "23505" &&
                 r.Constraint() == "users_code_key") {
                 continue;  // the code is taken: another draw
@@ -549,11 +561,18 @@ class PostgresStorage final : public Storage {
         std::sort(batch.begin(), batch.end(), [](const Pending* a, const Pending* b) {
             return std::tie(a->q, a->key, a->uid, a->pid) < std::tie(b->q, b->key, b->uid, b->pid);
         });
-        // Codes are drawn before the pipeline starts, so that nothing thrown can leave it half sent.
+        // Codes are drawn before the pipeline starts; one that cannot be drawn fails its own
+        // registration only, run alone.
         std::vector<Params> params;
         params.reserve(batch.size());
         for (const Pending* job : batch) {
-            params.push_back(job->q == kRegister ? RegisterParams(*job, (*job->newCode)()) : job->params);
+            if (job->q != kRegister) {
+                params.push_back(job->params);
+                continue;
+            }
+            const auto code = Draw(*job);
+            if (!code) return false;
+            params.push_back(RegisterParams(*job, *code));
         }
         if (PQenterPipelineMode(c.pg) != 1) return false;
         bool sent = true;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/server/ServerFixture.h"
@@ -309,6 +310,41 @@ TEST_P(ServerTest, AccessLogHasOneLinePerRequestAndNoSecrets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, ::testing::Values("sqlite", "postgresql"), BackendName);
+
+// PostgreSQL runs concurrent writes in shared transactions on behalf of other request threads.
+class SharedWritesTest : public ServerFixture {};
+
+// A registration whose code cannot be drawn (the random source failed) fails alone: the writes
+// that arrived with it are stored and answered, and none waits for ever.
+TEST_P(SharedWritesTest, AFailedDrawFailsOnlyItsOwnRegistration) {
+    const server::Limits none{0, 0, 0, 500};
+    constexpr int kThreads = 24;
+    std::vector<std::optional<server::Storage::Registration>> results(kThreads);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            results[i] = storage_->RegisterDevice(10, "device-" + std::to_string(i), "h", "a", none, [i] {
+                if (i % 8 == 0) throw std::runtime_error("no randomness");
+                return "CODE" + std::to_string(1000 + i);
+            });
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        if (i % 8 == 0) {
+            EXPECT_FALSE(results[i]) << i;
+        } else {
+            ASSERT_TRUE(results[i]) << i;
+            EXPECT_EQ(results[i]->user.code, "CODE" + std::to_string(1000 + i));
+        }
+    }
+    EXPECT_GT(storage_->Failures(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgresql, SharedWritesTest, ::testing::Values("postgresql"), BackendName);
 
 }  // namespace
 }  // namespace server_testing
