@@ -344,6 +344,40 @@ TEST_P(SharedWritesTest, AFailedDrawFailsOnlyItsOwnRegistration) {
     EXPECT_GT(storage_->Failures(), 0);
 }
 
+// Two replicas on one database registering the same devices at once, each in transactions shared
+// with its other writes: every device is one user, whichever replica asked.
+TEST_P(SharedWritesTest, TwoReplicasRegisteringTheSameDevicesMakeOneUserEach) {
+    std::string error;
+    const auto other = server::OpenStorage(backend_.Address(), 8, &error);
+    ASSERT_NE(other, nullptr) << error;
+    const server::Limits none{0, 0, 0, 500};
+    constexpr int kDevices = 8, kPerReplica = 4;
+    std::vector<std::int64_t> ids(2 * kDevices * kPerReplica, -1);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        threads.emplace_back([&, i] {
+            server::Storage& replica = i % 2 ? *other : *storage_;
+            const int device = static_cast<int>(i / 2) % kDevices;
+            while (!go) std::this_thread::yield();
+            const auto r =
+                replica.RegisterDevice(10, "device-" + std::to_string(device), "h", "a", none,
+                                       [device] { return "CODE" + std::to_string(1000 + device); });
+            if (r) ids[i] = r->user.id;
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    std::set<std::int64_t> distinct;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::size_t first = (i / 2) % kDevices * 2;  // the device's first asker, on the first replica
+        ASSERT_GT(ids[i], 0) << i;
+        EXPECT_EQ(ids[i], ids[first]) << i;
+        distinct.insert(ids[i]);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kDevices));
+}
+
 INSTANTIATE_TEST_SUITE_P(Postgresql, SharedWritesTest, ::testing::Values("postgresql"), BackendName);
 
 }  // namespace
