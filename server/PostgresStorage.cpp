@@ -152,6 +152,9 @@ LANGUAGE plpgsql AS $$
 DECLARE v_auth INTEGER := zc_session(p_uid, p_pid, p_hash); v_outcome INTEGER;
 BEGIN
   IF v_auth <> 0 THEN RETURN v_auth; END IF;
+  -- The invite is locked before the request id, the order in which writes sharing a transaction are
+  -- sorted, so that two such transactions never wait on each other.
+  PERFORM 1 FROM invites WHERE id = p_cid AND inviter = p_uid AND collected = 0 FOR UPDATE;
   v_outcome := zc_claim(p_uid, p_rid, 'use ' || p_cid, p_now);
   IF v_outcome IS NOT NULL THEN RETURN v_outcome; END IF;
   -- Under concurrent collects the row lock makes the others wait and then see collected = 1.
@@ -369,7 +372,7 @@ class PostgresStorage final : public Storage {
 
     std::optional<Outcome> UseInviteCode(const Session& s, std::string_view code, std::string_view rid,
                                          const Limits& limits) override {
-        return Single(kCheckCode, s.uid, code,
+        return Single(kCheckCode, s.uid, Cat(code, "/", rid),
                       Params()
                           .Add(s.uid)
                           .Add(s.pid)
@@ -405,7 +408,7 @@ class PostgresStorage final : public Storage {
     }
 
     std::optional<Outcome> CollectReward(const Session& s, std::int64_t cid, std::string_view rid) override {
-        return Single(kUse, s.uid, std::to_string(cid),
+        return Single(kUse, s.uid, Cat(cid, "/", rid),
                       Params().Add(s.uid).Add(s.pid).Add(s.tokenHash).Add(cid).Add(rid).Add(UnixNow()));
     }
 
@@ -433,8 +436,8 @@ class PostgresStorage final : public Storage {
     struct Pending {
         Query q = kRegister;
         Params params;  // of every statement but registration's, which draws a code per attempt
-        // What the write locks first: the device, the code's owner or the invite; with uid, the order
-        // in which batches take their locks.
+        // What the write locks: the device, the code's owner or the invite, then the request id; with
+        // uid, the order in which batches take their locks (writes that tie lock the same rows).
         std::string key;
         std::int64_t uid = 0;
         int pid = 0;

@@ -378,6 +378,64 @@ TEST_P(SharedWritesTest, TwoReplicasRegisteringTheSameDevicesMakeOneUserEach) {
     EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kDevices));
 }
 
+// Collects of one invite at once, every request sent by four threads (a client's retries), each
+// thread in an order of its own: batches take their locks in one order, so none waits on another
+// until PostgreSQL's deadlock check (a second's stall), and the invite pays once.
+TEST_P(SharedWritesTest, ConcurrentCollectsInBatchesNeverDeadlock) {
+    const server::Limits none{0, 0, 0, 500};
+    const auto inviter =
+        storage_->RegisterDevice(10, "inviter", "h", "a", none, [] { return std::string("CINVITER"); });
+    const auto invitee =
+        storage_->RegisterDevice(10, "invitee", "h", "a", none, [] { return std::string("CINVITEE"); });
+    ASSERT_TRUE(inviter && invitee);
+    ASSERT_EQ(storage_->UseInviteCode({invitee->user.id, 10, "h"}, "CINVITER", "", none),
+              server::Outcome::Ok);
+    const server::Session session{inviter->user.id, 10, "h"};
+    const auto friends = storage_->FriendList(session, 0, 500);
+    ASSERT_TRUE(friends && friends->friends.size() == 1u);
+    const std::int64_t cid = friends->friends[0].cid;
+
+    std::string error;
+    auto replica = server::OpenStorage(backend_.Address(), 8, &error);
+    ASSERT_NE(replica, nullptr) << error;
+    constexpr int kThreads = 32, kRequests = 32;
+    std::mutex mutex;
+    std::set<std::string> paidRids;
+    std::atomic<int> failed{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (int n = 0; n < kRequests; ++n) {
+                const int request = (t % 2 ? kRequests - 1 - n : n) * 7 % kRequests;  // each a permutation
+                char rid[33];
+                std::snprintf(rid, sizeof rid, "%016x%016x", t / 4 + 1, request + 1);
+                const auto r = replica->CollectReward(session, cid, rid);
+                if (!r) {
+                    ++failed;
+                } else if (*r == server::Outcome::Ok) {
+                    std::lock_guard lock(mutex);
+                    paidRids.insert(rid);
+                }
+            }
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    replica.reset();  // its sessions end, and with them their statistics reach the server
+    EXPECT_EQ(paidRids.size(), 1u);
+    EXPECT_EQ(failed, 0);
+
+    PGconn* c = PQconnectdb(backend_.Address().c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    PGresult* r = PQexec(c, "SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()");
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
+    PQclear(r);
+    PQfinish(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Postgresql, SharedWritesTest, ::testing::Values("postgresql"), BackendName);
 
 }  // namespace
