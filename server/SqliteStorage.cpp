@@ -525,6 +525,17 @@ class SqliteStorage final : public Storage {
         for (Job* j : batch) RunTogether(c, &j, 1);
     }
 
+    // A write that throws (its random source failed, say) fails like any other: the writer thread
+    // goes on, and the writes beside it run again without it.
+    bool RunJob(Job& job, Connection& c) {
+        try {
+            return job.run(c);
+        } catch (const std::exception& e) {
+            failures_.Report(std::string("a write failed: ") + e.what());
+            return false;
+        }
+    }
+
     // True when every job succeeded and the commit with them.
     bool RunTogether(Connection& c, Job* const* jobs, std::size_t count) {
         auto failAll = [&] {
@@ -541,7 +552,7 @@ class SqliteStorage final : public Storage {
             if (!begin.Done()) return failAll();
         }
         for (std::size_t i = 0; i < count; ++i) {
-            jobs[i]->ok = jobs[i]->run(c);
+            jobs[i]->ok = RunJob(*jobs[i], c);
             if (!jobs[i]->ok || sqlite3_get_autocommit(c.db)) return failAll();
         }
         Statement commit(c, kCommit);

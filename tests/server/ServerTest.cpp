@@ -311,12 +311,12 @@ TEST_P(ServerTest, AccessLogHasOneLinePerRequestAndNoSecrets) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, ::testing::Values("sqlite", "postgresql"), BackendName);
 
-// PostgreSQL runs concurrent writes in shared transactions on behalf of other request threads.
-class SharedWritesTest : public ServerFixture {};
+// Both stores run concurrent writes in shared transactions, on behalf of other request threads.
+class ConcurrentWritesTest : public ServerFixture {};
 
 // A registration whose code cannot be drawn (the random source failed) fails alone: the writes
 // that arrived with it are stored and answered, and none waits for ever.
-TEST_P(SharedWritesTest, AFailedDrawFailsOnlyItsOwnRegistration) {
+TEST_P(ConcurrentWritesTest, AFailedDrawFailsOnlyItsOwnRegistration) {
     const server::Limits none{0, 0, 0, 500};
     constexpr int kThreads = 24;
     std::vector<std::optional<server::Storage::Registration>> results(kThreads);
@@ -343,6 +343,11 @@ TEST_P(SharedWritesTest, AFailedDrawFailsOnlyItsOwnRegistration) {
     }
     EXPECT_GT(storage_->Failures(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ConcurrentWritesTest, ::testing::Values("sqlite", "postgresql"), BackendName);
+
+// PostgreSQL's batches: replicas on one database, and the lock order between batches.
+class SharedWritesTest : public ServerFixture {};
 
 // Two replicas on one database registering the same devices at once, each in transactions shared
 // with its other writes: every device is one user, whichever replica asked.
