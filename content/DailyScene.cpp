@@ -113,20 +113,23 @@ void BuildDailyScene(core::GameServices& services) {
     Label(streaks, "BestLabel", 460, 42, 280, 36, "Best streak", kLabelFont, 26, theme::kCardMuted);
     screen->bestValue = Label(streaks, "BestValue", 460, 90, 280, 50, "", kTitleFont, 40, theme::kCardTitle);
 
-    // The month: a title, the weekdays, six weeks of days (Monday first).
-    constexpr float kCardW = 620, kCardH = 560, kStep = 80, kDisc = 62;
+    // The month: a title, the weekdays, six weeks of days (Monday first), centred in the card.
+    constexpr float kCardW = 620, kCardH = 560, kStep = 80, kWeekStep = 66, kDisc = 62;
     RectTransform* month = Card(s.canvas, "Calendar", 360, 800, kCardW, kCardH);
     wide::Place(*s.wide, month, 1140, 480, kCardW, kCardH);
+    RectTransform* grid = Fill("Days", month);
+    screen->dayGrid = grid;
+    screen->weekStep = kWeekStep;
     screen->monthTitle =
-        Label(month, "Month", kCardW / 2, 48, 500, 50, "", kTitleFont, 36, theme::kCardTitle);
+        Label(grid, "Month", kCardW / 2, 48, 500, 50, "", kTitleFont, 36, theme::kCardTitle);
     const char* kWeekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
     const float left = (kCardW - 7 * kStep) / 2 + kStep / 2;
     for (int d = 0; d < 7; ++d)
-        Label(month, std::string("Weekday") + std::to_string(d), left + float(d) * kStep, 100, kStep, 32,
+        Label(grid, std::string("Weekday") + std::to_string(d), left + float(d) * kStep, 100, kStep, 32,
               kWeekdays[d], kLabelFont, 24, theme::kCardMuted);
     for (int i = 0; i < 42; ++i) {
-        const float x = left + float(i % 7) * kStep, y = 150 + float(i / 7) * 66;
-        RectTransform* cell = Node("Day" + std::to_string(i), month, x, y, kDisc, kDisc);
+        const float x = left + float(i % 7) * kStep, y = 150 + float(i / 7) * kWeekStep;
+        RectTransform* cell = Node("Day" + std::to_string(i), grid, x, y, kDisc, kDisc);
         progress::DailyScreen::DayCell c;
         c.root = cell->gameObject();
         c.disc = AddImage(cell, "ui/day_plain.svg");

@@ -6,6 +6,7 @@
 #include "content/UiBuild.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/FrameRateGuard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -63,6 +64,8 @@ void BuildLoadingScene(core::GameServices& services) {
     auto* loader = loaderGo->AddComponent<progress::LoadingController>();
     loader->play = &services.Play();
     loader->catalogue = &services.Catalogue();
+    // The bar moves a step a frame: a renderer too slow for the screen's pixels draws fewer here.
+    loaderGo->AddComponent<FrameRateGuard>();
 
     RectTransform* bar = Node("Slider", canvas, 360, 900, 520, 44);
     AddImage(bar, "ui/bar_track.svg", {20, 20, 20, 20});

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "presentation/SoundManager.h"
 #include "ui/Toast.h"
@@ -66,6 +67,8 @@ void DailyScreen::Refresh() {
     const std::vector<int> solved = daily ? daily->SolvedDays(today.year, today.month) : std::vector<int>{};
     const int first = core::Weekday({today.year, today.month, 1});
     const int length = core::DaysInMonth(today.year, today.month);
+    const int weeks = (first + length + 6) / 7;
+    if (RectTransform* grid = dayGrid.Get()) grid->SetAnchoredPosition({0, -float(6 - weeks) * weekStep / 2});
     for (int i = 0; i < static_cast<int>(days.size()); ++i) {
         const DayCell& cell = days[static_cast<size_t>(i)];
         const int day = i - first + 1;

@@ -12,6 +12,7 @@ class GameServices;
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -32,6 +33,10 @@ class DailyScreen : public engine::Component {
     core::GameServices* services = nullptr;
     engine::Ref<engine::Text> ribbonText, yearText, monthTitle, streakValue, bestValue, rewardText, playLabel;
     std::vector<DayCell> days;  // 42 cells
+    // What holds the month's title, weekdays and cells: a month of five weeks (or four) sits half a
+    // week lower per week it lacks, so it stays centred in a card made for six.
+    engine::Ref<engine::RectTransform> dayGrid;
+    float weekStep = 66;
     engine::Sprite solvedSprite, todaySprite, daySprite, futureSprite;
     engine::Color dayInk, futureInk, solvedInk;
     float ribbonFontSize = 40, ribbonWidth = 480;  // the date's size, and the room it has

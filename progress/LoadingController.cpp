@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FrameRateGuard.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -97,6 +98,9 @@ void LoadingController::StartGame() { StartCoroutine(StartGameRoutine()); }
 
 Routine LoadingController::StartGameRoutine() {
     if (async) async->allowSceneActivation = false;
+    // The bar is full: the waits ahead draw nothing new, so the screen may have all its pixels
+    // again, and the art the home screen shares with it is drawn at full size before it comes.
+    if (auto* guard = GetComponent<FrameRateGuard>()) guard->SetEnabled(false);
     co_await WaitForSeconds(kWaitSeconds);
     if (!Device::IsNetworkReachable()) {
         Log::Warning("LoadingController: no network connection, waiting for a retry");

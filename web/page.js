@@ -37,6 +37,27 @@
     },
   };
 
+  // The device pixel ratio the game's SDL reads. The game asks for fewer pixels while a screen that
+  // must draw many frames cannot keep up (a browser drawing in software on a dense screen); SDL
+  // reads the ratio again on the resize sent after each change.
+  const ratio = Object.getOwnPropertyDescriptor(window, "devicePixelRatio");
+  if (ratio && ratio.get && ratio.configurable) {
+    let cap = 0;
+    Object.defineProperty(window, "devicePixelRatio", {
+      configurable: true,
+      enumerable: ratio.enumerable,
+      get: function () {
+        const r = ratio.get.call(window);
+        return cap > 0 ? Math.min(r, cap) : r;
+      },
+    });
+    Module.zcCapPixelRatio = function (c) {
+      cap = c > 0 ? c : 0;
+      window.dispatchEvent(new Event("resize"));
+      return 1;
+    };
+  }
+
   // A hidden page gets no frames and may be discarded: the game pauses and saves at once.
   function visibility() {
     if (window.zcReady && Module._zc_page_visibility) Module._zc_page_visibility(document.visibilityState === "visible" ? 1 : 0);

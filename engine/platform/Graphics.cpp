@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DisplayGuard.h"
@@ -155,6 +159,17 @@ void Graphics::RefreshSize() {
     }
     Screen::SetSize(w, h);
     damaged_ = true;
+}
+
+bool Graphics::CapPixelRatio(float cap) {
+    if (!window_) return false;
+#ifdef __EMSCRIPTEN__
+    // The page offers SDL a smaller device pixel ratio and sends the window a resize.
+    return EM_ASM_INT({ return Module.zcCapPixelRatio ? Module.zcCapPixelRatio($0) : 0; }, double(cap)) != 0;
+#else
+    (void)cap;
+    return false;
+#endif
 }
 
 void Graphics::ToggleFullscreen() {

@@ -46,6 +46,10 @@ public:
     float pixelScale() const { return pixelScale_; }
     // Re-reads the output size after a window resize; updates Screen.
     void RefreshSize();
+    // Asks for at most `cap` output pixels per window coordinate (0: the display's own). Only the
+    // web edition can change it (the page sizes its canvas again and the window reports a resize);
+    // elsewhere the output keeps its pixels. True when the request was passed on.
+    bool CapPixelRatio(float cap);
     // Desktop full screen on or off (a window only).
     void ToggleFullscreen();
 

@@ -145,8 +145,9 @@ async function desktopFigures(tmp) {
 
   // Page load to home: from the navigation's start (the page's own clock) to the first probe that
   // sees the home scene, polled every 20 ms. The loader fills its bar one percent a frame, so this
-  // follows the browser's frame rate; the same phone at one device pixel per CSS pixel shows how
-  // much of it is the browser drawing nine times the pixels.
+  // follows the browser's frame rate (the loading screen draws fewer pixels when frames are slow);
+  // the same phone at one device pixel per CSS pixel shows how much of it is the browser drawing
+  // nine times the pixels.
   let bytes = 0;
   const files = {};
   const toHome = [];
