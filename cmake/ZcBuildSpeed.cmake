@@ -58,6 +58,21 @@ set(ZC_PCH_HEADERS
     <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map>
     <vector> <nlohmann/json.hpp>)
 
+# Debug builds compile nlohmann::json's members once, in zc_json, instead of in every unit that uses
+# them (a tenth of such a unit's time): the precompiled headers declare the instantiation, and every
+# target that uses them links zc_json. Sources never see this, so a build without the headers is
+# the same program.
+set(zc_json_once OFF)
+if(ZC_PCH AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(zc_json_once ON)
+  file(WRITE ${CMAKE_BINARY_DIR}/zc_json_extern.h
+       "#pragma once\n#include <nlohmann/json.hpp>\nextern template class nlohmann::basic_json<>;\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/zc_json.cpp "#include <nlohmann/json.hpp>\ntemplate class nlohmann::basic_json<>;\n")
+  add_library(zc_json STATIC ${CMAKE_BINARY_DIR}/zc_json.cpp)
+  target_link_libraries(zc_json PUBLIC nlohmann_json::nlohmann_json)
+  list(APPEND ZC_PCH_HEADERS ${CMAKE_BINARY_DIR}/zc_json_extern.h)
+endif()
+
 if(ZC_PCH)
   # A precompiled header is only used under the feature-test macros it was made with. SDL2's
   # pkg-config flags add _REENTRANT, SDL2_mixer's _DEFAULT_SOURCE and _XOPEN_SOURCE=600; g++ defines
@@ -75,6 +90,9 @@ endif()
 function(zc_speed_up name)
   if(ZC_PCH AND ZC_PCH_LIBRARIES)
     target_precompile_headers(${name} REUSE_FROM zc_pch)
+    if(zc_json_once)
+      target_link_libraries(${name} PRIVATE zc_json)
+    endif()
   endif()
   if(ZC_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -109,6 +127,9 @@ function(zc_speed_up_test name)
       target_precompile_headers(zc_test_pch PRIVATE ${ZC_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
     endif()
     target_precompile_headers(${name} REUSE_FROM zc_test_pch)
+    if(zc_json_once)
+      target_link_libraries(${name} PRIVATE zc_json)
+    endif()
   endif()
   if(ZC_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
