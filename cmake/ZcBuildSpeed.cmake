@@ -55,8 +55,9 @@ set(ZC_UNITY_ALONE
     server/Form.cpp server/HttpListener.cpp server/SqliteStorage.cpp tools/encrypt/AESEncryption.cpp)
 
 set(ZC_PCH_HEADERS
-    <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map>
-    <vector> <nlohmann/json.hpp>)
+    <algorithm> <array> <chrono> <cstdint> <deque> <filesystem> <fstream> <functional> <map> <memory>
+    <mutex> <optional> <set> <sstream> <string> <string_view> <unordered_map> <unordered_set> <vector>
+    <nlohmann/json.hpp>)
 
 # Debug builds compile nlohmann::json's members once, in zc_json, instead of in every unit that uses
 # them (a tenth of such a unit's time): the precompiled headers declare the instantiation, and every
