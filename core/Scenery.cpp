@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace core {
 namespace {
@@ -62,7 +64,65 @@ bool EndsWithPlace(std::string_view name, std::string_view place) {
     if (name.size() < place.size() || name.substr(name.size() - place.size()) != place) return false;
     return name.size() == place.size() || name[name.size() - place.size() - 1] == ' ';
 }
+// A view box of the form viewBox="0 0 W H" (W and H plain decimals) in a tag.
+struct ViewBox {
+    std::size_t begin = 0, end = 0;
+    float width = 0, height = 0;
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits with an optional fraction (12, 12.5) at i; false, with i anywhere, when there are none.
+bool Decimal(std::string_view s, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == start) return false;
+    if (i + 1 < s.size() && s[i] == '.' && IsDigit(s[i + 1])) {
+        i += 2;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+    return true;
+}
+
+// The first such view box at or after `from`.
+std::optional<ViewBox> FindViewBox(std::string_view tag, std::size_t from) {
+    constexpr std::string_view kStart = "viewBox=\"0 0 ";
+    for (std::size_t at = tag.find(kStart, from); at != std::string_view::npos; at = tag.find(kStart, at + 1)) {
+        std::size_t i = at + kStart.size();
+        const std::size_t w = i;
+        if (!Decimal(tag, i) || i >= tag.size() || tag[i] != ' ') continue;
+        const std::size_t wEnd = i++;
+        const std::size_t h = i;
+        if (!Decimal(tag, i) || i >= tag.size() || tag[i] != '"') continue;
+        return ViewBox{at, i + 1, std::strtof(std::string(tag.substr(w, wEnd - w)).c_str(), nullptr),
+                       std::strtof(std::string(tag.substr(h, i - h)).c_str(), nullptr)};
+    }
+    return std::nullopt;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Removes every ` width="..."` and ` height="..."` (the space before it included).
+void DropSizeAttributes(std::string& tag) {
+    std::size_t i = 0;
+    while (i < tag.size()) {
+        const std::string_view rest = std::string_view(tag).substr(i + 1);
+        const std::size_t name = rest.starts_with("width=\"") ? 7 : rest.starts_with("height=\"") ? 8 : 0;
+        const std::size_t quote = name == 0 || !IsSpace(tag[i]) ? std::string::npos : tag.find('"', i + 1 + name);
+        if (quote == std::string::npos) {
+            ++i;
+            continue;
+        }
+        tag.erase(i, quote + 1 - i);
+    }
+}
+
 }  // namespace
+
 
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
@@ -109,18 +169,19 @@ std::optional<std::string> ScenerySvgStrip(std::string_view svg, float aspect, f
     if (close == std::string_view::npos || !(aspect > 0) || !std::isfinite(aspect) || !std::isfinite(focus))
         return std::nullopt;
     std::string tag(svg.substr(open, close - open));
-    const std::regex viewBox(R"re(viewBox="0 0 ([0-9]+(?:\.[0-9]+)?) ([0-9]+(?:\.[0-9]+)?)")re");
-    std::smatch m;
-    if (!std::regex_search(tag, m, viewBox)) return std::nullopt;
-    const float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
+    const std::optional<ViewBox> box = FindViewBox(tag, 0);
+    if (!box) return std::nullopt;
+    const float w = box->width, h = box->height;
     if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
     const float stripH = std::min(h, w / aspect);
     const float y = std::clamp(focus * h - stripH / 2, 0.0f, h - stripH);
-    char box[192], size[128];
-    std::snprintf(box, sizeof box, "viewBox=\"0 %.2f %.2f %.2f\"", double(y), double(w), double(stripH));
+    char moved[192], size[128];
+    std::snprintf(moved, sizeof moved, "viewBox=\"0 %.2f %.2f %.2f\"", double(y), double(w), double(stripH));
     std::snprintf(size, sizeof size, " width=\"%.2f\" height=\"%.2f\"", double(w), double(stripH));
-    tag = std::regex_replace(tag, viewBox, box);
-    tag = std::regex_replace(tag, std::regex(R"re(\s(width|height)="[^"]*")re"), "");
+    for (std::optional<ViewBox> at = box; at; at = FindViewBox(tag, at->begin + std::strlen(moved))) {
+        tag.replace(at->begin, at->end - at->begin, moved);
+    }
+    DropSizeAttributes(tag);
     tag.insert(4, size);
     std::string out(svg.substr(0, open));
     out += tag;

@@ -202,10 +202,14 @@ bool App::Init(const AppOptions& options) {
     if (!PlayerPrefs::Open(DataDir::File("settings.db").string()))
         Log::Error("App: progress is kept in memory until the store can be written (" +
                    PlayerPrefs::SaveProblem() + "); the game retries");
-    Audio::Init(options_.headless);
-    // Only now may a window's workers start: video and sound start-up can fork a helper (the D-Bus
-    // session bus launcher, a sound server), and a child forked while another thread allocates
-    // can deadlock before it runs the helper, holding up the start for good.
+    // A window opens its sound device at the first sound, after the first frame is shown.
+    if (options_.headless)
+        Audio::Init(true);
+    else
+        Audio::InitOnDemand();
+    // Only now may a window's workers start: video start-up can fork a helper (the D-Bus session
+    // bus launcher), and a child forked while another thread allocates can deadlock before it
+    // runs the helper, holding up the start for good.
     if (!options_.headless) logReady_.Raise();
     if (!servicesHooked_) {
         servicesHooked_ = true;
@@ -402,6 +406,7 @@ void App::Frame() {
     Input::EndFrame();
     ++frame_;
     if (options_.frames >= 0 && frame_ >= options_.frames) Quit(exitCode_);
+    if (frame_ == 1 && !quit_) Audio::AllowDevice();
     // A frame that showed something new, took input or left something moving is followed at once;
     // otherwise nothing will change before the next event or scheduled wake-up.
     idle_ = !options_.headless && !script_ && !input && !Activity::awake() && !Graphics::Get().presented();

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,30 +52,86 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     return converted;
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+void SkipSpaces(std::string_view s, size_t& i) {
+    while (i < s.size() && IsSpace(s[i])) ++i;
+}
+
+// Past `="` or `= '` (spaces allowed around both) at i; false when that is not what follows.
+bool SkipToValue(std::string_view s, size_t& i) {
+    SkipSpaces(s, i);
+    if (i >= s.size() || s[i] != '=') return false;
+    ++i;
+    SkipSpaces(s, i);
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return false;
+    ++i;
+    SkipSpaces(s, i);
+    return true;
+}
+
+// The digits and dots (and minus signs, with `sign`) at i.
+std::string_view Number(std::string_view s, size_t& i, bool sign) {
+    const size_t start = i;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.' || (sign && s[i] == '-'))) ++i;
+    return s.substr(start, i - start);
+}
+
+float ToFloat(std::string_view number) {
+    return std::strtof(std::string(number).c_str(), nullptr);
+}
+
+// ` width="120"`, ` width='80px'`: the first such attribute's number, else 0.
+float SizeAttribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name, 1); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (!IsSpace(tag[at - 1])) continue;  // stroke-width and the like
+        size_t i = at + name.size();
+        if (!SkipToValue(tag, i)) continue;
+        const std::string_view number = Number(tag, i, false);
+        if (number.empty()) continue;
+        SkipSpaces(tag, i);
+        if (tag.substr(i, 2) == "px") i += 2;
+        SkipSpaces(tag, i);
+        if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) return ToFloat(number);
+    }
+    return 0;
+}
+
+// viewBox="x y w h" (spaces or commas between): its w and h.
+bool ViewBoxSize(std::string_view tag, float* w, float* h) {
+    for (size_t at = tag.find("viewBox"); at != std::string_view::npos; at = tag.find("viewBox", at + 1)) {
+        size_t i = at + 7;
+        if (!SkipToValue(tag, i)) continue;
+        std::string_view numbers[4];
+        bool whole = true;
+        for (int k = 0; k < 4 && whole; ++k) {
+            if (k > 0) {
+                const size_t gap = i;
+                while (i < tag.size() && (IsSpace(tag[i]) || tag[i] == ',')) ++i;
+                whole = i > gap;
+            }
+            numbers[k] = Number(tag, i, k < 2);
+            whole = whole && !numbers[k].empty();
+        }
+        if (!whole) continue;
+        *w = ToFloat(numbers[2]);
+        *h = ToFloat(numbers[3]);
+        return true;
+    }
+    return false;
+}
+
 // width="120" / height="80px", else the viewBox's size.
 bool ParseSvgSize(const std::string& text, Vec2* out) {
     const size_t open = text.find("<svg");
     if (open == std::string::npos) return false;
     const size_t close = text.find('>', open);
-    const std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    // Compiled once: building a std::regex costs far more than matching it, once per sprite at start.
-    static const std::regex widthRe(R"(\swidth\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
-    static const std::regex heightRe(R"(\sheight\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
-    static const std::regex viewBoxRe(
-        R"(viewBox\s*=\s*["']\s*([-0-9.]+)[\s,]+([-0-9.]+)[\s,]+([0-9.]+)[\s,]+([0-9.]+))");
-    auto attr = [&](const std::regex& re) -> float {
-        std::smatch m;
-        if (!std::regex_search(tag, m, re)) return 0;
-        return std::strtof(m[1].str().c_str(), nullptr);
-    };
-    float w = attr(widthRe), h = attr(heightRe);
-    if (w <= 0 || h <= 0) {
-        std::smatch m;
-        if (std::regex_search(tag, m, viewBoxRe)) {
-            w = std::strtof(m[3].str().c_str(), nullptr);
-            h = std::strtof(m[4].str().c_str(), nullptr);
-        }
-    }
+    const std::string_view tag =
+        std::string_view(text).substr(open, close == std::string::npos ? std::string::npos : close - open);
+    float w = SizeAttribute(tag, "width"), h = SizeAttribute(tag, "height");
+    if (w <= 0 || h <= 0) ViewBoxSize(tag, &w, &h);
     if (!(w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)) return false;
     *out = {w, h};
     return true;

@@ -27,6 +27,14 @@ struct Backend {
     bool initialised = false;
     bool deviceOpen = false;
     bool mixInitDone = false;
+    // A window's start: the device opens at the first sound once allowed, one attempt only.
+    bool onDemand = false;
+    bool allowed = false;
+    bool asked = false;
+    bool openFailed = false;
+    bool paused = false;
+    // Sources whose Play came before the device could open, in the order they asked.
+    std::vector<AudioSource*> waiting;
     std::vector<Slot> slots;
     std::uint64_t nextSerial = 1;
     const AudioSource* musicOwner = nullptr;
@@ -52,16 +60,8 @@ bool SlotValid(const Backend& b, audio_detail::Channel c) {
            b.slots[static_cast<std::size_t>(c.index)].serial == c.serial;
 }
 
-}  // namespace
-
-bool Audio::Init(bool headless) {
-    Backend& b = B();
-    if (b.initialised) Shutdown();
-    b.initialised = true;
-    if (headless) {
-        Log::Info("Audio: headless, silent");
-        return false;
-    }
+// Opens the mixer and the device; false (logged) when there is none to be had.
+bool OpenDevice(Backend& b) {
     // The mixer (opened on this first call) before SDL's audio: with the sound libraries below it
     // already in place, SDL's device search does not stall (about 0.1 s on a machine without
     // a sound server).
@@ -89,6 +89,49 @@ bool Audio::Init(bool headless) {
     return true;
 }
 
+// The one attempt of an on-demand start; the sources that asked before it start playing.
+void OpenOnDemand(Backend& b) {
+    if (b.deviceOpen || b.openFailed) return;
+    if (!OpenDevice(b)) {
+        b.openFailed = true;
+        b.waiting.clear();
+        return;
+    }
+    // Moved out first: a source's start may stop or start others.
+    std::vector<AudioSource*> waiting = std::move(b.waiting);
+    b.waiting.clear();
+    for (AudioSource* source : waiting) audio_detail::StartWaiting(*source);
+    if (b.paused) Audio::SetPaused(true);
+}
+
+}  // namespace
+
+bool Audio::Init(bool headless) {
+    Backend& b = B();
+    if (b.initialised) Shutdown();
+    b.initialised = true;
+    if (headless) {
+        Log::Info("Audio: headless, silent");
+        return false;
+    }
+    return OpenDevice(b);
+}
+
+void Audio::InitOnDemand() {
+    Backend& b = B();
+    if (b.initialised) Shutdown();
+    b.initialised = true;
+    b.onDemand = true;
+    Log::Info("Audio: the device opens at the first sound");
+}
+
+void Audio::AllowDevice() {
+    Backend& b = B();
+    if (!b.onDemand || b.allowed) return;
+    b.allowed = true;
+    if (b.asked) OpenOnDemand(b);
+}
+
 void Audio::Shutdown() {
     Backend& b = B();
     if (!b.initialised) return;
@@ -104,6 +147,11 @@ void Audio::Shutdown() {
     b.deviceOpen = false;
     b.mixInitDone = false;
     b.initialised = false;
+    b.onDemand = false;
+    b.allowed = false;
+    b.asked = false;
+    b.openFailed = false;
+    b.waiting.clear();
     b.slots.clear();
     b.musicOwner = nullptr;
     b.musicSerial = 0;
@@ -117,6 +165,7 @@ bool Audio::IsSilent() {
 }
 
 void Audio::SetPaused(bool paused) {
+    B().paused = paused;
     if (!B().deviceOpen) return;
     if (paused) {
         Mix_Pause(-1);
@@ -131,6 +180,25 @@ namespace audio_detail {
 
 bool DeviceOpen() {
     return B().deviceOpen;
+}
+
+bool EnsureDevice(AudioSource* waiting) {
+    Backend& b = B();
+    if (b.deviceOpen) return true;
+    if (!b.onDemand || b.openFailed) return false;
+    if (b.allowed) {
+        OpenOnDemand(b);
+        return b.deviceOpen;
+    }
+    b.asked = true;
+    if (waiting && std::find(b.waiting.begin(), b.waiting.end(), waiting) == b.waiting.end())
+        b.waiting.push_back(waiting);
+    return false;
+}
+
+void Forget(const AudioSource* waiting) {
+    Backend& b = B();
+    std::erase(b.waiting, waiting);
 }
 
 Channel AcquireChannel(const AudioSource* owner) {

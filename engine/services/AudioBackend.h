@@ -12,6 +12,12 @@ class AudioSource;
 namespace audio_detail {
 
 bool DeviceOpen();
+// Whether a sound may be heard now, opening the device on demand when allowed (see
+// Audio::InitOnDemand). Before AllowDevice, a source given here starts its Play once the device
+// opens (StartWaiting); Forget drops it again.
+bool EnsureDevice(AudioSource* waiting = nullptr);
+void Forget(const AudioSource* waiting);
+void StartWaiting(AudioSource& source);
 
 // A mixer channel lent to one source; the serial tells a later owner's use of the same channel.
 struct Channel {

@@ -14,6 +14,12 @@ float Clamp01(float value) {
 }
 }  // namespace
 
+namespace audio_detail {
+void StartWaiting(AudioSource& source) {
+    if (source.playing_ && source.silentPlay_ && source.clip_) source.StartOnDevice();
+}
+}  // namespace audio_detail
+
 AudioSource::~AudioSource() {
     Stop();
 }
@@ -46,6 +52,7 @@ void AudioSource::Record(const AudioClip& clip, float scale, bool oneShot) {
 }
 
 void AudioSource::StopMain() {
+    audio_detail::Forget(this);
     audio_detail::HaltChannel(channel_);
     audio_detail::HaltMusic(this, musicSerial_);
     channel_ = {};
@@ -62,10 +69,12 @@ void AudioSource::Play() {
     StopMain();
     Record(*clip_, 1.0f, false);
     playing_ = true;
-    if (!audio_detail::DeviceOpen()) {
-        silentPlay_ = true;
-        return;
-    }
+    silentPlay_ = true;
+    if (audio_detail::EnsureDevice(this)) StartOnDevice();
+}
+
+void AudioSource::StartOnDevice() {
+    silentPlay_ = false;
     if (clip_->IsStreamed()) {
         musicSerial_ = audio_detail::StartMusic(this, clip_->Music(), loop_, Effective(1.0f));
     } else if (Mix_Chunk* chunk = clip_->Chunk()) {
@@ -100,7 +109,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     const float scale = std::max(0.0f, std::isnan(volumeScale) ? 0.0f : volumeScale);
     Record(*clip, scale, true);
-    if (!audio_detail::DeviceOpen()) return;
+    // A muted shot is not worth opening the device for; it would not be heard.
+    if (mute_ && !audio_detail::DeviceOpen()) return;
+    if (!audio_detail::EnsureDevice()) return;
     Mix_Chunk* chunk = clip->Chunk();
     if (!chunk) return;
     // Forget shots whose channel went to another sound.

@@ -60,6 +60,7 @@ class AudioSource {
     void ClearPlayLog() { log_.clear(); }
 
   private:
+    friend void audio_detail::StartWaiting(AudioSource& source);
     struct OneShot {
         audio_detail::Channel channel;
         float scale = 1.0f;
@@ -68,6 +69,8 @@ class AudioSource {
     void Record(const AudioClip& clip, float scale, bool oneShot);
     void ApplyVolume();
     void StopMain();
+    // The device half of Play: the clip on a channel or on the music stream.
+    void StartOnDevice();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;

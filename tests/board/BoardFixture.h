@@ -66,8 +66,10 @@ class BoardTest : public EngineTest {
     // Each line's shown mask, joined by "|" (the stored form).
     std::string Masks() const {
         std::string out;
-        for (const board::LineWord* line : board->Lines())
-            out += (out.empty() ? "" : "|") + line->ShownMask();
+        for (const board::LineWord* line : board->Lines()) {
+            if (!out.empty()) out += '|';
+            out += line->ShownMask();
+        }
         return out;
     }
     static std::string Stored() {

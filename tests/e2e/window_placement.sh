@@ -40,19 +40,31 @@ for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 
 win=""
-# Starts the game and waits until its window is mapped and framed.
+# What the display and the game were doing, for a window that did not come.
+describe() {
+    echo "--- windows the window manager lists"
+    wmctrl -lp
+    echo "--- top-level windows"
+    xwininfo -root -children | sed -n '/children:/,$p'
+    kill -0 "$wm" 2>/dev/null || echo "--- openbox is gone: $(tail -5 "$work/openbox.log")"
+    echo "--- the game's log"
+    tail -20 "$work/data/logs/zentrix-crumbix.log" 2>/dev/null
+}
+# Starts the game and waits until its window is mapped and framed: up to a minute while the game
+# runs, as a machine busy with other tests can take long to get there.
 start() {
     ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
         "$exe" --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
     game=$!
     win=""
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         win=$(wmctrl -lp | awk -v p="$game" '$3 == p { print $1; exit }')
         [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS | grep -q = && break
         kill -0 "$game" 2>/dev/null || fail "the game ended at start"
         sleep 0.1
     done
-    [ -n "$win" ] || fail "no game window within 30 s"
+    [ -n "$win" ] || fail "no game window within 60 s
+$(describe)"
     settle
 }
 # Lets the window manager and the game catch up with the last request.

@@ -40,7 +40,7 @@ void WriteWordNet(const fs::path& dir, const std::vector<Synset>& synsets,
     for (const IndexEntry& e : index) {
         std::string line = e.lemma + " x " + std::to_string(e.synsets.size()) + " 0 " +
                            std::to_string(e.synsets.size()) + " " + std::to_string(e.tagged);
-        for (const std::string& k : e.synsets) line += " " + std::to_string(offsets.at(k));
+        for (const std::string& k : e.synsets) (line += ' ') += std::to_string(offsets.at(k));
         idx[e.part] += line + "  \n";
     }
     for (const auto& [part, text] : idx) std::ofstream(dir / ("index." + part)) << text;

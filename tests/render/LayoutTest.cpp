@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
+#include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(LayoutTest, ContentSizeFitterTakesTheGroupsPreferredHeight) {
     group->spacing = 4;
     parent->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
         ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 5; ++i) Child("R" + std::to_string(i), {100, 30});
+    for (int i = 0; i < 5; ++i) Child(Cat("R", i), {100, 30});
     LayoutRebuilder::ForceRebuild(parent);
     EXPECT_NEAR(parent->size().y, 8 + 12 + 5 * 30 + 4 * 4, 1e-3f);
     EXPECT_NEAR(parent->size().x, 200, 1e-3f);  // horizontal left alone

@@ -143,6 +143,80 @@ TEST(AudioTest, DeviceThatCannotOpenFallsBackToSilent) {
     }
 }
 
+// A window's start: nothing opens until a sound is asked for after the first frame; a Play asked
+// before then starts when the device opens, one stopped meanwhile does not.
+TEST(AudioOnDemandTest, DeviceOpensAtTheFirstSoundAfterItIsAllowed) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto track = AudioClip::LoadFile(kOgg, AudioClip::Mode::Streamed, "menu");
+    const auto tone = AudioClip::LoadFile(kOgg);
+    ASSERT_TRUE(track && tone);
+
+    Audio::InitOnDemand();
+    AudioSource music, loop, stopped, muted;
+    music.SetClip(track);
+    music.SetLoop(true);
+    loop.SetClip(tone);
+    loop.SetLoop(true);
+    stopped.SetClip(tone);
+    music.Play();
+    loop.Play();
+    stopped.Play();
+    stopped.Stop();
+    EXPECT_TRUE(Audio::IsSilent()) << "no device before the first frame";
+    EXPECT_TRUE(music.IsPlaying());
+    Audio::AllowDevice();
+    ASSERT_FALSE(Audio::IsSilent());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the looping tone; the stopped source stays quiet";
+    EXPECT_FALSE(stopped.IsPlaying());
+    music.Stop();
+    loop.Stop();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    Audio::Shutdown();
+
+    // Allowed with nothing asked: still no device; a muted shot does not open one, a heard one does.
+    Audio::InitOnDemand();
+    Audio::AllowDevice();
+    EXPECT_TRUE(Audio::IsSilent());
+    muted.SetMute(true);
+    muted.PlayOneShot(tone);
+    EXPECT_TRUE(Audio::IsSilent());
+    AudioSource shot;
+    shot.PlayOneShot(tone);
+    EXPECT_FALSE(Audio::IsSilent());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    shot.Stop();
+    Audio::Shutdown();
+}
+
+TEST(AudioOnDemandTest, DeviceThatCannotOpenIsTriedAndLoggedOnce) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const auto tone = AudioClip::LoadFile(kOgg);
+    Audio::InitOnDemand();
+    AudioSource source;
+    source.SetClip(tone);
+    source.Play();
+    const int warnings = Log::Count(LogLevel::Warning);
+    Audio::AllowDevice();
+    EXPECT_GT(Log::Count(LogLevel::Warning), warnings);
+    const int afterFirst = Log::Count(LogLevel::Warning);
+    source.Play();
+    source.PlayOneShot(tone);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), afterFirst) << "one attempt, one report";
+    EXPECT_TRUE(Audio::IsSilent());
+    EXPECT_TRUE(source.IsPlaying()) << "plays on silent";
+    EXPECT_EQ(source.PlayLog().size(), 3u);
+    Audio::Shutdown();
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
 // SDL's dummy driver (set by the test runner) plays in real time without a sound card.
 class AudioDeviceTest : public ::testing::Test {
   protected:

@@ -34,7 +34,7 @@ constexpr auto kTimeBudget = std::chrono::seconds(45);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!PlayerPrefs::Open(db)) _exit(3);
     for (int n = PlayerPrefs::GetInt("flush") + 1;; ++n) {
-        for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetInt("k" + std::to_string(k), n);
+        for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetInt(Cat("k", k), n);
         PlayerPrefs::SetString("text", "flush " + std::to_string(n));
         PlayerPrefs::SetFloat("float", static_cast<float>(n));
         if (n % 5 == 0) PlayerPrefs::DeleteKey("sometimes");
@@ -129,7 +129,7 @@ TEST(PlayerPrefsCrashTest, KilledDuringFlushesEveryReopenHoldsTheLastCompletedFl
         // The flush under way when the kill came may or may not have committed.
         ASSERT_GE(flush, lastReported);
         ASSERT_LE(flush, lastReported + 1);
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(k)), flush);
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(PlayerPrefs::GetInt(Cat("k", k)), flush);
         if (flush > 0) {
             ASSERT_EQ(PlayerPrefs::GetString("text"), "flush " + std::to_string(flush));
             ASSERT_EQ(PlayerPrefs::GetFloat("float"), static_cast<float>(flush));
