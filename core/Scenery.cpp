@@ -123,7 +123,6 @@ void DropSizeAttributes(std::string& tag) {
 
 }  // namespace
 
-
 const std::vector<Scenery>& Sceneries() {
     // In the order of PlaceNames(); the night sky is the game's first background.
     static const std::vector<Scenery> kSceneries = {
